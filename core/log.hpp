@@ -1,0 +1,85 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+#include <boost/format.hpp>
+
+#include <memory>
+#include <string>
+
+namespace tavrenk {
+
+enum class log_level : int { dbg = 0, nfo = 1, wrn = 2, err = 3, crt = 4, nul = 5 };
+
+// Formats with Boost.Format, raising its errors for bad strings or argument counts.
+template <class... Args> std::string format(std::string const& format_string, Args const&... args) {
+    boost::format f(format_string);
+    ((f % args), ...);
+    return f.str();
+}
+
+void log(log_level level, std::string const& message);
+
+template <class... Args>
+void log(log_level level, std::string const& format_string, Args const&... args) {
+    if (level == log_level::nul)
+        return;
+    log(level, tavrenk::format(format_string, args...));
+}
+
+// A sink for finished log lines. Concrete sinks call set_ready(false) in their own destructor.
+class logger {
+public:
+    logger() = default;
+    logger(logger const&) = delete;
+    logger& operator=(logger const&) = delete;
+    virtual void log(log_level level, std::string const& line) = 0;
+    virtual ~logger() = default;
+
+    void set_ready(bool ready);
+
+private:
+    bool ready_ = false;
+};
+
+// A file that receives every line whose level reaches its threshold.
+class log_file : public logger {
+public:
+    log_file(boost::filesystem::path const& file, log_level threshold);
+    log_file(std::string const& file, log_level threshold);
+    log_file(char const* file, log_level threshold);
+    ~log_file() override;
+
+    void log(log_level level, std::string const& line) override;
+
+private:
+    std::unique_ptr<std::ostream> stream_;
+    log_level threshold_;
+};
+
+// Indents the lines of its level and of every lower level while it lives.
+class log_indenter {
+public:
+    explicit log_indenter(log_level level);
+    ~log_indenter();
+    log_indenter(log_indenter const&) = delete;
+    log_indenter& operator=(log_indenter const&) = delete;
+
+private:
+    log_level level_;
+};
+
+template <log_level Level> struct level_logger {
+    template <class... Args> level_logger const& operator()(char const* format, Args const&... args) const {
+        tavrenk::log(Level, format, args...);
+        return *this;
+    }
+};
+
+inline constexpr level_logger<log_level::dbg> log_debug{};
+inline constexpr level_logger<log_level::nfo> log_info{};
+inline constexpr level_logger<log_level::wrn> log_warning{};
+inline constexpr level_logger<log_level::err> log_error{};
+inline constexpr level_logger<log_level::crt> log_critical{};
+inline constexpr level_logger<log_level::nul> log_null{};
+
+} // namespace tavrenk
