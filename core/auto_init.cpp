@@ -21,10 +21,10 @@ auto_init::auto_init(char const* name, int priority) : priority(priority), name(
 
 // Moves each registration to the head of the other list once its step has returned, so that
 // a failing step leaves its registration where it was.
-void auto_initializer::run_each(auto_init*& from, auto_init*& to, char const* message, void (auto_init::*step)()) {
+void auto_initializer::run_each(auto_init*& from, auto_init*& to, char const* message,
+                                void (auto_init::*step)()) {
     while (auto* r = from) {
-        if (r->name)
-            log(log_level::nfo, message, r->name);
+        if (r->name) log(log_level::nfo, message, r->name);
         (r->*step)();
         from = r->next;
         r->next = to;

@@ -8,7 +8,9 @@ namespace {
 int stored_argc = 0;
 char** stored_argv = nullptr;
 
-parsed_command_line const& parsed() { return static_default_value<parsed_command_line>(); }
+parsed_command_line const& parsed() {
+    return static_default_value<parsed_command_line>();
+}
 
 } // namespace
 
@@ -19,16 +21,14 @@ void init_command_line(int argc, char** argv) {
 
 boost::container::vector<std::string> const& get_command_line_args() {
     static boost::container::vector<std::string> args;
-    if (args.empty() && stored_argc > 0)
-        args.assign(stored_argv, stored_argv + stored_argc);
+    if (args.empty() && stored_argc > 0) args.assign(stored_argv, stored_argv + stored_argc);
     return args;
 }
 
 boost::container::vector<std::string> get_command_line_overrides() {
     boost::container::vector<std::string> overrides;
     for (auto const& arg : get_command_line_args())
-        if (arg.find('=') != std::string::npos)
-            overrides.push_back(arg);
+        if (arg.find('=') != std::string::npos) overrides.push_back(arg);
     return overrides;
 }
 
@@ -41,8 +41,7 @@ parsed_command_line::parsed_command_line() : options(11) {
             auto const eq = arg.find('=');
             qstring const name(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
             boost::optional<qstring> value;
-            if (eq != std::string::npos)
-                value = qstring(arg.substr(eq + 1));
+            if (eq != std::string::npos) value = qstring(arg.substr(eq + 1));
             options[name].push_back(value);
             split.emplace_back(name, value ? *value : static_default_value<qstring>());
         } else if (!options_ended && arg == "-") {
@@ -55,7 +54,9 @@ parsed_command_line::parsed_command_line() : options(11) {
     }
 }
 
-boost::container::vector<qstring> const& get_positional_command_line_args() { return parsed().positional; }
+boost::container::vector<qstring> const& get_positional_command_line_args() {
+    return parsed().positional;
+}
 
 command_line_values const& get_command_line_option_values(qstring name) {
     auto const& options = parsed().options;

@@ -28,20 +28,42 @@ template <int Width> std::uint32_t get_le(std::istream& stream) {
 }
 
 // The end-of-file value cut to a byte is 0xFF.
-template <class T> void load_byte(std::istream& stream, T& value) { value = static_cast<T>(stream.get()); }
+template <class T> void load_byte(std::istream& stream, T& value) {
+    value = static_cast<T>(stream.get());
+}
 
 } // namespace
 
-void save(std::ostream& stream, char const& value) { stream.put(value); }
-void save(std::ostream& stream, signed char const& value) { stream.put(static_cast<char>(value)); }
-void save(std::ostream& stream, unsigned char const& value) { stream.put(static_cast<char>(value)); }
-void save(std::ostream& stream, bool const& value) { stream.put(value ? 1 : 0); }
-void save(std::ostream& stream, short const& value) { put_le<2>(stream, static_cast<std::uint16_t>(value)); }
-void save(std::ostream& stream, unsigned short const& value) { put_le<2>(stream, value); }
-void save(std::ostream& stream, int const& value) { put_le<4>(stream, static_cast<std::uint32_t>(value)); }
-void save(std::ostream& stream, unsigned int const& value) { put_le<4>(stream, value); }
-void save(std::ostream& stream, long const& value) { put_le<4>(stream, static_cast<std::uint32_t>(value)); }
-void save(std::ostream& stream, unsigned long const& value) { put_le<4>(stream, static_cast<std::uint32_t>(value)); }
+void save(std::ostream& stream, char const& value) {
+    stream.put(value);
+}
+void save(std::ostream& stream, signed char const& value) {
+    stream.put(static_cast<char>(value));
+}
+void save(std::ostream& stream, unsigned char const& value) {
+    stream.put(static_cast<char>(value));
+}
+void save(std::ostream& stream, bool const& value) {
+    stream.put(value ? 1 : 0);
+}
+void save(std::ostream& stream, short const& value) {
+    put_le<2>(stream, static_cast<std::uint16_t>(value));
+}
+void save(std::ostream& stream, unsigned short const& value) {
+    put_le<2>(stream, value);
+}
+void save(std::ostream& stream, int const& value) {
+    put_le<4>(stream, static_cast<std::uint32_t>(value));
+}
+void save(std::ostream& stream, unsigned int const& value) {
+    put_le<4>(stream, value);
+}
+void save(std::ostream& stream, long const& value) {
+    put_le<4>(stream, static_cast<std::uint32_t>(value));
+}
+void save(std::ostream& stream, unsigned long const& value) {
+    put_le<4>(stream, static_cast<std::uint32_t>(value));
+}
 
 void save(std::ostream& stream, double const& value) {
     auto const bits = std::bit_cast<std::uint64_t>(value);
@@ -56,17 +78,39 @@ void save(std::ostream& stream, std::string const& value) {
     stream.write(value.data(), static_cast<std::streamsize>(value.size()));
 }
 
-void load(std::istream& stream, char& value) { load_byte(stream, value); }
-void load(std::istream& stream, signed char& value) { load_byte(stream, value); }
-void load(std::istream& stream, unsigned char& value) { load_byte(stream, value); }
-void load(std::istream& stream, bool& value) { value = stream.get() != 0; }
-void load(std::istream& stream, short& value) { value = static_cast<short>(get_le<2>(stream)); }
-void load(std::istream& stream, unsigned short& value) { value = static_cast<unsigned short>(get_le<2>(stream)); }
-void load(std::istream& stream, int& value) { value = static_cast<int>(get_le<4>(stream)); }
-void load(std::istream& stream, unsigned int& value) { value = get_le<4>(stream); }
-void load(std::istream& stream, long& value) { value = static_cast<std::int32_t>(get_le<4>(stream)); }
-void load(std::istream& stream, unsigned long& value) { value = get_le<4>(stream); }
-void load(std::istream& stream, float& value) { value = std::bit_cast<float>(get_le<4>(stream)); }
+void load(std::istream& stream, char& value) {
+    load_byte(stream, value);
+}
+void load(std::istream& stream, signed char& value) {
+    load_byte(stream, value);
+}
+void load(std::istream& stream, unsigned char& value) {
+    load_byte(stream, value);
+}
+void load(std::istream& stream, bool& value) {
+    value = stream.get() != 0;
+}
+void load(std::istream& stream, short& value) {
+    value = static_cast<short>(get_le<2>(stream));
+}
+void load(std::istream& stream, unsigned short& value) {
+    value = static_cast<unsigned short>(get_le<2>(stream));
+}
+void load(std::istream& stream, int& value) {
+    value = static_cast<int>(get_le<4>(stream));
+}
+void load(std::istream& stream, unsigned int& value) {
+    value = get_le<4>(stream);
+}
+void load(std::istream& stream, long& value) {
+    value = static_cast<std::int32_t>(get_le<4>(stream));
+}
+void load(std::istream& stream, unsigned long& value) {
+    value = get_le<4>(stream);
+}
+void load(std::istream& stream, float& value) {
+    value = std::bit_cast<float>(get_le<4>(stream));
+}
 
 // A short read leaves the missing low-order bytes zero.
 void load(std::istream& stream, double& value) {

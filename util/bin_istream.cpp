@@ -8,7 +8,9 @@
 namespace tavrenk {
 namespace {
 
-std::uint16_t swap16(std::uint16_t v) { return static_cast<std::uint16_t>(v << 8 | v >> 8); }
+std::uint16_t swap16(std::uint16_t v) {
+    return static_cast<std::uint16_t>(v << 8 | v >> 8);
+}
 std::uint32_t swap32(std::uint32_t v) {
     return v << 24 | (v & 0xFF00u) << 8 | (v >> 8 & 0xFF00u) | v >> 24;
 }
@@ -37,8 +39,12 @@ std::uint32_t bin_istream::read_u32_le() {
 }
 
 // Missing bytes are zero wherever they fall, so the little-endian read can be swapped.
-std::uint16_t bin_istream::read_u16_be() { return swap16(read_u16_le()); }
-std::uint32_t bin_istream::read_u32_be() { return swap32(read_u32_le()); }
+std::uint16_t bin_istream::read_u16_be() {
+    return swap16(read_u16_le());
+}
+std::uint32_t bin_istream::read_u32_be() {
+    return swap32(read_u32_le());
+}
 
 std::string bin_istream::read_bytes(std::size_t n) {
     std::string bytes(n, '\xFF');
@@ -46,12 +52,13 @@ std::string bin_istream::read_bytes(std::size_t n) {
     return bytes;
 }
 
-bool bin_istream::at_end() { return stream_->peek() == std::char_traits<char>::eof(); }
+bool bin_istream::at_end() {
+    return stream_->peek() == std::char_traits<char>::eof();
+}
 
 std::uint64_t bin_istream::remaining() {
     auto const here = stream_->tellg();
-    if (here < 0)
-        return 0;
+    if (here < 0) return 0;
     stream_->seekg(0, std::ios::end);
     auto const end = stream_->tellg();
     stream_->seekg(here);

@@ -4,8 +4,12 @@
 
 namespace tavrenk {
 
-void bin_ostream::write_u16_le(std::uint16_t value) { save(*stream_, static_cast<unsigned short>(value)); }
-void bin_ostream::write_u32_le(std::uint32_t value) { save(*stream_, static_cast<unsigned int>(value)); }
+void bin_ostream::write_u16_le(std::uint16_t value) {
+    save(*stream_, static_cast<unsigned short>(value));
+}
+void bin_ostream::write_u32_le(std::uint32_t value) {
+    save(*stream_, static_cast<unsigned int>(value));
+}
 
 void bin_ostream::write_u16_be(std::uint16_t value) {
     put(static_cast<std::uint8_t>(value >> 8));

@@ -47,8 +47,7 @@ std::string as_utf8(std::string const& bytes) {
         text = utf16_to_utf8(bytes, bytes[0] == '\xFE');
     else
         text = bytes;
-    if (!utf8::is_valid(text.begin(), text.end()))
-        log(log_level::err, "Invalid utf8: %s", text);
+    if (!utf8::is_valid(text.begin(), text.end())) log(log_level::err, "Invalid utf8: %s", text);
     return normalise_line_ends(text);
 }
 
@@ -72,12 +71,13 @@ std::string indent(std::string const& text, int n) {
     out << spaces;
     for (std::size_t i = 0; i < text.size(); ++i) {
         out << text[i];
-        if (text[i] == '\n' && i + 1 < text.size())
-            out << spaces;
+        if (text[i] == '\n' && i + 1 < text.size()) out << spaces;
     }
     return out.str();
 }
 
-std::int32_t lround(double x) { return boost::math::iround(x); }
+std::int32_t lround(double x) {
+    return boost::math::iround(x);
+}
 
 } // namespace tavrenk

@@ -17,8 +17,7 @@ std::string trace;
 struct probe : tavrenk::auto_init {
     probe(char const* name, int priority, std::string tag) : auto_init(name, priority), tag(std::move(tag)) {}
     void init() override {
-        if (failing)
-            throw std::runtime_error("cannot start " + tag);
+        if (failing) throw std::runtime_error("cannot start " + tag);
         trace += "+" + tag;
     }
     void deinit() override { trace += "-" + tag; }

@@ -17,7 +17,7 @@ using test_support::run_in_child;
 namespace {
 
 void store_args(std::vector<std::string> const& args) {
-    auto* argv = new char*[args.size() + 1]{};
+    auto* argv = new char* [args.size() + 1] {};
     for (std::size_t i = 0; i < args.size(); ++i)
         argv[i] = ::strdup(args[i].c_str());
     tavrenk::init_command_line(static_cast<int>(args.size()), argv);
@@ -28,8 +28,7 @@ void store_args(std::vector<std::string> const& args) {
 std::string clock_with(std::vector<std::string> const& args, bool init_before_storing = false) {
     return run_in_child([&] {
         test_support::log_recorder rec;
-        if (init_before_storing)
-            tavrenk::clock::init();
+        if (init_before_storing) tavrenk::clock::init();
         store_args(args);
         auto const before = boost::posix_time::second_clock::local_time();
         tavrenk::clock::init();

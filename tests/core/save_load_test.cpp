@@ -53,7 +53,9 @@ record_case loaded_float(std::string python, float expected) {
     return c;
 }
 
-double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+double from_bits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
 
 // The reference bytes of every case, written by Python's struct module.
 std::vector<std::string> python_bytes(std::vector<record_case> const& cases) {
@@ -77,8 +79,7 @@ std::vector<std::string> python_bytes(std::vector<record_case> const& cases) {
 } // namespace
 
 TEST(save_load, stored_forms_match_python_struct) {
-    if (!test_support::have_tool("python3"))
-        GTEST_SKIP() << "python3 not installed";
+    if (!test_support::have_tool("python3")) GTEST_SKIP() << "python3 not installed";
     using dl = std::numeric_limits<double>;
     using fl = std::numeric_limits<float>;
     std::vector<record_case> const cases = {
@@ -192,8 +193,14 @@ TEST(save_load, loading_past_the_end) {
 }
 
 TEST(save_load, string_longer_than_the_data_is_refused) {
-    for (auto const& bytes : {std::string("\x05\x00\x00\x00" "ab", 6), std::string("\xFF\xFF\xFF\xFF", 4),
-                              std::string("\xFF\xFF\xFF\x7F" "abc", 7), std::string("\x05\x00", 2)}) {
+    for (auto const& bytes : {std::string("\x05\x00\x00\x00"
+                                          "ab",
+                                          6),
+                              std::string("\xFF\xFF\xFF\xFF", 4),
+                              std::string("\xFF\xFF\xFF\x7F"
+                                          "abc",
+                                          7),
+                              std::string("\x05\x00", 2)}) {
         std::istringstream in(bytes);
         std::string s = "old";
         EXPECT_THROW(tavrenk::load(in, s), tavrenk::data_error) << hex(bytes);

@@ -18,8 +18,8 @@ namespace test_support {
 
 // A folder of its own for one test, removed afterwards.
 struct temp_dir {
-    boost::filesystem::path path =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("tavrenk-test-%%%%-%%%%-%%%%");
+    boost::filesystem::path path = boost::filesystem::temp_directory_path() /
+                                   boost::filesystem::unique_path("tavrenk-test-%%%%-%%%%-%%%%");
     temp_dir() { boost::filesystem::create_directories(path); }
     ~temp_dir() { boost::filesystem::remove_all(path); }
 
@@ -53,8 +53,7 @@ inline std::string run_command(std::string const& command) {
 // body returned. A child that throws or dies gives a text saying so.
 inline std::string run_in_child(std::function<std::string()> const& body) {
     int fds[2];
-    if (::pipe(fds) != 0)
-        return "<no pipe>";
+    if (::pipe(fds) != 0) return "<no pipe>";
     std::cout.flush();
     std::cerr.flush();
     pid_t const pid = ::fork();
@@ -70,8 +69,7 @@ inline std::string run_in_child(std::function<std::string()> const& body) {
         }
         for (std::size_t done = 0; done < out.size();) {
             auto const n = ::write(fds[1], out.data() + done, out.size() - done);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
         ::_exit(0);
@@ -84,8 +82,7 @@ inline std::string run_in_child(std::function<std::string()> const& body) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "<child died>";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "<child died>";
     return out;
 }
 

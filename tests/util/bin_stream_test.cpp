@@ -13,8 +13,7 @@
 using test_support::hex;
 
 TEST(bin_stream, writes_and_reads_what_python_struct_packs) {
-    if (!test_support::have_tool("python3"))
-        GTEST_SKIP() << "python3 not installed";
+    if (!test_support::have_tool("python3")) GTEST_SKIP() << "python3 not installed";
     std::ostringstream out;
     tavrenk::bin_ostream w(out);
     w.write_u32_le(0x01020304);

@@ -18,11 +18,15 @@ TEST(as_utf8, bytes_to_text) {
         char const* logged; // the text the invalid-UTF-8 message carries, if any
     };
     row const rows[] = {
-        {"\xEF\xBB\xBF" "A", "A", nullptr},
+        {"\xEF\xBB\xBF"
+         "A",
+         "A", nullptr},
         {"\xEF\xBB\xBF", "", nullptr},
         {"\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF", nullptr},
         {"\xEF\xBB", "\xEF\xBB", "\xEF\xBB"},
-        {"\xFF\xFE" "A\0\r\0\n\0"s, "A\n", nullptr},
+        {"\xFF\xFE"
+         "A\0\r\0\n\0"s,
+         "A\n", nullptr},
         {"\xFE\xFF\0A\0B"s, "AB", nullptr},
         {"\xFE\xFF\0A\0"s, "A", nullptr},
         {"\xFF\xFE", "", nullptr},
@@ -31,7 +35,12 @@ TEST(as_utf8, bytes_to_text) {
         {"\r", "\n", nullptr},
         {"\r\r\n\n", "\n\n\n", nullptr},
         {"", "", nullptr},
-        {"a\xFF" "b", "a\xFF" "b", "a\xFF" "b"},
+        {"a\xFF"
+         "b",
+         "a\xFF"
+         "b",
+         "a\xFF"
+         "b"},
         {"\xC0\x80", "\xC0\x80", "\xC0\x80"},
         {"\xED\xA0\x80\r\n", "\xED\xA0\x80\n", "\xED\xA0\x80\r\n"},
     };
@@ -39,23 +48,24 @@ TEST(as_utf8, bytes_to_text) {
         test_support::log_recorder rec;
         EXPECT_EQ(hex(tavrenk::as_utf8(r.bytes)), hex(r.text)) << hex(r.bytes);
         std::vector<std::string> expected_log;
-        if (r.logged)
-            expected_log.push_back("err Invalid utf8: "s + r.logged);
+        if (r.logged) expected_log.push_back("err Invalid utf8: "s + r.logged);
         EXPECT_EQ(rec.messages, expected_log) << hex(r.bytes);
     }
 }
 
 TEST(as_utf8, malformed_utf16_throws) {
     using namespace std::string_literals;
-    for (auto const& bytes : {"\xFF\xFE\x00\xD8" "A\0"s, "\xFF\xFE\x00\xDC"s, "\xFE\xFF\xD8\x00"s})
+    for (auto const& bytes : {"\xFF\xFE\x00\xD8"
+                              "A\0"s,
+                              "\xFF\xFE\x00\xDC"s, "\xFE\xFF\xD8\x00"s})
         EXPECT_THROW(tavrenk::as_utf8(bytes), utf8::invalid_utf16) << hex(bytes);
 }
 
 // UTF-16 of either byte order, made by iconv, comes back as the text it was made from.
 TEST(as_utf8, utf16_from_iconv) {
-    if (!test_support::have_tool("iconv"))
-        GTEST_SKIP() << "iconv not installed";
-    std::string const text = "Brellam sagt: \xC3\xA9t\xC3\xA9, \xE2\x82\xAC 5, \xF0\x9D\x84\x9E\r\nzweite Zeile\r";
+    if (!test_support::have_tool("iconv")) GTEST_SKIP() << "iconv not installed";
+    std::string const text =
+        "Brellam sagt: \xC3\xA9t\xC3\xA9, \xE2\x82\xAC 5, \xF0\x9D\x84\x9E\r\nzweite Zeile\r";
     test_support::temp_dir dir;
     auto const source = dir.write("source.txt", text);
     struct row {
@@ -63,7 +73,8 @@ TEST(as_utf8, utf16_from_iconv) {
         std::string mark;
     };
     for (auto const& r : {row{"UTF-16LE", "\xFF\xFE"}, row{"UTF-16BE", "\xFE\xFF"}}) {
-        auto const utf16 = test_support::run_command(std::string("iconv -f UTF-8 -t ") + r.encoding + " " + source);
+        auto const utf16 =
+            test_support::run_command(std::string("iconv -f UTF-8 -t ") + r.encoding + " " + source);
         // Let iconv read the marked bytes too, so both byte orders are checked by it.
         auto const marked = dir.write("marked.txt", r.mark + utf16);
         EXPECT_EQ(test_support::run_command("iconv -f UTF-16 -t UTF-8 " + marked), text) << r.encoding;
@@ -104,8 +115,9 @@ TEST(text, lround) {
         double x;
         std::int32_t expected;
     };
-    for (auto const& r : {row{2.5, 3}, row{-2.5, -3}, row{0.49999999999999994, 0}, row{-0.5, -1}, row{1e9, 1000000000},
-                          row{2147483647.4, 2147483647}, row{-2147483648.4, -2147483647 - 1}})
+    for (auto const& r :
+         {row{2.5, 3}, row{-2.5, -3}, row{0.49999999999999994, 0}, row{-0.5, -1}, row{1e9, 1000000000},
+          row{2147483647.4, 2147483647}, row{-2147483648.4, -2147483647 - 1}})
         EXPECT_EQ(tavrenk::lround(r.x), r.expected) << r.x;
     for (double x : {std::nan(""), HUGE_VAL, -HUGE_VAL, 2147483647.5, -2147483648.5, 1e10})
         EXPECT_THROW(tavrenk::lround(x), boost::math::rounding_error) << x;
