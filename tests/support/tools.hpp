@@ -1,0 +1,99 @@
+#pragma once
+// Helpers for tests that check our formats against outside tools and that need a fresh process.
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test_support {
+
+// A folder of its own for one test, removed afterwards.
+struct temp_dir {
+    boost::filesystem::path path = boost::filesystem::temp_directory_path() /
+                                   boost::filesystem::unique_path("tavrenk-test-%%%%-%%%%-%%%%");
+    temp_dir() { boost::filesystem::create_directories(path); }
+    ~temp_dir() { boost::filesystem::remove_all(path); }
+
+    std::string write(std::string const& name, std::string const& bytes) const {
+        auto const file = (path / name).string();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+};
+
+inline bool have_tool(std::string const& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command and returns its standard output; a failing command fails the test.
+inline std::string run_command(std::string const& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return out;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return out;
+}
+
+// Runs body in a forked child, for process-wide state that must start fresh, and returns what
+// body returned. A child that throws or dies gives a text saying so.
+inline std::string run_in_child(std::function<std::string()> const& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "<no pipe>";
+    std::cout.flush();
+    std::cerr.flush();
+    pid_t const pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string out;
+        try {
+            out = body();
+        } catch (std::exception const& e) {
+            out = std::string("<child threw: ") + e.what() + ">";
+        } catch (...) {
+            out = "<child threw>";
+        }
+        for (std::size_t done = 0; done < out.size();) {
+            auto const n = ::write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "<child died>";
+    return out;
+}
+
+inline std::string hex(std::string const& bytes) {
+    static char const digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+} // namespace test_support
