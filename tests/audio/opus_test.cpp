@@ -19,14 +19,12 @@ namespace {
 
 // Encodes a tone made by sox (the arguments after the output file) with opusenc.
 std::string make_opus(std::string const& rate, int channels, std::string const& synth) {
-    if (!have_tool("sox") || !have_tool("opusenc"))
-        return {};
+    if (!have_tool("sox") || !have_tool("opusenc")) return {};
     temp_dir dir;
     auto const wav = dir.file("tone.wav"), opus = dir.file("tone.opus");
     auto const command = "sox -q -n -r " + rate + " -c " + std::to_string(channels) + " -b 16 " + wav + " " +
                          synth + " && opusenc --quiet " + wav + " " + opus;
-    if (std::system(command.c_str()) != 0)
-        return {};
+    if (std::system(command.c_str()) != 0) return {};
     return read_file(opus);
 }
 
@@ -65,9 +63,8 @@ double rms(std::vector<std::int16_t> const& samples, std::size_t channel) {
     return std::sqrt(sum / double(samples.size() / 2));
 }
 
-#define NEED(bytes)                                                                                            \
-    if ((bytes).empty())                                                                                       \
-    GTEST_SKIP() << "sox or opusenc missing"
+#define NEED(bytes)                                                                                          \
+    if ((bytes).empty()) GTEST_SKIP() << "sox or opusenc missing"
 
 } // namespace
 
@@ -158,10 +155,11 @@ TEST(opus, damaged_clips_are_refused_with_the_decoder_error_logged) {
     auto const pre_skip = std::uint8_t(good[pages[0] + 38]) | std::uint8_t(good[pages[0] + 39]) << 8;
     set_granule(zero_length, pages[2], pre_skip); // the stream ends where it starts
 
-    std::string const not_format =
-        "OP_ENOTFORMAT: A purported Ogg Opus stream did not begin with an Ogg page, a purported header packet "
-        "did not start with one of the required strings, \"OpusHead\" or \"OpusTags\", or a link in a chained "
-        "file was encountered that did not contain any logical Opus streams.";
+    std::string const not_format = "OP_ENOTFORMAT: A purported Ogg Opus stream did not begin with an Ogg "
+                                   "page, a purported header packet "
+                                   "did not start with one of the required strings, \"OpusHead\" or "
+                                   "\"OpusTags\", or a link in a chained "
+                                   "file was encountered that did not contain any logical Opus streams.";
     std::string const bad_timestamp =
         "OP_EBADTIMESTAMP: The first or last granule position of a link failed basic validity checks.";
     struct row {
@@ -211,9 +209,10 @@ TEST(opus, decoder_failure_mid_read_ends_the_stream_short) {
     EXPECT_LT(got, src->length());
     EXPECT_EQ(src->position(), got);
     EXPECT_TRUE(src->at_end());
-    EXPECT_EQ(capture.messages(log_level::err),
-              std::vector<std::string>{"OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was "
-                                       "corrupt or missing)."});
+    EXPECT_EQ(
+        capture.messages(log_level::err),
+        std::vector<std::string>{"OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was "
+                                 "corrupt or missing)."});
 }
 
 TEST(opus, error_codes_outside_the_table) {
@@ -221,8 +220,9 @@ TEST(opus, error_codes_outside_the_table) {
         int code;
         std::vector<std::string> logged;
     };
-    for (auto const& r : {row{0, {}}, row{-135, {"OP_ENOTAUDIO."}}, row{7, {"Unrecognized Opus error code: 7."}},
-                          row{-140, {"Unrecognized Opus error code: -140."}}}) {
+    for (auto const& r :
+         {row{0, {}}, row{-135, {"OP_ENOTAUDIO."}}, row{7, {"Unrecognized Opus error code: 7."}},
+          row{-140, {"Unrecognized Opus error code: -140."}}}) {
         log_capture capture;
         audio::log_opus_error(r.code);
         EXPECT_EQ(capture.messages(log_level::err), r.logged) << r.code;
@@ -233,7 +233,9 @@ TEST(audio_source, set_parameters_passes_each_entry_to_set_parameter) {
     struct recording_source : audio::source {
         std::vector<std::pair<std::string, int>> seen;
         std::uint64_t read(std::int16_t*, std::uint64_t) override { return 0; }
-        void set_parameter(tavrenk::qstring name, int value) override { seen.emplace_back(name.str(), value); }
+        void set_parameter(tavrenk::qstring name, int value) override {
+            seen.emplace_back(name.str(), value);
+        }
     };
     recording_source src;
     src.set_parameters({});

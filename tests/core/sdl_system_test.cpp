@@ -58,9 +58,9 @@ TEST(sdl_system, sdl_log_reaches_engine_log_with_mapped_level) {
         int priority;
         log_level level;
     };
-    for (auto r : {row{0, log_level::dbg}, row{1, log_level::dbg}, row{2, log_level::dbg},
-                   row{3, log_level::nfo}, row{4, log_level::wrn}, row{5, log_level::err},
-                   row{6, log_level::crt}, row{7, log_level::dbg}}) {
+    for (auto r :
+         {row{0, log_level::dbg}, row{1, log_level::dbg}, row{2, log_level::dbg}, row{3, log_level::nfo},
+          row{4, log_level::wrn}, row{5, log_level::err}, row{6, log_level::crt}, row{7, log_level::dbg}}) {
         capture.clear();
         output(user_data, SDL_LOG_CATEGORY_SYSTEM, static_cast<SDL_LogPriority>(r.priority), "text");
         ASSERT_EQ(capture.entries().size(), 1u) << r.priority;
@@ -119,8 +119,7 @@ TEST(cached_objects, release_asks_oldest_until_half_released) {
     };
     for (auto const& r : {row{{true, true, true, true, true}, {1, 1, 1, 0, 0}, true},
                           row{{false, false, false}, {1, 1, 1}, false},
-                          row{{false, true, false, true}, {1, 1, 1, 1}, true},
-                          row{{true}, {1}, true}}) {
+                          row{{false, true, false, true}, {1, 1, 1, 1}, true}, row{{true}, {1}, true}}) {
         std::vector<std::unique_ptr<counting_cache>> caches;
         for (bool a : r.answers) {
             caches.push_back(std::make_unique<counting_cache>());
@@ -137,8 +136,8 @@ TEST(cached_objects, requeue_moves_to_newest_and_dequeue_removes) {
     counting_cache a, b, c;
     for (auto* x : {&a, &b, &c})
         x->answer = true, x->update_queued_state(true);
-    a.update_queued_state(true); // queue now b, c, a
-    b.update_queued_state(false); // c, a
+    a.update_queued_state(true);                         // queue now b, c, a
+    b.update_queued_state(false);                        // c, a
     EXPECT_TRUE(tavrenk::release_some_cached_objects()); // target 1: only c
     EXPECT_EQ(a.calls, 0);
     EXPECT_EQ(b.calls, 0);
