@@ -108,7 +108,8 @@ TEST(raw_input_channel, text_forms_parse_and_write_back) {
     EXPECT_EQ(unnamed, ch(ch::raw_key, 0, 300, 0));
     EXPECT_TRUE(capture.messages(log_level::err).empty());
     EXPECT_EQ(unnamed.to_string(), "raw_key._300");
-    EXPECT_EQ(capture.messages(log_level::err), std::vector<std::string>{"No scancode name for scancode 300."});
+    EXPECT_EQ(capture.messages(log_level::err),
+              std::vector<std::string>{"No scancode name for scancode 300."});
 
     // A stepped axis without a sign is written, and read back, as the negative one.
     ch const unsigned_step("joy0.a1s");
