@@ -1,7 +1,7 @@
 #include "audio/opus.hpp"
 #include "core/exception.hpp"
-#include "support/log_capture.hpp"
-#include "support/temp_dir.hpp"
+#include "support/log_lines.hpp"
+#include "support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
-using tavrenk::log_level;
 namespace audio = tavrenk::audio;
 
 namespace {
 
 // Encodes a tone made by sox (the arguments after the output file) with opusenc.
 std::string make_opus(std::string const& rate, int channels, std::string const& synth) {
-    if (!have_tool("sox") || !have_tool("opusenc")) return {};
-    temp_dir dir;
-    auto const wav = dir.file("tone.wav"), opus = dir.file("tone.opus");
+    if (!test_support::have_tool("sox") || !test_support::have_tool("opusenc")) return {};
+    test_support::temp_dir dir;
+    auto const wav = (dir.path / "tone.wav").string(), opus = (dir.path / "tone.opus").string();
     auto const command = "sox -q -n -r " + rate + " -c " + std::to_string(channels) + " -b 16 " + wav + " " +
                          synth + " && opusenc --quiet " + wav + " " + opus;
     if (std::system(command.c_str()) != 0) return {};
-    return read_file(opus);
+    std::ifstream in(opus, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::size_t> page_offsets(std::string const& bytes) {
@@ -174,7 +176,7 @@ TEST(opus, damaged_clips_are_refused_with_the_decoder_error_logged) {
                           row{"no samples", zero_length, {}, "Cannot get number of samples."}}) {
         SCOPED_TRACE(r.name);
         for (bool through_clip : {false, true}) {
-            log_capture capture;
+            test_support::log_recorder capture;
             auto const clip = audio::load_opus_clip(r.bytes);
             try {
                 if (through_clip)
@@ -190,7 +192,7 @@ TEST(opus, damaged_clips_are_refused_with_the_decoder_error_logged) {
                           std::string::npos);
             }
             EXPECT_EQ(clip->use_count(), 1); // the half-made source let go of it
-            EXPECT_EQ(capture.messages(log_level::err), r.logged);
+            EXPECT_EQ(test_support::lines_at(capture, "err"), r.logged);
         }
     }
 }
@@ -202,7 +204,7 @@ TEST(opus, decoder_failure_mid_read_ends_the_stream_short) {
     ASSERT_GE(pages.size(), 7u);
     bytes[(pages[4] + pages[5]) / 2] ^= 0x55; // a page in the middle fails its checksum and is lost
     auto src = audio::load_opus(bytes);
-    log_capture capture;
+    test_support::log_recorder capture;
     std::vector<std::int16_t> buffer(src->length());
     auto const got = src->read(buffer.data(), buffer.size());
     EXPECT_GT(got, 0u);
@@ -210,7 +212,7 @@ TEST(opus, decoder_failure_mid_read_ends_the_stream_short) {
     EXPECT_EQ(src->position(), got);
     EXPECT_TRUE(src->at_end());
     EXPECT_EQ(
-        capture.messages(log_level::err),
+        test_support::lines_at(capture, "err"),
         std::vector<std::string>{"OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was "
                                  "corrupt or missing)."});
 }
@@ -223,9 +225,9 @@ TEST(opus, error_codes_outside_the_table) {
     for (auto const& r :
          {row{0, {}}, row{-135, {"OP_ENOTAUDIO."}}, row{7, {"Unrecognized Opus error code: 7."}},
           row{-140, {"Unrecognized Opus error code: -140."}}}) {
-        log_capture capture;
+        test_support::log_recorder capture;
         audio::log_opus_error(r.code);
-        EXPECT_EQ(capture.messages(log_level::err), r.logged) << r.code;
+        EXPECT_EQ(test_support::lines_at(capture, "err"), r.logged) << r.code;
     }
 }
 

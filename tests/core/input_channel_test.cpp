@@ -1,13 +1,12 @@
 #include "core/input_channel.hpp"
 #include "core/scancode_names.hpp"
 #include "core/sdl_system.hpp"
-#include "support/log_capture.hpp"
+#include "support/log_lines.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-using tavrenk::log_level;
 using tavrenk::raw_input_channel;
 using ch = raw_input_channel;
 
@@ -29,11 +28,11 @@ TEST(scancode_names, names_and_numbers_both_ways) {
          {row{4, "A", false}, row{224, "LCTRL", false}, row{0, "UNKNOWN", false}, row{39, "0", false},
           row{176, "KP_00", false}, row{257, "MODE", false}, row{284, "APP2", false}, row{285, "_285", true},
           row{1, "_1", true}, row{223, "_223", true}, row{-5, "_-5", true}}) {
-        log_capture capture;
+        test_support::log_recorder capture;
         EXPECT_EQ(tavrenk::get_scancode_name(static_cast<SDL_Scancode>(r.scancode)).str(), r.name);
         std::vector<std::string> expected;
         if (r.logs) expected.push_back("No scancode name for scancode " + std::to_string(r.scancode) + ".");
-        EXPECT_EQ(capture.messages(log_level::err), expected) << r.scancode;
+        EXPECT_EQ(test_support::lines_at(capture, "err"), expected) << r.scancode;
     }
 
     struct back {
@@ -46,11 +45,11 @@ TEST(scancode_names, names_and_numbers_both_ways) {
           back{"_285", 285, false}, back{"_0", 0, false}, back{"_-7", -7, false}, back{"_+12", 12, false},
           back{"_", 0, true}, back{"_12x", 0, true}, back{"", 0, true}, back{"_2147483647", INT_MAX, false},
           back{"_2147483648", 0, true}, back{"_-2147483648", INT_MIN, false}, back{" A", 0, true}}) {
-        log_capture capture;
+        test_support::log_recorder capture;
         EXPECT_EQ(int(tavrenk::get_scancode_from_name(tavrenk::qstring(r.name))), r.scancode) << r.name;
         std::vector<std::string> expected;
         if (r.logs) expected.push_back(std::string("Unrecognized scancode: '") + r.name + "'.");
-        EXPECT_EQ(capture.messages(log_level::err), expected) << r.name;
+        EXPECT_EQ(test_support::lines_at(capture, "err"), expected) << r.name;
     }
 }
 
@@ -94,21 +93,21 @@ TEST(raw_input_channel, text_forms_parse_and_write_back) {
              row{"joy0.a1-s", ch(ch::joystick_axis_stepped, 0, 1, -1), ""},
              row{"joy0.a1+s", ch(ch::joystick_axis_stepped, 0, 1, 1), ""},
          }) {
-        log_capture capture;
+        test_support::log_recorder capture;
         ch const c(r.text);
         EXPECT_EQ(c, r.expected) << r.text;
         EXPECT_EQ(c.to_string(), r.written.empty() ? r.text : r.written);
         EXPECT_EQ(ch(c.to_string()), c) << r.text;
-        EXPECT_TRUE(capture.messages(log_level::err).empty()) << r.text;
+        EXPECT_TRUE(test_support::lines_at(capture, "err").empty()) << r.text;
     }
 
     // A scancode without a name is written by number, with the name lookup's complaint.
-    log_capture capture;
+    test_support::log_recorder capture;
     ch const unnamed("raw_key._300");
     EXPECT_EQ(unnamed, ch(ch::raw_key, 0, 300, 0));
-    EXPECT_TRUE(capture.messages(log_level::err).empty());
+    EXPECT_TRUE(test_support::lines_at(capture, "err").empty());
     EXPECT_EQ(unnamed.to_string(), "raw_key._300");
-    EXPECT_EQ(capture.messages(log_level::err),
+    EXPECT_EQ(test_support::lines_at(capture, "err"),
               std::vector<std::string>{"No scancode name for scancode 300."});
 
     // A stepped axis without a sign is written, and read back, as the negative one.
@@ -121,20 +120,20 @@ TEST(raw_input_channel, unparsable_texts_give_none_with_one_error) {
     for (std::string const text :
          {"nonsense", "key.", "joy2.h0", "joy0.b1x", "mouse.b1 ", " key.Space", "joy0.a1+-", "joy0.c1",
           "joy2147483648.b1", "mouse.b", "controller0.b.a", "raw_key._0", "joy0.b1.", "Joy0.b1"}) {
-        log_capture capture;
+        test_support::log_recorder capture;
         ch const c(text);
         EXPECT_EQ(c, ch()) << text;
-        EXPECT_EQ(capture.messages(log_level::err), std::vector<std::string>{unparsable(text)}) << text;
+        EXPECT_EQ(test_support::lines_at(capture, "err"), std::vector<std::string>{unparsable(text)}) << text;
     }
     // A raw-key name not in the table reports both lookups.
-    log_capture capture;
+    test_support::log_recorder capture;
     EXPECT_EQ(ch("raw_key.lctrl"), ch());
-    EXPECT_EQ(capture.messages(log_level::err),
+    EXPECT_EQ(test_support::lines_at(capture, "err"),
               (std::vector<std::string>{"Unrecognized scancode: 'lctrl'.", unparsable("raw_key.lctrl")}));
 
-    log_capture quiet;
+    test_support::log_recorder quiet;
     EXPECT_EQ(ch(std::string()), ch());
-    EXPECT_TRUE(quiet.entries().empty());
+    EXPECT_TRUE(quiet.messages.empty());
 }
 
 TEST(raw_input_channel, types_without_text_and_out_of_range_values) {

@@ -1,12 +1,11 @@
 #include "core/input_set.hpp"
-#include "support/log_capture.hpp"
+#include "support/log_lines.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 using tavrenk::input;
-using tavrenk::log_level;
 using ch = tavrenk::raw_input_channel;
 
 namespace {
@@ -64,11 +63,11 @@ TEST(input_set, text_form_round_trips_with_escapes) {
 }
 
 TEST(input_set, unparsable_channel_is_held_as_none_after_its_error) {
-    log_capture capture;
+    test_support::log_recorder capture;
     input const set("key.Space bogus");
     EXPECT_TRUE(set.contains(ch()));
     EXPECT_TRUE(set.contains(ch(ch::key, 0, SDLK_SPACE, 0)));
-    EXPECT_EQ(capture.messages(log_level::err),
+    EXPECT_EQ(test_support::lines_at(capture, "err"),
               std::vector<std::string>{"Unable to parse raw input channel: 'bogus'."});
 }
 

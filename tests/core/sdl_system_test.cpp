@@ -1,7 +1,7 @@
 #include "core/cached.hpp"
 #include "core/exception.hpp"
 #include "core/sdl_system.hpp"
-#include "support/log_capture.hpp"
+#include "support/log_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-using tavrenk::log_level;
 using tavrenk::sdl_system;
 
 TEST(sdl_system, counts_owners_and_quits_at_the_last_in_either_order) {
@@ -42,30 +41,22 @@ TEST(sdl_system, failed_first_start_throws_and_is_not_counted) {
 
 TEST(sdl_system, sdl_log_reaches_engine_log_with_mapped_level) {
     sdl_system sdl(SDL_INIT_EVENTS);
-    log_capture capture;
+    test_support::log_recorder capture;
 
     // SDL itself only lets warnings and above through.
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "quiet");
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Joystick %d vanished: 100%% gone", 2);
-    ASSERT_EQ(capture.entries().size(), 1u);
-    EXPECT_EQ(capture.entries()[0].level, log_level::err);
-    EXPECT_EQ(capture.entries()[0].message, "Joystick 2 vanished: 100% gone");
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"err Joystick 2 vanished: 100% gone"});
 
     SDL_LogOutputFunction output = nullptr;
     void* user_data = nullptr;
     SDL_LogGetOutputFunction(&output, &user_data);
-    struct row {
-        int priority;
-        log_level level;
-    };
-    for (auto r :
-         {row{0, log_level::dbg}, row{1, log_level::dbg}, row{2, log_level::dbg}, row{3, log_level::nfo},
-          row{4, log_level::wrn}, row{5, log_level::err}, row{6, log_level::crt}, row{7, log_level::dbg}}) {
-        capture.clear();
-        output(user_data, SDL_LOG_CATEGORY_SYSTEM, static_cast<SDL_LogPriority>(r.priority), "text");
-        ASSERT_EQ(capture.entries().size(), 1u) << r.priority;
-        EXPECT_EQ(capture.entries()[0].level, r.level) << r.priority;
-        EXPECT_EQ(capture.entries()[0].message, "text");
+    char const* const levels[] = {"dbg", "dbg", "dbg", "nfo", "wrn", "err", "crt", "dbg"};
+    for (int priority = 0; priority < 8; ++priority) {
+        capture.messages.clear();
+        output(user_data, SDL_LOG_CATEGORY_SYSTEM, static_cast<SDL_LogPriority>(priority), "text");
+        EXPECT_EQ(capture.messages, std::vector<std::string>{std::string(levels[priority]) + " text"})
+            << priority;
     }
 }
 
