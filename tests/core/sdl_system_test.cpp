@@ -62,7 +62,7 @@ TEST(sdl_system, sdl_log_reaches_engine_log_with_mapped_level) {
 
 namespace {
 
-struct counting_cache : tavrenk::cached_base {
+struct counting_cache final : tavrenk::cached_base {
     int calls = 0;
     bool answer = false;
     bool try_release() override {
