@@ -32,8 +32,9 @@ struct xorshift {
 std::string make_buffer() {
     std::size_t const size = 16 << 20;
     xorshift next;
-    std::string_view const letters = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnsssssshhhhhhrrrrrrddddlllluuumm"
-                                     "mcccfffwwyyppgggbvkjqxz";
+    std::string_view const letters =
+        "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnsssssshhhhhhrrrrrrddddlllluuumm"
+        "mcccfffwwyyppgggbvkjqxz";
     std::vector<std::string> words(6000);
     for (auto& w : words)
         for (std::size_t n = 1 + next.below(9); w.size() < n;)
@@ -57,9 +58,10 @@ std::string make_buffer() {
     std::size_t line = 0;
     while (s.size() < size) {
         double const u = next.unit();
-        std::string const p = next.below(100) < 85
-                                  ? phrases[static_cast<std::size_t>(u * u * static_cast<double>(phrases.size()))]
-                                  : words_joined(1 + next.below(4));
+        std::string const p =
+            next.below(100) < 85
+                ? phrases[static_cast<std::size_t>(u * u * static_cast<double>(phrases.size()))]
+                : words_joined(1 + next.below(4));
         s += p;
         line += p.size() + 1;
         if (next.below(5) == 0)
@@ -74,8 +76,7 @@ std::string make_buffer() {
         }
     }
     s.resize(size);
-    if (char const* file = std::getenv("TAVRENK_BENCH_DATA"))
-        std::ofstream(file, std::ios::binary) << s;
+    if (char const* file = std::getenv("TAVRENK_BENCH_DATA")) std::ofstream(file, std::ios::binary) << s;
     return s;
 }
 

@@ -23,16 +23,14 @@ std::optional<boost::posix_time::ptime>& last_update() {
 void charge(statistics& record, int32_t ms) {
     for (auto const& name : running_tasks)
         record.tasks[name].inclusive_ms += ms;
-    if (!running_tasks.empty())
-        record.tasks[running_tasks.back()].exclusive_ms += ms;
+    if (!running_tasks.empty()) record.tasks[running_tasks.back()].exclusive_ms += ms;
     record.milliseconds += ms;
 }
 
 void account_time() {
     auto const now = time_source();
     auto& last = last_update();
-    if (!last)
-        last = now;
+    if (!last) last = now;
     auto d = static_cast<int32_t>((now - *last).total_microseconds() / 1000);
     last = now;
 
@@ -63,12 +61,15 @@ void start_task(qstring name) {
 void stop_task(qstring name) {
     account_time();
     auto const newest = std::find(running_tasks.rbegin(), running_tasks.rend(), name);
-    if (newest != running_tasks.rend())
-        running_tasks.erase(std::next(newest).base());
+    if (newest != running_tasks.rend()) running_tasks.erase(std::next(newest).base());
 }
 
-statistics const& get_total() { return total; }
-statistics const& get_previous_second() { return previous_second; }
+statistics const& get_total() {
+    return total;
+}
+statistics const& get_previous_second() {
+    return previous_second;
+}
 
 void detail::restart(clock_function new_clock) {
     running_tasks.clear();

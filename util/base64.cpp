@@ -10,16 +10,11 @@ namespace {
 char const alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 uint8_t decode_value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<uint8_t>(c - 'A');
-    if (c >= 'a' && c <= 'z')
-        return static_cast<uint8_t>(c - 'a' + 26);
-    if (c >= '0' && c <= '9')
-        return static_cast<uint8_t>(c - '0' + 52);
-    if (c == '+' || c == '-')
-        return 62;
-    if (c == '/' || c == '_')
-        return 63;
+    if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A');
+    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 26);
+    if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0' + 52);
+    if (c == '+' || c == '-') return 62;
+    if (c == '/' || c == '_') return 63;
     BOOST_THROW_EXCEPTION(data_error("Illegal base64 character"));
 }
 
@@ -36,11 +31,9 @@ std::string base64_encode(std::string const& bytes) {
         std::size_t const present = std::min<std::size_t>(3, bytes.size() - i);
         for (std::size_t k = 0; k < 4; ++k)
             text.push_back(k <= present ? alphabet[(bits >> (18 - 6 * k)) & 63] : '=');
-        if (g % 16 == 15)
-            text.push_back('\n');
+        if (g % 16 == 15) text.push_back('\n');
     }
-    if (groups % 16 != 0)
-        text.push_back('\n');
+    if (groups % 16 != 0) text.push_back('\n');
     return text;
 }
 
@@ -50,8 +43,7 @@ std::string base64_decode(std::string const& text) {
     unsigned pending = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char const c = text[i];
-        if (c == '\n')
-            continue;
+        if (c == '\n') continue;
         if (c == '=') {
             for (++i; i < text.size(); ++i)
                 if (text[i] != '=' && text[i] != '\n')

@@ -47,8 +47,7 @@ digit_table make_digit_table() {
 uint8_t decode_hex_digit(uint32_t code_point) {
     static digit_table const table = make_digit_table();
     auto it = table.find(code_point);
-    if (it == table.end())
-        BOOST_THROW_EXCEPTION(data_error("Illegal hex digit"));
+    if (it == table.end()) BOOST_THROW_EXCEPTION(data_error("Illegal hex digit"));
     return it->second;
 }
 

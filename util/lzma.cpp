@@ -62,8 +62,7 @@ void run(coder& c, std::string const& in, std::string& out) {
             input.read(reinterpret_cast<char*>(in_buf), step_size);
             s.next_in = in_buf;
             s.avail_in = static_cast<std::size_t>(input.gcount());
-            if (!input)
-                action = LZMA_FINISH;
+            if (!input) action = LZMA_FINISH;
         }
         lzma_ret const result = lzma_code(&s, action);
         if (result == LZMA_STREAM_END || s.avail_out == 0) {

@@ -11,8 +11,12 @@ namespace {
 static_assert(crypto_secretbox_NONCEBYTES == 24 && crypto_secretbox_MACBYTES == 16);
 constexpr std::size_t overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
 
-unsigned char* bytes_of(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-unsigned char const* bytes_of(std::string const& s) { return reinterpret_cast<unsigned char const*>(s.data()); }
+unsigned char* bytes_of(std::string& s) {
+    return reinterpret_cast<unsigned char*>(s.data());
+}
+unsigned char const* bytes_of(std::string const& s) {
+    return reinterpret_cast<unsigned char const*>(s.data());
+}
 
 } // namespace
 
@@ -42,7 +46,8 @@ std::string decrypt(std::string const& box, std::string const& key) {
     detail::init_sodium();
     std::string message(box.size() - overhead, '\0');
     if (crypto_secretbox_open_easy(bytes_of(message), bytes_of(box) + crypto_secretbox_NONCEBYTES,
-                                   box.size() - crypto_secretbox_NONCEBYTES, bytes_of(box), bytes_of(key)) != 0)
+                                   box.size() - crypto_secretbox_NONCEBYTES, bytes_of(box),
+                                   bytes_of(key)) != 0)
         BOOST_THROW_EXCEPTION(data_error("Secret key crypto authentication failure."));
     return message;
 }

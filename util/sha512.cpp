@@ -5,7 +5,9 @@
 namespace tavrenk {
 namespace {
 
-unsigned char const* bytes_of(std::string const& s) { return reinterpret_cast<unsigned char const*>(s.data()); }
+unsigned char const* bytes_of(std::string const& s) {
+    return reinterpret_cast<unsigned char const*>(s.data());
+}
 
 } // namespace
 

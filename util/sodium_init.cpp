@@ -8,8 +8,7 @@ namespace tavrenk::detail {
 
 void init_sodium() {
     static bool const ready = [] {
-        if (sodium_init() < 0)
-            BOOST_THROW_EXCEPTION(error("libsodium could not be initialised"));
+        if (sodium_init() < 0) BOOST_THROW_EXCEPTION(error("libsodium could not be initialised"));
         return true;
     }();
     (void)ready;

@@ -11,7 +11,9 @@ namespace {
 
 boost::posix_time::ptime const epoch(boost::gregorian::date(2020, 1, 1));
 boost::posix_time::time_duration fake_elapsed;
-boost::posix_time::ptime fake_clock() { return epoch + fake_elapsed; }
+boost::posix_time::ptime fake_clock() {
+    return epoch + fake_elapsed;
+}
 
 class profiler_test : public ::testing::Test {
 protected:
@@ -19,7 +21,9 @@ protected:
         fake_elapsed = {};
         profiler::detail::restart(&fake_clock);
     }
-    void TearDown() override { profiler::detail::restart(&boost::posix_time::microsec_clock::universal_time); }
+    void TearDown() override {
+        profiler::detail::restart(&boost::posix_time::microsec_clock::universal_time);
+    }
     static void wait_us(long us) { fake_elapsed += boost::posix_time::microseconds(us); }
     static void wait(long ms) { wait_us(ms * 1000); }
     // Brings the current second to the given length, with no task running.

@@ -1,37 +1,24 @@
 #include "core/random.hpp"
 
+#include "support/tools.hpp"
+
 #include <gtest/gtest.h>
 
 #include <boost/random/mersenne_twister.hpp>
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
 namespace {
 
-std::string hex(std::string const& bytes) {
-    std::string text;
-    char pair[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", b);
-        text += pair;
-    }
-    return text;
-}
-
 // Keyed BLAKE2b-256 as Python computes it.
 std::string python_blake2b(std::string const& key, std::string const& text) {
-    std::string const command = "python3 -c \"import hashlib,sys; print(hashlib.blake2b(bytes.fromhex(sys.argv[1]), "
-                                "key=bytes.fromhex(sys.argv[2]), digest_size=32).hexdigest())\" '" +
-                                hex(text) + "' '" + hex(key) + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    EXPECT_EQ(pclose(pipe), 0);
-    return out.substr(0, 64);
+    using test_support::hex;
+    std::string const command =
+        "python3 -c \"import hashlib,sys; print(hashlib.blake2b(bytes.fromhex(sys.argv[1]), "
+        "key=bytes.fromhex(sys.argv[2]), digest_size=32).hexdigest())\" '" +
+        hex(text) + "' '" + hex(key) + "'";
+    return test_support::run_command(command).substr(0, 64);
 }
 
 } // namespace
@@ -47,8 +34,7 @@ TEST(random, replays_from_the_start_time_and_hashes_like_python) {
     std::optional<boost::random::mt11213b> replay;
     for (uint32_t seed = now + 1; seed + 3600 > now && !replay; --seed) {
         boost::random::mt11213b candidate(seed);
-        if (candidate() == first)
-            replay = candidate;
+        if (candidate() == first) replay = candidate;
     }
     ASSERT_TRUE(replay) << "no seed from the last hour reproduces the first output";
     EXPECT_EQ(reduced[0], static_cast<int>((*replay)() % 1000u));
@@ -59,15 +45,13 @@ TEST(random, replays_from_the_start_time_and_hashes_like_python) {
     for (int i = 0; i < 32; ++i)
         key_bytes.push_back(static_cast<char>((*replay)()));
 
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 not installed";
-    for (std::string text : {std::string(), std::string("level7"), std::string("\0\xff long enough to need more "
-                                                                                "than one block of BLAKE2b input, "
-                                                                                "which is 128 bytes long, so here "
-                                                                                "is some more text to pass it.",
-                                                                                130)}) {
+    if (!test_support::have_tool("python3")) GTEST_SKIP() << "python3 not installed";
+    // The last text spans more than one 128-byte BLAKE2b block.
+    for (std::string text :
+         {std::string(), std::string("level7"), std::string("\0\xff", 2) + std::string(200, 'q')}) {
         auto const h = key.get_hash(text);
-        EXPECT_EQ(hex(std::string(h.begin(), h.end())), python_blake2b(key_bytes, text)) << text;
+        EXPECT_EQ(test_support::hex(std::string(h.begin(), h.end())), python_blake2b(key_bytes, text))
+            << text;
     }
 }
 

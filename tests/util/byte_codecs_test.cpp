@@ -2,8 +2,8 @@
 #include "util/hex.hpp"
 #include "util/sha512.hpp"
 
-#include "external_tool.hpp"
 #include "expect_error.hpp"
+#include "sample_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +43,16 @@ TEST(hex, decodes_digits_and_look_alikes) {
         {"O1", "\x01"},
         {"lI", "\x11"},
         {"!|", "\x11"},
-        {utf8_of({0xFF26, 0xFF46}), "\xff"},   // full-width F, f
-        {utf8_of({0x0664, 0x0662}), "\x42"},   // Arabic-Indic four, two
-        {utf8_of({0xFF26, '0'}), "\xf0"},      // forms may mix within a pair
-        {utf8_of({0x00B9, 0x2079}), "\x19"},   // superscript one, nine
-        {utf8_of({0x2080, 0x2089}), "\x09"},   // subscript zero, nine
-        {utf8_of({0x24B6, 0x24D5}), "\xaf"},   // circled A, f
-        {utf8_of({0x249C, 0x24A1}), "\xaf"},   // parenthesised a, f
-        {utf8_of({0x0412, 0x03C2}), "\xbc"},   // Cyrillic ve, Greek final sigma
-        {utf8_of({0x04E9, 0x2097}), "\x01"},   // Cyrillic barred o, subscript l
-        {utf8_of({0x1C50, 0x1C59}), "\x09"},   // Ol Chiki zero, nine
+        {utf8_of({0xFF26, 0xFF46}), "\xff"}, // full-width F, f
+        {utf8_of({0x0664, 0x0662}), "\x42"}, // Arabic-Indic four, two
+        {utf8_of({0xFF26, '0'}), "\xf0"},    // forms may mix within a pair
+        {utf8_of({0x00B9, 0x2079}), "\x19"}, // superscript one, nine
+        {utf8_of({0x2080, 0x2089}), "\x09"}, // subscript zero, nine
+        {utf8_of({0x24B6, 0x24D5}), "\xaf"}, // circled A, f
+        {utf8_of({0x249C, 0x24A1}), "\xaf"}, // parenthesised a, f
+        {utf8_of({0x0412, 0x03C2}), "\xbc"}, // Cyrillic ve, Greek final sigma
+        {utf8_of({0x04E9, 0x2097}), "\x01"}, // Cyrillic barred o, subscript l
+        {utf8_of({0x1C50, 0x1C59}), "\x09"}, // Ol Chiki zero, nine
     };
     for (auto const& r : rows)
         EXPECT_EQ(tavrenk::hex_decode(r.text), r.bytes) << r.text;
@@ -62,16 +62,16 @@ TEST(hex, decodes_digits_and_look_alikes) {
 TEST(hex, digit_table_has_the_documented_shape) {
     std::map<int, int> per_value;
     for (uint32_t cp = 0; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp < 0xE000)
-            continue;
+        if (cp >= 0xD800 && cp < 0xE000) continue;
         try {
             auto const byte = tavrenk::hex_decode(utf8_of({cp, '0'}));
             ++per_value[static_cast<unsigned char>(byte[0]) >> 4];
         } catch (tavrenk::data_error const&) {
         }
     }
-    std::map<int, int> const expected = {{0, 44}, {1, 42}, {2, 31}, {3, 31},  {4, 31},  {5, 31},  {6, 31}, {7, 31},
-                                         {8, 31}, {9, 31}, {10, 12}, {11, 12}, {12, 10}, {13, 7}, {14, 11}, {15, 7}};
+    std::map<int, int> const expected = {{0, 44},  {1, 42}, {2, 31},  {3, 31}, {4, 31},  {5, 31},
+                                         {6, 31},  {7, 31}, {8, 31},  {9, 31}, {10, 12}, {11, 12},
+                                         {12, 10}, {13, 7}, {14, 11}, {15, 7}};
     EXPECT_EQ(per_value, expected);
 }
 
@@ -80,20 +80,23 @@ TEST(hex, refuses_what_is_not_a_digit_pair) {
         EXPECT_EQ(test::data_error_text([&] { tavrenk::hex_decode(text); }), "Illegal hex digit") << text;
     EXPECT_THROW(tavrenk::hex_decode("abc"), utf8::not_enough_room);
     EXPECT_THROW(tavrenk::hex_decode("0\xEF\xBC"), utf8::not_enough_room); // cut-off sequence
-    EXPECT_THROW(tavrenk::hex_decode("\xFF" "0"), utf8::invalid_utf8);
-    EXPECT_THROW(tavrenk::hex_decode("\xC0\xB0" "0"), utf8::invalid_utf8);         // overlong "0"
-    EXPECT_THROW(tavrenk::hex_decode("\xED\xA0\x80" "0"), utf8::invalid_code_point); // surrogate
+    EXPECT_THROW(tavrenk::hex_decode("\xFF"
+                                     "0"),
+                 utf8::invalid_utf8);
+    EXPECT_THROW(tavrenk::hex_decode("\xC0\xB0"
+                                     "0"),
+                 utf8::invalid_utf8); // overlong "0"
+    EXPECT_THROW(tavrenk::hex_decode("\xED\xA0\x80"
+                                     "0"),
+                 utf8::invalid_code_point); // surrogate
 }
 
 TEST(base64, matches_coreutils_line_by_line) {
-    if (!test::have_tool("base64"))
-        GTEST_SKIP() << "base64 not installed";
+    if (!test_support::have_tool("base64")) GTEST_SKIP() << "base64 not installed";
     for (std::size_t size : {0, 1, 2, 3, 47, 48, 49, 96, 1000, 4099}) {
         auto const bytes = test::sample_bytes(size, false, static_cast<unsigned>(size));
-        auto const reference = test::run_tool("base64 -w 64", bytes);
-        ASSERT_EQ(reference.status, 0);
         auto const ours = tavrenk::base64_encode(bytes);
-        EXPECT_EQ(ours, reference.output) << size;
+        EXPECT_EQ(ours, test::pipe_through("base64 -w 64", bytes)) << size;
         EXPECT_EQ(tavrenk::base64_decode(ours), bytes) << size;
     }
     EXPECT_EQ(tavrenk::base64_encode("foobar"), "Zm9vYmFy\n");
@@ -104,9 +107,18 @@ TEST(base64, decodes_leniently) {
         std::string text;
         std::string bytes;
     } const rows[] = {
-        {"", ""},          {"Zm9v", "foo"},          {"Zm9v\n", "foo"},        {"Zm8=", "fo"},
-        {"Zm8", "fo"},     {"Zm8=\n=\n", "fo"},      {"Zm9v\nYmFy\n", "foobar"}, {"+/8=", "\xfb\xff"},
-        {"-_8=", "\xfb\xff"}, {"Z", ""},             {"Zg==", "f"},            {"Zm\n9v", "foo"},
+        {"", ""},
+        {"Zm9v", "foo"},
+        {"Zm9v\n", "foo"},
+        {"Zm8=", "fo"},
+        {"Zm8", "fo"},
+        {"Zm8=\n=\n", "fo"},
+        {"Zm9v\nYmFy\n", "foobar"},
+        {"+/8=", "\xfb\xff"},
+        {"-_8=", "\xfb\xff"},
+        {"Z", ""},
+        {"Zg==", "f"},
+        {"Zm\n9v", "foo"},
     };
     for (auto const& r : rows)
         EXPECT_EQ(tavrenk::base64_decode(r.text), r.bytes) << r.text;
@@ -130,14 +142,12 @@ TEST(base64, refuses_foreign_characters) {
 }
 
 TEST(sha512, matches_sha512sum) {
-    if (!test::have_tool("sha512sum"))
-        GTEST_SKIP() << "sha512sum not installed";
+    if (!test_support::have_tool("sha512sum")) GTEST_SKIP() << "sha512sum not installed";
     for (std::size_t size : {0, 3, 111, 112, 128, 100000}) {
         auto const bytes = test::sample_bytes(size, false, 7);
-        auto const reference = test::run_tool("sha512sum", bytes);
-        ASSERT_EQ(reference.status, 0);
         auto const digest = tavrenk::sha512(bytes);
-        EXPECT_EQ(tavrenk::hex_encode(std::string(digest.begin(), digest.end())), reference.output.substr(0, 128))
+        EXPECT_EQ(tavrenk::hex_encode(std::string(digest.begin(), digest.end())),
+                  test::pipe_through("sha512sum", bytes).substr(0, 128))
             << size;
     }
 }

@@ -15,8 +15,7 @@ template <class Call> std::string data_error_text(Call&& call, std::string* func
     try {
         call();
     } catch (tavrenk::data_error const& e) {
-        if (function)
-            *function = *boost::get_error_info<boost::throw_function>(e);
+        if (function) *function = *boost::get_error_info<boost::throw_function>(e);
         auto const* text = boost::get_error_info<tavrenk::error_description_info>(e);
         return text ? *text : "<no description>";
     }

@@ -1,7 +1,7 @@
 #include "util/lzma.hpp"
 
-#include "external_tool.hpp"
 #include "expect_error.hpp"
+#include "sample_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ struct sample {
 };
 
 // Sizes around the 1024-byte steps, in both random and compressible forms.
-sample const samples[] = {{0, false},    {1, false},    {100, true},    {1023, false}, {1024, false},
-                          {1025, false}, {2048, true},  {2048, false},  {70000, false}, {300000, true}};
+sample const samples[] = {{0, false},    {1, false},   {100, true},   {1023, false},  {1024, false},
+                          {1025, false}, {2048, true}, {2048, false}, {70000, false}, {300000, true}};
 
 } // namespace
 
@@ -33,8 +33,7 @@ TEST(lzma, round_trips_at_step_multiples_of_compressed_size) {
     for (std::size_t size = 900; size < 4000 && found < 2; ++size) {
         auto const bytes = test::sample_bytes(size, false, 5);
         auto const packed = tavrenk::lzma_compress(bytes);
-        if (packed.size() % 1024 != 0)
-            continue;
+        if (packed.size() % 1024 != 0) continue;
         ++found;
         EXPECT_EQ(tavrenk::lzma_decompress(packed), bytes) << size;
     }
@@ -43,41 +42,35 @@ TEST(lzma, round_trips_at_step_multiples_of_compressed_size) {
 
 TEST(lzma, output_is_read_by_other_decoders) {
     char const* const decoders[] = {"xz -dc", "busybox xz -dc", "busybox unxz -c"};
-    if (!test::have_tool("xz") || !test::have_tool("busybox"))
+    if (!test_support::have_tool("xz") || !test_support::have_tool("busybox"))
         GTEST_SKIP() << "xz or busybox not installed";
     for (auto const& s : samples) {
         auto const bytes = test::sample_bytes(s.size, s.text, 11);
         auto const packed = tavrenk::lzma_compress(bytes);
-        for (auto const* decoder : decoders) {
-            auto const result = test::run_tool(decoder, packed);
-            EXPECT_EQ(result.status, 0) << decoder << ' ' << s.size;
-            EXPECT_EQ(result.output, bytes) << decoder << ' ' << s.size;
-        }
+        for (auto const* decoder : decoders)
+            EXPECT_EQ(test::pipe_through(decoder, packed), bytes) << decoder << ' ' << s.size;
     }
 }
 
 TEST(lzma, output_uses_preset_3_with_crc64) {
-    if (!test::have_tool("xz"))
-        GTEST_SKIP() << "xz not installed";
+    if (!test_support::have_tool("xz")) GTEST_SKIP() << "xz not installed";
     auto const bytes = test::sample_bytes(50000, true);
     // The same library with the same settings writes the same bytes.
-    auto const reference = test::run_tool("xz -3 -T1 --check=crc64 -c", bytes);
-    ASSERT_EQ(reference.status, 0);
-    EXPECT_EQ(tavrenk::lzma_compress(bytes), reference.output);
-    test::temp_file packed(tavrenk::lzma_compress(bytes));
-    auto const listing = test::run_tool("xz -lvv --robot " + packed.path, "");
-    EXPECT_NE(listing.output.find("\tCRC64\t"), std::string::npos) << listing.output;
-    EXPECT_NE(listing.output.find("--lzma2=dict=4MiB"), std::string::npos) << listing.output;
+    EXPECT_EQ(tavrenk::lzma_compress(bytes), test::pipe_through("xz -3 -T1 --check=crc64 -c", bytes));
+    test_support::temp_dir dir;
+    auto const listing =
+        test_support::run_command("xz -lvv --robot " + dir.write("packed.xz", tavrenk::lzma_compress(bytes)));
+    EXPECT_NE(listing.find("\tCRC64\t"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("--lzma2=dict=4MiB"), std::string::npos) << listing;
 }
 
 TEST(lzma, reads_xz_output_including_several_streams) {
-    if (!test::have_tool("xz"))
-        GTEST_SKIP() << "xz not installed";
+    if (!test_support::have_tool("xz")) GTEST_SKIP() << "xz not installed";
     auto const a = test::sample_bytes(5000, true, 1);
     auto const b = test::sample_bytes(3000, false, 2);
-    auto const xa = test::run_tool("xz -9 -c", a).output;
-    auto const xb = test::run_tool("xz -0 --check=sha256 -c", b).output;
-    auto const xempty = test::run_tool("xz -c", "").output;
+    auto const xa = test::pipe_through("xz -9 -c", a);
+    auto const xb = test::pipe_through("xz -0 --check=sha256 -c", b);
+    auto const xempty = test::pipe_through("xz -c", "");
     EXPECT_EQ(tavrenk::lzma_decompress(xa), a);
     EXPECT_EQ(tavrenk::lzma_decompress(xa + xb), a + b);
     EXPECT_EQ(tavrenk::lzma_decompress(xa + std::string(8, '\0') + xempty + xb), a + b); // stream padding
@@ -110,7 +103,8 @@ TEST(lzma, refuses_damaged_input_and_keeps_the_output) {
     };
     for (auto const& r : rows) {
         std::string out = "before";
-        EXPECT_EQ(test::data_error_text([&] { tavrenk::lzma_decompress(r.input, out); }), r.text) << r.input.size();
+        EXPECT_EQ(test::data_error_text([&] { tavrenk::lzma_decompress(r.input, out); }), r.text)
+            << r.input.size();
         EXPECT_EQ(out, "before");
     }
 }

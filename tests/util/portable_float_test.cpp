@@ -13,8 +13,12 @@ using tavrenk::decomposed_float;
 
 namespace {
 
-double from_bits(uint64_t bits) { return std::bit_cast<double>(bits); }
-uint64_t bits_of(double x) { return std::bit_cast<uint64_t>(x); }
+double from_bits(uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+uint64_t bits_of(double x) {
+    return std::bit_cast<uint64_t>(x);
+}
 
 double const max_double = std::numeric_limits<double>::max();
 double const min_subnormal = std::numeric_limits<double>::denorm_min();
@@ -56,8 +60,8 @@ TEST(portable_float, encodes_exact_double_patterns_and_truncates_singles) {
         {1.0, 0x3F800000},
         {-2.5, 0xC0200000},
         {-0.0, 0x80000000},
-        {0.1, 0x3DCCCCCC},      // rounding would give ...CD
-        {1.0 / 3, 0x3EAAAAAA},  // rounding would give ...AB
+        {0.1, 0x3DCCCCCC},     // rounding would give ...CD
+        {1.0 / 3, 0x3EAAAAAA}, // rounding would give ...AB
         {min_subnormal, 0x00000000},
         {-min_subnormal, 0x80000000},
         {max_double, 0x7F800000},
@@ -122,14 +126,12 @@ TEST(portable_float, non_nan_patterns_round_trip) {
         singles.push_back(static_cast<uint32_t>(random()));
     }
     for (uint64_t p : doubles) {
-        if (std::isnan(from_bits(p)))
-            continue;
+        if (std::isnan(from_bits(p))) continue;
         ASSERT_EQ(tavrenk::encode_double(tavrenk::decode_double(p)), p) << std::hex << p;
         ASSERT_EQ(bits_of(tavrenk::decode_double(p)), p) << std::hex << p;
     }
     for (uint32_t p : singles) {
-        if ((p & 0x7F800000) == 0x7F800000 && (p & 0x7FFFFF) != 0)
-            continue;
+        if ((p & 0x7F800000) == 0x7F800000 && (p & 0x7FFFFF) != 0) continue;
         ASSERT_EQ(tavrenk::encode_single(tavrenk::decode_single(p)), p) << std::hex << p;
         ASSERT_EQ(tavrenk::decode_single(p), static_cast<double>(std::bit_cast<float>(p))) << std::hex << p;
     }
@@ -162,9 +164,14 @@ TEST(portable_float, text_form) {
         double x;
         char const* text;
     } const rows[] = {
-        {0.1, "0.10000000000000001"}, {2.0 / 3, "0.66666666666666663"}, {1.5e-7, "1.4999999999999999e-07"},
-        {100.0, "100"},               {-0.0, "-0"},                       {1e21, "1e+21"},
-        {-INFINITY, "-inf"},          {max_double, "1.7976931348623157e+308"},
+        {0.1, "0.10000000000000001"},
+        {2.0 / 3, "0.66666666666666663"},
+        {1.5e-7, "1.4999999999999999e-07"},
+        {100.0, "100"},
+        {-0.0, "-0"},
+        {1e21, "1e+21"},
+        {-INFINITY, "-inf"},
+        {max_double, "1.7976931348623157e+308"},
     };
     for (auto const& r : rows) {
         EXPECT_EQ(tavrenk::encode_double_as_string(r.x), r.text);
@@ -178,5 +185,6 @@ TEST(portable_float, text_form) {
     EXPECT_EQ(tavrenk::decode_double(std::string("INF")), INFINITY);
     EXPECT_EQ(tavrenk::decode_double(std::string("-Infinity")), -INFINITY);
     for (char const* text : {"", " 1", "1 ", "1e", "1e+", "abc"})
-        EXPECT_THROW(tavrenk::decode_double(std::string(text)), boost::bad_lexical_cast) << '"' << text << '"';
+        EXPECT_THROW(tavrenk::decode_double(std::string(text)), boost::bad_lexical_cast)
+            << '"' << text << '"';
 }
