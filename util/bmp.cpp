@@ -16,8 +16,7 @@ constexpr std::uint32_t file_header_size = 14;
 
 // ((raw & mask) >> shift) scaled from the mask's range to 0-255.
 unsigned int channel(std::uint32_t raw, std::uint32_t mask) {
-    if (mask == 0)
-        return 0;
+    if (mask == 0) return 0;
     int const shift = std::countr_zero(mask);
     return unsigned(std::uint64_t((raw & mask) >> shift) * 255 / (mask >> shift));
 }
@@ -45,8 +44,7 @@ multi_array<unsigned int, 2> decode_bmp(std::string const& bytes) {
     std::istringstream stream(bytes);
     bin_istream in(stream);
     bool const marker = in.get() == 'B';
-    if (!marker || in.get() != 'M')
-        in.fail("Missing bmp file marker.");
+    if (!marker || in.get() != 'M') in.fail("Missing bmp file marker.");
     detail::require_bytes(in, 16, "Truncated BMP header.");
     in.read_u32_le(); // file size
     in.read_u32_le(); // reserved
@@ -74,13 +72,10 @@ multi_array<unsigned int, 2> decode_bmp(std::string const& bytes) {
         in.read_u32_le(); // vertical resolution
         colors_used = in.read_u32_le();
         in.read_u32_le(); // important colours
-        if (compression != 0 && compression != 3)
-            in.fail("Compressed BMP files not supported.");
+        if (compression != 0 && compression != 3) in.fail("Compressed BMP files not supported.");
     }
-    if (width < 0 || height == INT_MIN)
-        in.fail("Invalid BMP size.");
-    if (bits == 0 || bits > 32)
-        in.fail("Unsupported BMP pixel depth.");
+    if (width < 0 || height == INT_MIN) in.fail("Invalid BMP size.");
+    if (bits == 0 || bits > 32) in.fail("Unsupported BMP pixel depth.");
 
     std::uint32_t masks[3] = {0xFF0000, 0xFF00, 0xFF};
     bool const high_color = bits == 15 || bits == 16 || bits == 32;
@@ -96,8 +91,7 @@ multi_array<unsigned int, 2> decode_bmp(std::string const& bytes) {
         masks[2] = 0x001F;
     }
     // Later header versions hold more fields (the masks among them); the palette follows them.
-    if (header_size > info_header_size)
-        in.seek(std::int64_t(header_size) + file_header_size);
+    if (header_size > info_header_size) in.seek(std::int64_t(header_size) + file_header_size);
 
     std::array<std::uint32_t, 256> palette{};
     std::uint64_t const palette_size = colors_used != 0 ? colors_used : bits <= 8 ? 1u << bits : 0;
@@ -117,12 +111,10 @@ multi_array<unsigned int, 2> decode_bmp(std::string const& bytes) {
     std::uint64_t const row_data = step ? std::uint64_t(width) * step : (std::uint64_t(width) * bits + 7) / 8;
     std::uint64_t const row_bytes = (row_data + 3) / 4 * 4;
     in.seek(pixel_offset);
-    if (rows != 0 && row_bytes > in.remaining() / unsigned(rows))
-        in.fail("Truncated BMP pixel data.");
+    if (rows != 0 && row_bytes > in.remaining() / unsigned(rows)) in.fail("Truncated BMP pixel data.");
 
     multi_array<unsigned int, 2> image({{0, 0}, {int(width), rows}});
-    if (step == 0)
-        return image;
+    if (step == 0) return image;
     std::string row(row_bytes, '\0');
     for (int r = 0; r < rows; ++r) {
         in.stream().read(row.data(), std::streamsize(row.size()));
@@ -132,14 +124,15 @@ multi_array<unsigned int, 2> decode_bmp(std::string const& bytes) {
             std::uint32_t raw = 0;
             for (int b = step - 1; b >= 0; --b)
                 raw = raw << 8 | p[b];
-            if (step == 1)
-                raw = palette[raw];
+            if (step == 1) raw = palette[raw];
             image(x, y) = channel(raw, masks[0]) << 16 | channel(raw, masks[1]) << 8 | channel(raw, masks[2]);
         }
     }
     return image;
 }
 
-std::string encode_bmp(multi_array<unsigned int, 2> const&) { return {}; }
+std::string encode_bmp(multi_array<unsigned int, 2> const&) {
+    return {};
+}
 
 } // namespace tavrenk

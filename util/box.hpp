@@ -16,8 +16,7 @@ template <class T, int N> struct box {
     vector<T, N> size() const { return max - min; }
     bool empty() const {
         for (int i = 0; i < N; ++i)
-            if (!(min[i] < max[i]))
-                return true;
+            if (!(min[i] < max[i])) return true;
         return false;
     }
 

@@ -33,20 +33,21 @@ std::map<std::string, codec> const& codecs() {
 
 codec const& codec_for(std::string const& extension) {
     auto const it = codecs().find(extension);
-    if (it != codecs().end())
-        return it->second;
+    if (it != codecs().end()) return it->second;
     log(log_level::wrn, "Unrecognized image file extension: '%s'.", extension);
     return codecs().at("bitmap");
 }
 
-unsigned int lane(unsigned int p, int i) { return p >> (8 * i) & 0xFF; }
+unsigned int lane(unsigned int p, int i) {
+    return p >> (8 * i) & 0xFF;
+}
 
 template <class T> multi_array<T, 2> scale_down(multi_array<T, 2> const& image, int factor) {
     int const w = image.width(), h = image.height();
-    if (factor == 1 || (w == 0 && h == 0))
-        return image;
+    if (factor == 1 || (w == 0 && h == 0)) return image;
     if (factor < 1 || w <= 0 || h <= 0)
-        BOOST_THROW_EXCEPTION(error("Cannot scale down an image of size %s by %s.", image.bounds().size(), factor));
+        BOOST_THROW_EXCEPTION(
+            error("Cannot scale down an image of size %s by %s.", image.bounds().size(), factor));
     int const nw = std::max(w / factor, 1), nh = std::max(h / factor, 1);
     int const bx = std::min(factor, w), by = std::min(factor, h);
     constexpr int lanes = sizeof(T);
@@ -77,20 +78,16 @@ multi_array<unsigned int, 2> decode_bitmap(std::string const& bytes) {
     bool magic = true;
     for (int i = 0; i < 15; ++i)
         magic &= in.get() == static_cast<unsigned char>(bitmap_magic[i]);
-    if (!magic || in.get() != 0)
-        in.fail("Not a quintash bitmap.");
+    if (!magic || in.get() != 0) in.fail("Not a quintash bitmap.");
     detail::require_bytes(in, 12, "Truncated bitmap header.");
-    if (in.read_u32_le() != 0)
-        in.fail("Unsupported bitmap version.");
+    if (in.read_u32_le() != 0) in.fail("Unsupported bitmap version.");
     unsigned int const width = in.read_u32_le(), height = in.read_u32_le();
-    if (width >= max_bitmap_side || height >= max_bitmap_side)
-        in.fail("Unreasonably large bitmap.");
+    if (width >= max_bitmap_side || height >= max_bitmap_side) in.fail("Unreasonably large bitmap.");
     std::uint64_t const count = std::uint64_t(width) * height;
     detail::require_bytes(in, 4 * count, "Truncated bitmap.");
     multi_array<unsigned int, 2> image({{0, 0}, {int(width), int(height)}});
     detail::read_le_values<4>(in, image.data(), image.size(), [](std::uint32_t v) { return v; });
-    if (!in.at_end())
-        in.fail("Extra data past end of bitmap.");
+    if (!in.at_end()) in.fail("Extra data past end of bitmap.");
     return image;
 }
 
@@ -114,10 +111,12 @@ std::string encode_image(multi_array<unsigned int, 2> const& image, std::string 
     return codec_for(extension).encode(image);
 }
 
-bool is_valid_image_extension(std::string const& extension) { return codecs().count(extension) != 0; }
+bool is_valid_image_extension(std::string const& extension) {
+    return codecs().count(extension) != 0;
+}
 
-multi_array<unsigned int, 2> greyscale_to_color(multi_array<unsigned char, 2> const& grey, unsigned int color0,
-                                                unsigned int color255) {
+multi_array<unsigned int, 2> greyscale_to_color(multi_array<unsigned char, 2> const& grey,
+                                                unsigned int color0, unsigned int color255) {
     // Blend the opacities, not the transparencies, then turn the result back.
     color0 ^= 0xFF000000u;
     color255 ^= 0xFF000000u;

@@ -21,8 +21,8 @@ std::string encode_image(multi_array<unsigned int, 2> const& image, std::string 
 bool is_valid_image_extension(std::string const& extension);
 
 // Colours a grey image, blending from the colour for grey 0 to the colour for grey 255.
-multi_array<unsigned int, 2> greyscale_to_color(multi_array<unsigned char, 2> const& grey, unsigned int color0,
-                                                unsigned int color255);
+multi_array<unsigned int, 2> greyscale_to_color(multi_array<unsigned char, 2> const& grey,
+                                                unsigned int color0, unsigned int color255);
 
 // Blends the source over the target with the source's (0, 0) at the given position.
 void render_image(multi_array<unsigned int, 2>& target, multi_array<unsigned int, 2> const& source,

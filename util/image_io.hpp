@@ -13,8 +13,7 @@ namespace tavrenk::detail {
 
 // Fails with the description unless n more bytes are there to read.
 inline void require_bytes(bin_istream& in, std::uint64_t n, char const* description) {
-    if (in.remaining() < n)
-        in.fail(description);
+    if (in.remaining() < n) in.fail(description);
 }
 
 // Reads count little-endian values of Bytes bytes each and stores convert(value) in out[0..count).

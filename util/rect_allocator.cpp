@@ -8,14 +8,12 @@ alloc2d::alloc2d(vector<int, 2> const& size)
 box<int, 2> alloc2d::alloc(vector<int, 2> const& size) {
     int const w = size.x(), h = size.y();
     // A request of no area would only leave empty boxes behind.
-    if (w <= 0 || h <= 0)
-        return {};
+    if (w <= 0 || h <= 0) return {};
 
     auto exact_sides = [&](box<int, 2> const& b) { return int(b.width() == w) + int(b.height() == h); };
     auto chosen = free_boxes_.end();
     for (auto it = free_boxes_.begin(); it != free_boxes_.end(); ++it) {
-        if (it->width() < w || it->height() < h)
-            continue;
+        if (it->width() < w || it->height() < h) continue;
         if (chosen == free_boxes_.end()) {
             chosen = it;
             continue;
@@ -23,11 +21,9 @@ box<int, 2> alloc2d::alloc(vector<int, 2> const& size) {
         int const sides = exact_sides(*it), best_sides = exact_sides(*chosen);
         long long const area = (long long)it->width() * it->height();
         long long const best_area = (long long)chosen->width() * chosen->height();
-        if (sides > best_sides || (sides == best_sides && area <= best_area))
-            chosen = it;
+        if (sides > best_sides || (sides == best_sides && area <= best_area)) chosen = it;
     }
-    if (chosen == free_boxes_.end())
-        return {};
+    if (chosen == free_boxes_.end()) return {};
 
     box<int, 2> b = *chosen;
     free_boxes_.erase(chosen);

@@ -15,7 +15,9 @@ using test_support::read_table;
 
 namespace {
 
-istring arg(std::string const& text) { return _(text.c_str()); }
+istring arg(std::string const& text) {
+    return _(text.c_str());
+}
 
 } // namespace
 

@@ -32,7 +32,8 @@ inline std::string make_mo(mo_entries const& entries, bool big_endian = false) {
         strings += key + '\0';
     }
     for (auto const& [key, translation] : entries) {
-        translation_table += word(std::uint32_t(translation.size())) + word(at + std::uint32_t(strings.size()));
+        translation_table +=
+            word(std::uint32_t(translation.size())) + word(at + std::uint32_t(strings.size()));
         strings += translation + '\0';
     }
     return word(0x950412DE) + word(0) + word(n) + word(keys_at) + word(translations_at) + word(0) + word(0) +

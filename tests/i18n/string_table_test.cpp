@@ -16,10 +16,11 @@ using test_support::make_mo;
 using test_support::read_table;
 
 TEST(StringTable, LooksUpTranslations) {
-    auto const bytes = make_mo({{"", "Language: de\n"}, {"Hello", "Hallo"}, {"Yes", "Ja"}, {"Yes", "Jawohl"}});
+    auto const bytes =
+        make_mo({{"", "Language: de\n"}, {"Hello", "Hallo"}, {"Yes", "Ja"}, {"Yes", "Jawohl"}});
     for (bool big : {false, true}) {
-        string_table const t = read_table("de", big ? make_mo({{"", "x"}, {"Hello", "Hallo"}, {"Yes", "Jawohl"}}, true)
-                                                    : bytes);
+        string_table const t =
+            read_table("de", big ? make_mo({{"", "x"}, {"Hello", "Hallo"}, {"Yes", "Jawohl"}}, true) : bytes);
         EXPECT_EQ(t.language(), qstring("de"));
         EXPECT_EQ(t.translate(qstring("Hello")), qstring("Hallo"));
         EXPECT_EQ(t.translate(std::string("Hello")), "Hallo");
@@ -39,16 +40,16 @@ TEST(StringTable, ForeignFilesAreLoggedAndLeftEmpty) {
     bad_magic[0] = 0;
     std::string bad_revision = make_mo({{"a", "b"}});
     bad_revision[4] = 1;
+    qstring const fr("fr"); // interns the static strings before logging is recorded
     test_support::log_recorder log;
     for (auto const& bytes : {bad_magic, bad_revision, std::string()}) {
         string_table const t = read_table("fr", bytes);
-        EXPECT_EQ(t.language(), qstring("fr"));
+        EXPECT_EQ(t.language(), fr);
         EXPECT_EQ(t.translate(std::string("a")), "a");
     }
-    EXPECT_EQ(log.messages,
-              (std::vector<std::string>{"err String table missing magic number.",
-                                        "err Unsupported string table version number: 1",
-                                        "err String table missing magic number."}));
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"err String table missing magic number.",
+                                                      "err Unsupported string table version number: 1",
+                                                      "err String table missing magic number."}));
 }
 
 TEST(StringTable, DamagedFilesAreRefused) {
@@ -146,16 +147,20 @@ TEST(StringTable, MatchesPythonGettextOnMsgfmtOutput) {
     for (auto const& lang : po_languages) {
         SCOPED_TRACE(lang.code);
         std::string po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                         "\"Language: " + std::string(lang.code) + "\\n\"\n\"Plural-Forms: " + lang.plural_forms +
+                         "\"Language: " +
+                         std::string(lang.code) + "\\n\"\n\"Plural-Forms: " + lang.plural_forms +
                          "\\n\"\n\n"
-                         "msgid \"Hello\"\nmsgstr \"Hello in " + lang.code + " \xd0\x9f\xd1\x80\xd0\xb8\"\n\n"
+                         "msgid \"Hello\"\nmsgstr \"Hello in " +
+                         lang.code +
+                         " \xd0\x9f\xd1\x80\xd0\xb8\"\n\n"
                          "msgid \"Untranslated\"\nmsgstr \"\"\n\n"
                          "msgid \"%d apple\"\nmsgid_plural \"%d apples\"\n";
         for (int i = 0; i < lang.forms; ++i)
             po += "msgstr[" + std::to_string(i) + "] \"form " + std::to_string(i) + " \xd8\xaa\"\n";
         std::string const po_file = dir.write(std::string(lang.code) + ".po", po);
 
-        std::string queries = "S " + test_support::hex("Hello") + "\nS " + test_support::hex("Untranslated") + "\n";
+        std::string queries =
+            "S " + test_support::hex("Hello") + "\nS " + test_support::hex("Untranslated") + "\n";
         for (auto n : counts)
             queries += "P " + test_support::hex("%d apple") + " " + test_support::hex("%d apples") + " " +
                        std::to_string(n) + "\n";
@@ -163,9 +168,10 @@ TEST(StringTable, MatchesPythonGettextOnMsgfmtOutput) {
 
         for (char const* endianness : {"little", "big"}) {
             SCOPED_TRACE(endianness);
-            std::string const mo_file = (dir.path / (std::string(lang.code) + "." + endianness + ".mo")).string();
-            test_support::run_command("msgfmt --endianness=" + std::string(endianness) + " -o " + mo_file + " " +
-                                      po_file);
+            std::string const mo_file =
+                (dir.path / (std::string(lang.code) + "." + endianness + ".mo")).string();
+            test_support::run_command("msgfmt --endianness=" + std::string(endianness) + " -o " + mo_file +
+                                      " " + po_file);
             std::ifstream file(mo_file, std::ios::binary);
             std::string const bytes{std::istreambuf_iterator<char>(file), {}};
             ASSERT_EQ(std::uint8_t(bytes[0]), std::string(endianness) == "big" ? 0x95 : 0xDE);

@@ -11,8 +11,7 @@ using v2 = vector<int, 2>;
 namespace {
 
 // The square (0, 0)-(10, 10), edges clockwise on a y-down screen.
-std::vector<e2> const square{
-    {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}};
+std::vector<e2> const square{{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}};
 
 } // namespace
 
@@ -57,11 +56,10 @@ TEST(Collision, ExactDepth) {
 }
 
 TEST(Collision, ShapeAgainstWorld) {
-    std::vector<e2> const world{
-        {{14, 20}, {14, -10}},  // met first by the right edge
-        {{16, 20}, {16, -10}},  // farther
-        {{-5, 20}, {-5, -10}},  // behind the shape
-        {{20, -10}, {20, 20}}}; // runs the wrong way: skipped
+    std::vector<e2> const world{{{14, 20}, {14, -10}},  // met first by the right edge
+                                {{16, 20}, {16, -10}},  // farther
+                                {{-5, 20}, {-5, -10}},  // behind the shape
+                                {{20, -10}, {20, 20}}}; // runs the wrong way: skipped
     EXPECT_EQ(find_collisions(square, world, {10, 0}), (contact_set{{4, 0}, 0b10, 0b1}));
 
     // Two walls at the same distance: both pairs are reported.
@@ -80,10 +78,10 @@ TEST(Collision, DeflectionSlidesAlongTouchedWall) {
         v2 v, expected;
     };
     case_t const cases[] = {
-        {{10, 10}, {0, 10}},   // slides along the wall
-        {{10, -4}, {0, -4}},   // the other way
-        {{10, 0}, {0, 0}},     // straight into it: stuck
-        {{-10, 3}, {-10, 3}},  // moving away: the wall does not face it
+        {{10, 10}, {0, 10}},  // slides along the wall
+        {{10, -4}, {0, -4}},  // the other way
+        {{10, 0}, {0, 0}},    // straight into it: stuck
+        {{-10, 3}, {-10, 3}}, // moving away: the wall does not face it
         {{0, 0}, {0, 0}},
     };
     for (auto const& c : cases)

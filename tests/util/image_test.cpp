@@ -83,7 +83,8 @@ TEST(Image, T5pPixelValues) {
 TEST(Image, T5pRoundTripAndLayout) {
     image const m = make_image(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000, 0xFFFFFF, 0x080808});
     std::string const bytes = encode_t5p(m);
-    std::string const expected = t5p_header(3, 2) + std::string("\x00\x7C\xE0\x03\x1F\x00\x00\x80\xFF\x7F\x21\x04", 12);
+    std::string const expected =
+        t5p_header(3, 2) + std::string("\x00\x7C\xE0\x03\x1F\x00\x00\x80\xFF\x7F\x21\x04", 12);
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(decode_t5p(bytes), m);
     EXPECT_EQ(decode_image(bytes, "t5p"), m);

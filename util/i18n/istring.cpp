@@ -13,7 +13,9 @@
 namespace tavrenk {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Expands the directives of one text against its arguments.
 class expander {
@@ -43,8 +45,7 @@ private:
     char peek() const { return (*text_)[pos_]; }
 
     void write(char c) {
-        if (!suppressed_)
-            out_ << c;
+        if (!suppressed_) out_ << c;
     }
 
     void directive() {
@@ -52,8 +53,7 @@ private:
         if (c == '%') {
             write('%');
         } else if (c == 's') {
-            if (!suppressed_)
-                out_ << final_text(sequential_++);
+            if (!suppressed_) out_ << final_text(sequential_++);
         } else if (is_digit(c)) {
             --pos_;
             std::size_t const n = number();
@@ -62,27 +62,22 @@ private:
                 std::string gender;
                 while (more() && peek() >= 'a' && peek() <= 'z')
                     gender += (*text_)[pos_++];
-                if (!suppressed_)
-                    out_ << ordinal(count(n), table_.language(), gender);
+                if (!suppressed_) out_ << ordinal(count(n), table_.language(), gender);
             } else if (!suppressed_) {
                 out_ << final_text(n - 1);
             }
-            if (more())
-                ++pos_; // the character that ends the directive
+            if (more()) ++pos_; // the character that ends the directive
         } else if (c == '&') {
             std::size_t const n = number();
-            if (!more() || peek() != '[')
-                BOOST_THROW_EXCEPTION(parse_error());
+            if (!more() || peek() != '[') BOOST_THROW_EXCEPTION(parse_error());
             ++pos_;
             levels_.push_back({0, get_plural_form(count(n), table_.language())});
             update();
         } else if (c == '|') {
-            if (!levels_.empty())
-                ++levels_.back().current;
+            if (!levels_.empty()) ++levels_.back().current;
             update();
         } else if (c == ']') {
-            if (!levels_.empty())
-                levels_.pop_back();
+            if (!levels_.empty()) levels_.pop_back();
             update();
         }
     }
@@ -133,14 +128,19 @@ istring& istring::operator[](istring const& argument) {
 
 qstring istring::operator()(string_table const& table) const {
     qstring const& t = translate ? table.translate(text) : text;
-    if (arguments.empty())
-        return t;
+    if (arguments.empty()) return t;
     return qstring(expander(arguments, table).run(t.str()));
 }
 
-istring _(qstring const& text) { return istring(text, true); }
-istring _(char const* text) { return istring(qstring(text), true); }
+istring _(qstring const& text) {
+    return istring(text, true);
+}
+istring _(char const* text) {
+    return istring(qstring(text), true);
+}
 
-std::ostream& operator<<(std::ostream& out, istring const& s) { return out << "_(\"" << s.text << "\")"; }
+std::ostream& operator<<(std::ostream& out, istring const& s) {
+    return out << "_(\"" << s.text << "\")";
+}
 
 } // namespace tavrenk

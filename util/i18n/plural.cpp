@@ -14,16 +14,22 @@ struct language_rule {
     rule form;
 };
 
-bool teen(std::uint64_t n) { return n % 100 >= 10 && n % 100 <= 19; }
+bool teen(std::uint64_t n) {
+    return n % 100 >= 10 && n % 100 <= 19;
+}
 
 language_rule const plural_rules[] = {
-    {{"it", "id", "en", "bg", "nl", "es", "pt", "sv", "de", "nb", "nn", "da", "fo", "el", "fi", "et", "he", "eo",
-      "tr", "hu"},
+    {{"it", "id", "en", "bg", "nl", "es", "pt", "sv", "de", "nb",
+      "nn", "da", "fo", "el", "fi", "et", "he", "eo", "tr", "hu"},
      [](std::uint64_t n) -> std::uint64_t { return n == 1 ? 0 : 1; }},
     {{"fr"}, [](std::uint64_t n) -> std::uint64_t { return n <= 1 ? 0 : 1; }},
-    {{"ga"}, [](std::uint64_t n) -> std::uint64_t { return n == 1 ? 0 : n == 2 ? 1 : 2; }},
+    {{"ga"}, [](std::uint64_t n) -> std::uint64_t { return n == 1   ? 0
+                                                           : n == 2 ? 1
+                                                                    : 2; }},
     {{"lv"},
-     [](std::uint64_t n) -> std::uint64_t { return n % 10 == 1 && n % 100 != 11 ? 0 : n != 0 ? 1 : 2; }},
+     [](std::uint64_t n) -> std::uint64_t { return n % 10 == 1 && n % 100 != 11 ? 0
+                                                   : n != 0                     ? 1
+                                                                                : 2; }},
     {{"ro", "mo"},
      [](std::uint64_t n) -> std::uint64_t {
          return n == 1 ? 0 : (n == 0 || (n % 100 >= 1 && n % 100 <= 19)) ? 1 : 2;
@@ -36,7 +42,9 @@ language_rule const plural_rules[] = {
      [](std::uint64_t n) -> std::uint64_t {
          return n % 10 == 1 && n % 100 != 11 ? 0 : n % 10 >= 2 && n % 10 <= 4 && !teen(n) ? 1 : 2;
      }},
-    {{"cs", "sk"}, [](std::uint64_t n) -> std::uint64_t { return n == 1 ? 0 : n >= 2 && n <= 4 ? 1 : 2; }},
+    {{"cs", "sk"}, [](std::uint64_t n) -> std::uint64_t { return n == 1             ? 0
+                                                                 : n >= 2 && n <= 4 ? 1
+                                                                                    : 2; }},
     {{"pl"},
      [](std::uint64_t n) -> std::uint64_t {
          return n == 1 ? 0 : n % 10 >= 2 && n % 10 <= 4 && !teen(n) ? 1 : 2;
@@ -47,16 +55,14 @@ language_rule const plural_rules[] = {
      }},
     {{"ar"},
      [](std::uint64_t n) -> std::uint64_t {
-         if (n <= 2)
-             return n;
+         if (n <= 2) return n;
          return n % 100 >= 3 && n % 100 <= 10 ? 3 : n % 100 >= 11 ? 4 : 5;
      }},
 };
 
 bool is_one_of(qstring const& language, std::initializer_list<char const*> codes) {
     for (char const* code : codes)
-        if (language == qstring(code))
-            return true;
+        if (language == qstring(code)) return true;
     return false;
 }
 
@@ -64,8 +70,7 @@ bool is_one_of(qstring const& language, std::initializer_list<char const*> codes
 
 std::uint64_t get_plural_form(std::uint64_t n, qstring const& language) {
     for (auto const& r : plural_rules)
-        if (is_one_of(language, r.codes))
-            return r.form(n);
+        if (is_one_of(language, r.codes)) return r.form(n);
     return 0;
 }
 
@@ -74,20 +79,14 @@ std::ostream& operator<<(std::ostream& out, ordinal const& o) {
     bool const feminine = o.gender == qstring("f");
     out << n;
     if (is_one_of(o.language, {"en"})) {
-        if (teen(n) || n % 10 == 0 || n % 10 > 3)
-            return out << "th";
+        if (teen(n) || n % 10 == 0 || n % 10 > 3) return out << "th";
         return out << (n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : "rd");
     }
-    if (is_one_of(o.language, {"fr"}))
-        return out << (n != 1 ? "e" : feminine ? "re" : "er");
-    if (is_one_of(o.language, {"it", "es", "pt", "gl"}))
-        return out << (feminine ? "\xC2\xAA" : "\xC2\xBA");
-    if (is_one_of(o.language, {"nl"}))
-        return out << "e";
-    if (is_one_of(o.language, {"ga"}))
-        return out << "u\xCC\x81";
-    if (is_one_of(o.language, {"sv"}))
-        return out << ":e";
+    if (is_one_of(o.language, {"fr"})) return out << (n != 1 ? "e" : feminine ? "re" : "er");
+    if (is_one_of(o.language, {"it", "es", "pt", "gl"})) return out << (feminine ? "\xC2\xAA" : "\xC2\xBA");
+    if (is_one_of(o.language, {"nl"})) return out << "e";
+    if (is_one_of(o.language, {"ga"})) return out << "u\xCC\x81";
+    if (is_one_of(o.language, {"sv"})) return out << ":e";
     return out << ".";
 }
 

@@ -17,7 +17,9 @@ struct span {
 
 } // namespace
 
-string_table::string_table() { entries_.max_load_factor(1.0f); }
+string_table::string_table() {
+    entries_.max_load_factor(1.0f);
+}
 
 string_table::string_table(qstring const& language, bin_istream& in) : string_table() {
     language_ = language;
@@ -29,8 +31,7 @@ string_table::string_table(qstring const& language, bin_istream& in) : string_ta
     bool const big_endian = magic == mo_magic_swapped;
     auto word = [&] { return big_endian ? in.read_u32_be() : in.read_u32_le(); };
     auto require = [&](std::uint64_t n) {
-        if (in.remaining() < n)
-            in.fail("Truncated string table.");
+        if (in.remaining() < n) in.fail("Truncated string table.");
     };
 
     require(16);
@@ -65,14 +66,17 @@ string_table::string_table(qstring const& language, bin_istream& in) : string_ta
 }
 
 qstring const& string_table::translate(qstring const& text) const {
-    if (text.empty() || entries_.empty())
-        return text;
+    if (text.empty() || entries_.empty()) return text;
     auto const it = entries_.find(text);
     return it == entries_.end() ? text : it->second;
 }
 
-qstring const& string_table::translate(qstring const& text, unsigned long) const { return translate(text); }
+qstring const& string_table::translate(qstring const& text, unsigned long) const {
+    return translate(text);
+}
 
-std::string string_table::translate(std::string const& text) const { return translate(qstring(text)).str(); }
+std::string string_table::translate(std::string const& text) const {
+    return translate(qstring(text)).str();
+}
 
 } // namespace tavrenk
