@@ -7,7 +7,6 @@
 #include "util/image_io.hpp"
 #include "util/t5p.hpp"
 
-#include <cstring>
 #include <map>
 #include <sstream>
 
