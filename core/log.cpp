@@ -1,11 +1,12 @@
 #include "core/log.hpp"
 
+#include "util/fs/data_path.hpp"
+#include "util/fs/stream.hpp"
+
 #include <boost/date_time/posix_time/posix_time.hpp>
-#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <vector>
@@ -62,13 +63,13 @@ void logger::set_ready(bool ready) {
         loggers.erase(it);
 }
 
-log_file::log_file(boost::filesystem::path const& file, log_level threshold) : threshold_(threshold) {
-    auto const absolute = boost::filesystem::absolute(file);
-    boost::system::error_code ignored;
-    boost::filesystem::create_directories(absolute.parent_path(), ignored);
-    stream_ = std::make_unique<std::ofstream>(absolute.string(), std::ios::binary | std::ios::trunc);
+log_file::log_file(fs::path const& file, log_level threshold)
+    : stream_(std::make_unique<fs::output_file_stream>(file, 0)), threshold_(threshold) {
     set_ready(true);
 }
+
+log_file::log_file(boost::filesystem::path const& file, log_level threshold)
+    : log_file(fs::path_from_boost_path(file), threshold) {}
 
 log_file::log_file(std::string const& file, log_level threshold)
     : log_file(boost::filesystem::path(file), threshold) {}
