@@ -26,4 +26,9 @@ std::streampos sdl_rw_device::seek(boost::iostreams::stream_offset offset, std::
     return std::streampos(SDL_RWseek(rw_.get(), offset, whence));
 }
 
+bool sdl_rw_device::flush() {
+    // SDL has no flush of its own; a seek in place makes its stdio-based files hand their buffer to the system.
+    return SDL_RWseek(rw_.get(), 0, RW_SEEK_CUR) >= 0;
+}
+
 } // namespace tavrenk::fs

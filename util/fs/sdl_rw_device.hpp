@@ -15,13 +15,14 @@ namespace tavrenk::fs {
 class sdl_rw_device {
 public:
     using char_type = char;
-    using category = boost::iostreams::seekable_device_tag;
+    struct category : boost::iostreams::seekable_device_tag, boost::iostreams::flushable_tag {};
 
     explicit sdl_rw_device(SDL_RWops* rw);
 
     std::streamsize read(char* buffer, std::streamsize n);
     std::streamsize write(char const* buffer, std::streamsize n);
     std::streampos seek(boost::iostreams::stream_offset offset, std::ios_base::seekdir direction);
+    bool flush();
 
 private:
     std::shared_ptr<SDL_RWops> rw_;
