@@ -59,11 +59,20 @@ struct log_capture : tavrenk::logger {
     void log(tavrenk::log_level, std::string const& line) override { text += line; }
 };
 
+// Repeats failures on the error stream, which is what a death test shows of its child.
+struct failures_to_stderr : ::testing::EmptyTestEventListener {
+    void OnTestPartResult(::testing::TestPartResult const& r) override {
+        if (r.failed())
+            std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+    }
+};
+
 // Runs body in a fresh process of this test binary, where process-wide state starts anew.
 template <class F> void in_fresh_process(F body) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new failures_to_stderr);
             body();
             std::fflush(nullptr);
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);

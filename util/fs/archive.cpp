@@ -4,7 +4,7 @@
 #include "core/log.hpp"
 #include "util/fs/dir_archive.hpp"
 #include "util/fs/res_archive.hpp"
-#include "util/fs/utf8_shim.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <sstream>

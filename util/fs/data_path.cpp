@@ -3,7 +3,7 @@
 #include "core/exception.hpp"
 #include "core/log.hpp"
 #include "core/project_config.hpp"
-#include "util/fs/utf8_shim.hpp"
+#include "util/text.hpp"
 
 #include <boost/filesystem/operations.hpp>
 

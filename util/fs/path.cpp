@@ -2,7 +2,7 @@
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
-#include "util/fs/utf8_shim.hpp"
+#include "util/text.hpp"
 
 #include <boost/exception/diagnostic_information.hpp>
 

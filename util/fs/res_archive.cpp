@@ -2,7 +2,7 @@
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
-#include "util/fs/utf8_shim.hpp"
+#include "util/fs/codec_shim.hpp"
 
 #include <sodium/crypto_hash_sha512.h>
 

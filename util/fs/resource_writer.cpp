@@ -1,7 +1,7 @@
 #include "util/fs/resource_writer.hpp"
 
 #include "core/exception.hpp"
-#include "util/fs/utf8_shim.hpp"
+#include "util/fs/codec_shim.hpp"
 
 #include <sodium/crypto_hash_sha512.h>
 

@@ -1,12 +1,7 @@
-#include "util/fs/utf8_shim.hpp"
+#include "util/fs/codec_shim.hpp"
 #include "core/exception.hpp"
 #include <lzma.h>
 namespace tavrenk {
-std::string as_utf8(std::string const& bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return bytes.substr(3);
-    return bytes;
-}
 static void run(lzma_stream& s, std::string const& input, std::string& output) {
     output.clear();
     s.next_in = reinterpret_cast<uint8_t const*>(input.data());
