@@ -2,6 +2,7 @@
 
 #include "core/log.hpp"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -59,23 +60,29 @@ struct log_capture : tavrenk::logger {
     void log(tavrenk::log_level, std::string const& line) override { text += line; }
 };
 
-// Repeats failures on the error stream, which is what a death test shows of its child.
-struct failures_to_stderr : ::testing::EmptyTestEventListener {
-    void OnTestPartResult(::testing::TestPartResult const& r) override {
-        if (r.failed())
-            std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
-    }
-};
-
-// Runs body in a fresh process of this test binary, where process-wide state starts anew.
+// Runs body in a fresh process of this test binary, where process-wide state starts anew. The child's
+// failures are shown on its error stream, which is what the death test reports.
 template <class F> void in_fresh_process(F body) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ::testing::UnitTest::GetInstance()->listeners().Append(new failures_to_stderr);
-            body();
+            ::testing::TestPartResultArray results;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+                body();
+            }
+            bool failed = false;
+            for (int i = 0; i < results.size(); ++i) {
+                auto const& r = results.GetTestPartResult(i);
+                if (r.failed()) {
+                    failed = true;
+                    std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(),
+                                 r.message());
+                }
+            }
             std::fflush(nullptr);
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            std::_Exit(failed ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }
