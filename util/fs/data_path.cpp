@@ -109,7 +109,7 @@ std::string read_from(path const& search, std::string const& name) { return (sea
 
 std::string read(std::string const& name) { return read_from(ensure_data_path(), name); }
 
-void read(std::string const& name, std::string& out) { out = read(name); }
+void read(std::string const& name, std::string& out) { (ensure_data_path() / name).read(out); }
 
 std::string read_text(std::string const& name) { return as_utf8(read(name)); }
 

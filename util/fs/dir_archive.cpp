@@ -141,11 +141,9 @@ void dir_archive::read(std::string const& name, std::string& out) {
     require_no_folder(native, name);
     std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(open_native(native, name, "rb"), SDL_RWclose);
     // One read of the whole file when its size is known, then whatever it grew by.
-    out.clear();
-    if (auto const size = SDL_RWsize(rw.get()); size > 0) {
-        out.resize(static_cast<size_t>(size));
-        out.resize(SDL_RWread(rw.get(), out.data(), 1, out.size()));
-    }
+    auto const size = SDL_RWsize(rw.get());
+    out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    out.resize(SDL_RWread(rw.get(), out.data(), 1, out.size()));
     char chunk[4096];
     while (auto const n = SDL_RWread(rw.get(), chunk, 1, sizeof chunk))
         out.append(chunk, n);

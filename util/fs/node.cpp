@@ -131,6 +131,8 @@ std::unique_ptr<std::streambuf> node::open_streambuf(unsigned char flags) {
 
 std::string node::read() { return containing_archive().read(inner_path_); }
 
+void node::read(std::string& out) { containing_archive().read(inner_path_, out); }
+
 void node::write(std::string const& data) { containing_archive().write(inner_path_, data); }
 
 bool node::wait_written() {

@@ -21,6 +21,7 @@ public:
     void resolve_as_dir();
     std::unique_ptr<std::streambuf> open_streambuf(unsigned char flags);
     std::string read();
+    void read(std::string& out);
     bool exists();
     void write(std::string const& data);
     bool wait_written();

@@ -62,9 +62,16 @@ void path::remove_duplicate_nodes() {
 }
 
 std::string path::read() const {
+    std::string out;
+    read(out);
+    return out;
+}
+
+void path::read(std::string& out) const {
     for (auto const& n : nodes_) {
         try {
-            return n->read();
+            n->read(out);
+            return;
         } catch (file_not_found const&) {
         }
     }

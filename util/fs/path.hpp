@@ -19,6 +19,8 @@ public:
     void remove_duplicate_nodes();
 
     std::string read() const;
+    // Fills the caller's string, reusing its memory.
+    void read(std::string& out) const;
     std::string read_text() const;
     void write(std::string const& data) const;
     // Waits for the queued writes to the first alternative; true when the last of them reached the disk.
