@@ -185,3 +185,20 @@ TEST(path, streams_open_through_search_paths) {
     EXPECT_EQ(line, "queued content");
     queued.wait_written();
 }
+
+TEST(path, the_text_flag_converts_archive_entries_only) {
+    temp_dir t;
+    std::string const utf16("\xFF\xFEh\0i\0", 6);
+    vfs::res_writer w(1);
+    w.add("note", utf16, false);
+    spit(t.path / "k.quintash", w.str());
+    spit(t.path / "note", utf16);
+    auto const text_of = [](std::string const& p) {
+        vfs::input_file_stream in(vfs::path(p), vfs::open_text);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    EXPECT_EQ(text_of(t.virt("k.quintash/note")), "hi");
+    EXPECT_EQ(text_of(t.virt("note")), utf16);
+}
