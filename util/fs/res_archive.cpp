@@ -2,9 +2,9 @@
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
-#include "util/fs/codec_shim.hpp"
-
-#include <sodium/crypto_hash_sha512.h>
+#include "util/hex.hpp"
+#include "util/lzma.hpp"
+#include "util/sha512.hpp"
 
 #include <cstring>
 #include <fstream>
@@ -17,17 +17,6 @@ constexpr char magic[16] = {'t', 'a', 'v', 'r', 'e', 'n', 'k', ' ', 'a', 'r', 'c
 
 std::uint32_t u32_at(unsigned char const* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-std::string hex(char const* bytes, size_t n) {
-    static char const digits[] = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        auto const b = static_cast<unsigned char>(bytes[i]);
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
 }
 
 } // namespace
@@ -79,7 +68,7 @@ void res_archive::open(std::unique_ptr<std::streambuf> buffer, std::string const
         version = static_cast<std::int32_t>(u32_at(v));
     } else if (std::memcmp(header, old_magic, 16) != 0) {
         log_error("Not a valid achive.");
-        log_error("First 16 bytes: %s", hex(header, 16));
+        log_error("First 16 bytes: %s", hex_encode(std::string(header, 16)));
         close();
         return;
     }
@@ -175,9 +164,7 @@ void res_archive::read(std::string const& name, std::string& out) {
         }
     }
     if (has_checksums_) {
-        unsigned char digest[crypto_hash_sha512_BYTES];
-        crypto_hash_sha512(digest, reinterpret_cast<unsigned char const*>(stored.data()), stored.size());
-        if (std::memcmp(digest, e.sha512.data(), sizeof digest) != 0)
+        if (sha512(stored) != e.sha512)
             BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file %s", name));
     }
     if (e.compressed)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "util/fs/archive.hpp"
+#include "util/sha512.hpp"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -36,7 +36,7 @@ private:
         std::uint32_t stored_size = 0;
         std::uint32_t size = 0;
         std::uint32_t compressed = 0;
-        std::array<unsigned char, 64> sha512{};
+        sha512_digest sha512{};
     };
 
     void read_directory();

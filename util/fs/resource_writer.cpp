@@ -1,9 +1,8 @@
 #include "util/fs/resource_writer.hpp"
 
 #include "core/exception.hpp"
-#include "util/fs/codec_shim.hpp"
-
-#include <sodium/crypto_hash_sha512.h>
+#include "util/lzma.hpp"
+#include "util/sha512.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -57,9 +56,8 @@ std::string res_writer::str() const {
         if (version_ >= 0)
             put_u32(out, e.compressed ? 1 : 0);
         if (version_ >= 1) {
-            unsigned char digest[crypto_hash_sha512_BYTES];
-            crypto_hash_sha512(digest, reinterpret_cast<unsigned char const*>(e.stored.data()), e.stored.size());
-            out.append(reinterpret_cast<char const*>(digest), sizeof digest);
+            auto const digest = sha512(e.stored);
+            out.append(digest.begin(), digest.end());
         }
     }
     put_u32(out, directory);
