@@ -22,7 +22,8 @@ struct fixture {
     fixture() {
         // Words from a small vocabulary: compressible like game data, not trivially so.
         std::mt19937 random(7);
-        static char const* const words[] = {"wall ", "floor ", "door ", "gold ", "spell ", "monk ", "\n", "7 "};
+        static char const* const words[] = {"wall ",  "floor ", "door ", "gold ",
+                                            "spell ", "monk ",  "\n",    "7 "};
         while (content.size() < (16u << 20))
             content += words[random() % 8];
         content.resize(16u << 20);
@@ -45,8 +46,7 @@ fixture& files() {
 }
 
 void check(benchmark::State& state, std::string const& got) {
-    if (got != files().content)
-        state.SkipWithError("read different bytes");
+    if (got != files().content) state.SkipWithError("read different bytes");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(got.size()));
 }
 

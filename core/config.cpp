@@ -34,8 +34,7 @@ using name_map = std::map<std::string, config_var_base*>;
 // False only when the text holds no "=".
 bool parse_config_line(std::string const& text, name_map const& names, bool from_command_line) {
     auto const equals = text.find('=');
-    if (equals == std::string::npos)
-        return false;
+    if (equals == std::string::npos) return false;
     auto const name = text.substr(0, equals);
     auto const value = text.substr(equals + 1);
     auto const it = names.find(name);
@@ -55,13 +54,19 @@ bool parse_config_line(std::string const& text, name_map const& names, bool from
     return true;
 }
 
-fs::path config_path() { return get_user_path() / "config"; }
+fs::path config_path() {
+    return get_user_path() / "config";
+}
 
 } // namespace
 
-config_var_base::config_var_base(char const* name) : name(name) { config_list::link(this); }
+config_var_base::config_var_base(char const* name) : name(name) {
+    config_list::link(this);
+}
 
-config_var_base::~config_var_base() { config_list::unlink(this); }
+config_var_base::~config_var_base() {
+    config_list::unlink(this);
+}
 
 std::map<std::string, config_var_base*> get_configuration() {
     name_map names;
@@ -79,16 +84,13 @@ void load_configuration() {
         opened = in.rdbuf() != nullptr;
         log_info("Parsing config file...");
         for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.empty())
-                continue;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty()) continue;
             if (!parse_config_line(line, names, false))
                 log_warning("Illegal line in config file: '%s'", line);
         }
     }
-    if (!opened)
-        save_configuration();
+    if (!opened) save_configuration();
     for (auto const& arg : get_command_line_args())
         parse_config_line(arg, names, true);
 }
@@ -96,8 +98,7 @@ void load_configuration() {
 void save_configuration() {
     log_debug("Saving configuration...");
     fs::output_file_stream out(config_path(), 0);
-    if (!out.rdbuf())
-        return;
+    if (!out.rdbuf()) return;
     log_debug("Really saving configuration...");
     for (auto const& [name, v] : get_configuration())
         out << format("%s=%s\n", name, v->to_string());

@@ -39,7 +39,8 @@ template <class T> struct default_config_parser {
 
 template <class T, class P = default_config_parser<T>> class config_var : public config_var_base {
 public:
-    config_var(char const* name, T const& value) : config_var_base(name), initial(value), saved(value), current(value) {}
+    config_var(char const* name, T const& value)
+        : config_var_base(name), initial(value), saved(value), current(value) {}
 
     std::string to_string() const override { return boost::lexical_cast<std::string>(saved); }
     void load(std::string const& value) override { saved = current = P()(value); }

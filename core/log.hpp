@@ -26,10 +26,8 @@ template <class... Args> std::string format(std::string const& format_string, Ar
 
 void log(log_level level, std::string const& message);
 
-template <class... Args>
-void log(log_level level, std::string const& format_string, Args const&... args) {
-    if (level == log_level::nul)
-        return;
+template <class... Args> void log(log_level level, std::string const& format_string, Args const&... args) {
+    if (level == log_level::nul) return;
     log(level, tavrenk::format(format_string, args...));
 }
 

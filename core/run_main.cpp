@@ -25,8 +25,7 @@ class scope_guard {
 public:
     explicit scope_guard(std::function<void()> action) : action_(std::move(action)) {}
     ~scope_guard() {
-        if (action_)
-            action_();
+        if (action_) action_();
     }
     scope_guard(scope_guard const&) = delete;
     scope_guard& operator=(scope_guard const&) = delete;
@@ -65,9 +64,13 @@ int run_main(int argc, char** argv, int (*program)()) {
     return run_main(program);
 }
 
-int run_main(int (*program)()) { return do_run_main(program); }
+int run_main(int (*program)()) {
+    return do_run_main(program);
+}
 
-void set_terminal_window_title(std::string const& title) { std::cout << "\33]0;" << title << "\a" << std::flush; }
+void set_terminal_window_title(std::string const& title) {
+    std::cout << "\33]0;" << title << "\a" << std::flush;
+}
 
 void launch_url(std::string const& address) {
     // The address is one argument of the opener, never text for a shell.
@@ -75,8 +78,7 @@ void launch_url(std::string const& address) {
     std::string argument = address;
     char* argv[] = {opener, argument.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-        return;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -25,8 +25,7 @@ std::string version(unsigned n) {
 bool is_complete_version(std::string const& s) {
     unsigned n = 0;
     size_t length = 0;
-    if (std::sscanf(s.c_str(), "v%u %zu\n", &n, &length) != 2)
-        return false;
+    if (std::sscanf(s.c_str(), "v%u %zu\n", &n, &length) != 2) return false;
     return s == version(n);
 }
 
@@ -45,8 +44,7 @@ TEST(dir_archive, a_save_killed_at_any_moment_leaves_one_complete_version) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves ever-new contents under one name until killed, quietly.
-            if (!std::freopen("/dev/null", "w", stderr))
-                std::_Exit(2);
+            if (!std::freopen("/dev/null", "w", stderr)) std::_Exit(2);
             tavrenk::fs::dir_archive a(t.path.string());
             for (unsigned n = next;; ++n) {
                 a.write("save", version(n));

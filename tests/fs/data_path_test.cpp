@@ -37,7 +37,8 @@ TEST(data_path, folders_then_dependencies_then_the_archive) {
         EXPECT_EQ(vfs::get_data_path().str(),
                   "BASE/data/korvanthine|BASE/intermediate/data/korvanthine|BASE/res/korvanthine.quintash");
 
-        spit("base/intermediate/data/korvanthine/dependencies.txt", "\xEF\xBB\xBF" "base\n\nextra\nkorvanthine");
+        spit("base/intermediate/data/korvanthine/dependencies.txt", "\xEF\xBB\xBF"
+                                                                    "base\n\nextra\nkorvanthine");
         spit("base/data/korvanthine/level0", "level from the folder");
         spit("base/data/extra/only_extra", "from a dependency");
         vfs::res_writer w(1);
@@ -59,10 +60,10 @@ TEST(data_path, folders_then_dependencies_then_the_archive) {
         EXPECT_TRUE(vfs::exists("maps/a"));
         EXPECT_FALSE(vfs::exists("maps/b"));
         std::string searched;
-        for (auto const* alternative : {"BASE/data/korvanthine", "BASE/intermediate/data/korvanthine",
-                                        "BASE/data/base", "BASE/intermediate/data/base", "BASE/data/extra",
-                                        "BASE/intermediate/data/extra", "BASE/data/korvanthine",
-                                        "BASE/intermediate/data/korvanthine", "BASE/res/korvanthine.quintash"})
+        for (auto const* alternative :
+             {"BASE/data/korvanthine", "BASE/intermediate/data/korvanthine", "BASE/data/base",
+              "BASE/intermediate/data/base", "BASE/data/extra", "BASE/intermediate/data/extra",
+              "BASE/data/korvanthine", "BASE/intermediate/data/korvanthine", "BASE/res/korvanthine.quintash"})
             searched += std::string(searched.empty() ? "" : "|") + alternative + "/maps/b";
         EXPECT_EQ(missing_name([] { vfs::read("maps/b"); }), searched);
 
@@ -75,10 +76,9 @@ TEST(data_path, folders_then_dependencies_then_the_archive) {
         EXPECT_FALSE(vfs::register_archive("nothing.quintash"));
         EXPECT_TRUE(vfs::register_archive("base/res/korvanthine.quintash"));
         vfs::register_dir("more");
-        EXPECT_EQ(vfs::get_data_path().str(), folders + "|BASE/res/korvanthine.quintash|ROOT" +
-                                                  bfs::current_path().string() +
-                                                  "/base/res/korvanthine.quintash|ROOT" +
-                                                  bfs::current_path().string() + "/more");
+        EXPECT_EQ(vfs::get_data_path().str(),
+                  folders + "|BASE/res/korvanthine.quintash|ROOT" + bfs::current_path().string() +
+                      "/base/res/korvanthine.quintash|ROOT" + bfs::current_path().string() + "/more");
     });
 }
 

@@ -148,7 +148,8 @@ TEST(path, an_archive_file_acts_as_a_folder) {
     auto const bad = t.virt("bad.quintash/maps/a");
     EXPECT_EQ(missing_name([&] { vfs::path(bad).read(); }), bad);
     EXPECT_NE(log.text.find("Not a valid achive."), std::string::npos);
-    EXPECT_NE(log.text.find("First 16 bytes: 646566696e6974656c79206e6f742061"), std::string::npos) << log.text;
+    EXPECT_NE(log.text.find("First 16 bytes: 646566696e6974656c79206e6f742061"), std::string::npos)
+        << log.text;
 }
 
 TEST(path, streams_open_through_search_paths) {

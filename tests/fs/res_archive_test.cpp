@@ -15,7 +15,6 @@ using tavrenk::fs::res_writer;
 
 namespace {
 
-
 std::string run(std::string const& command) {
     std::string out;
     if (auto* pipe = popen(command.c_str(), "r")) {
@@ -101,7 +100,8 @@ TEST(res_archive, what_the_writer_packs_reads_back_with_an_independent_reader) {
         w.add("zero", "", true);
         auto const file = t.path / "w.quintash";
         spit(file, w.str());
-        std::map<std::string, std::string> const expected{{"stored", "as it is"}, {"dir/xz", text}, {"zero", ""}};
+        std::map<std::string, std::string> const expected{
+            {"stored", "as it is"}, {"dir/xz", text}, {"zero", ""}};
         EXPECT_EQ(dump_with_python(file), expected) << version;
         res_archive a(file.string());
         for (auto const& [name, content] : expected)
@@ -119,7 +119,8 @@ TEST(res_archive, a_changed_stored_byte_fails_the_digest_of_that_entry_only) {
         a.read("a");
         ADD_FAILURE() << "no error";
     } catch (tavrenk::data_error const& e) {
-        EXPECT_EQ(*boost::get_error_info<tavrenk::error_description_info>(e), "Invalid sha512 checksum on file a");
+        EXPECT_EQ(*boost::get_error_info<tavrenk::error_description_info>(e),
+                  "Invalid sha512 checksum on file a");
     }
     EXPECT_EQ(a.read("b"), "beta");
 
@@ -142,14 +143,12 @@ TEST(res_archive, damaged_directories_are_refused_naming_the_archive) {
         size_t pos;
         std::uint32_t value;
     };
-    for (auto const& r : {row{"directory offset past the end", 203, 0xFFFFFF00},
-                          row{"entry count overlapping the end", 203, 209},
-                          row{"huge entry count", 29, 0x7FFFFFFF},
-                          row{"entry count beyond the records", 29, 3},
-                          row{"huge name length", 33, 0xFFFFFFF0},
-                          row{"data offset past the end", 123, 1000},
-                          row{"huge stored size", 42, 0xFFFFFFFF},
-                          row{"base past the end", 207, 0x80000000}}) {
+    for (auto const& r :
+         {row{"directory offset past the end", 203, 0xFFFFFF00},
+          row{"entry count overlapping the end", 203, 209}, row{"huge entry count", 29, 0x7FFFFFFF},
+          row{"entry count beyond the records", 29, 3}, row{"huge name length", 33, 0xFFFFFFF0},
+          row{"data offset past the end", 123, 1000}, row{"huge stored size", 42, 0xFFFFFFFF},
+          row{"base past the end", 207, 0x80000000}}) {
         auto bytes = good;
         set_u32(bytes, r.pos, r.value);
         spit(file, bytes);

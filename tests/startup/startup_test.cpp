@@ -24,8 +24,7 @@ tavrenk::config_var<bool, tavrenk::default_config_parser<bool>> full_screen("ful
 // A folder that a test and the fresh process re-running it both use.
 bfs::path shared_temp_dir(std::string const& tag) {
     auto const variable = "TAVRENK_TEST_DIR_" + tag;
-    if (auto const* dir = std::getenv(variable.c_str()))
-        return dir;
+    if (auto const* dir = std::getenv(variable.c_str())) return dir;
     auto const dir = bfs::temp_directory_path() / bfs::unique_path("tavrenk-startup-%%%%-%%%%-%%%%");
     bfs::create_directories(dir);
     setenv(variable.c_str(), dir.c_str(), 1);
@@ -44,8 +43,7 @@ int run_with(bfs::path const& home, std::vector<std::string> args, int (*program
 
 bfs::path user_folder(bfs::path const& home) {
     for (bfs::recursive_directory_iterator it(home), end; it != end; ++it)
-        if (it->path().filename() == "log.txt")
-            return it->path().parent_path();
+        if (it->path().filename() == "log.txt") return it->path().parent_path();
     return {};
 }
 
@@ -89,8 +87,9 @@ TEST(config, the_file_and_the_command_line) {
         EXPECT_EQ(next_preview.current, 12);
         EXPECT_FALSE(sound.saved);
         for (auto const* warning :
-             {"Invalid value for config variable 'full_screen': 'yes'", "Unrecognized config variable: ' sound'",
-              "Illegal line in config file: 'remark'", "Invalid value for config variable 'full_screen': '2=3'"})
+             {"Invalid value for config variable 'full_screen': 'yes'",
+              "Unrecognized config variable: ' sound'", "Illegal line in config file: 'remark'",
+              "Invalid value for config variable 'full_screen': '2=3'"})
             EXPECT_NE(log.text.find(warning), std::string::npos) << warning << "\n" << log.text;
 
         // Saving writes the saved values, not what the command line set for this run.
@@ -146,8 +145,8 @@ TEST(run_main, runs_the_program_between_start_up_and_shut_down) {
 
     auto const log = slurp(user / "log.txt");
     auto const errors = slurp(user / "error_log.txt");
-    for (auto const* line : {"nfo] traced service up",
-                             "nfo] program running", "err] a reported failure", "nfo] traced service down"})
+    for (auto const* line : {"nfo] traced service up", "nfo] program running", "err] a reported failure",
+                             "nfo] traced service down"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     // The data path is set before the log files open.
     EXPECT_EQ(log.find("Initializing project path"), std::string::npos);

@@ -11,9 +11,13 @@
 
 namespace tavrenk {
 
-boost::filesystem::path as_path(std::string const& text) { return boost::filesystem::path(text); }
+boost::filesystem::path as_path(std::string const& text) {
+    return boost::filesystem::path(text);
+}
 
-std::string path_as_string(boost::filesystem::path const& path) { return path.string(); }
+std::string path_as_string(boost::filesystem::path const& path) {
+    return path.string();
+}
 
 namespace fs {
 
@@ -30,22 +34,22 @@ void archive::rename(std::string const& from, std::string const& to) {
 }
 
 std::vector<std::string> archive::list_files_in_dir(std::string const& dir) {
-    if (dir.empty())
-        return list_files(dir);
+    if (dir.empty()) return list_files(dir);
     auto names = list_files(dir + "/");
     for (auto& name : names)
         name.erase(0, dir.size() + 1);
     return names;
 }
 
-bool archive::wait_written(std::string const&) { return true; }
+bool archive::wait_written(std::string const&) {
+    return true;
+}
 
 std::unique_ptr<std::streambuf> archive::open_streambuf(std::string const& name, unsigned char flags) {
     if (flags & open_write)
         log_error("Cannot open file '%s' for writing: archive not configured for writing.", name);
     auto content = read(name);
-    if (flags & open_text)
-        content = as_utf8(content);
+    if (flags & open_text) content = as_utf8(content);
     return std::make_unique<std::stringbuf>(std::move(content), std::ios::in | std::ios::out);
 }
 
@@ -55,21 +59,23 @@ std::string archive::read(std::string const& name) {
     return out;
 }
 
-std::string archive::read_text(std::string const& name) { return as_utf8(read(name)); }
+std::string archive::read_text(std::string const& name) {
+    return as_utf8(read(name));
+}
 
-void archive::read_text(std::string const& name, std::string& out) { out = read_text(name); }
+void archive::read_text(std::string const& name, std::string& out) {
+    out = read_text(name);
+}
 
 void compound_archive::add_dir_archive(std::string const& dir) {
     auto a = std::make_shared<dir_archive>(dir);
     archives_.push_back(a);
-    if (!writable_)
-        writable_ = a;
+    if (!writable_) writable_ = a;
 }
 
 bool compound_archive::add_res_archive(std::string const& file) {
     auto a = std::make_shared<res_archive>(file);
-    if (!a->is_open())
-        return false;
+    if (!a->is_open()) return false;
     archives_.push_back(std::move(a));
     return true;
 }

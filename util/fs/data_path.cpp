@@ -46,8 +46,7 @@ fs::path project_folders(std::string const& name) {
 namespace fs {
 
 void init(std::string const& program) {
-    if (!startup_mark().empty())
-        return;
+    if (!startup_mark().empty()) return;
     startup_mark() = program;
     ensure_data_path() = project_path(project_config::project_id_string);
 }
@@ -64,8 +63,7 @@ path project_path(std::string const& name) {
     size_t start = 0;
     while (start < dependencies.size()) {
         auto end = dependencies.find('\n', start);
-        if (end == std::string::npos)
-            end = dependencies.size();
+        if (end == std::string::npos) end = dependencies.size();
         if (end > start) {
             auto const line = dependencies.substr(start, end - start);
             log_info("Adding to project path: %s", line);
@@ -82,7 +80,9 @@ path& ensure_data_path() {
     return data_path;
 }
 
-path get_data_path() { return ensure_data_path(); }
+path get_data_path() {
+    return ensure_data_path();
+}
 
 void register_dir(std::string const& dir) {
     log_info("Registering directory: %s", dir);
@@ -92,38 +92,52 @@ void register_dir(std::string const& dir) {
 bool register_archive(std::string const& file) {
     log_info("Registering resource file: %s", file);
     auto p = path_from_native(file);
-    if (!p.exists())
-        return false;
+    if (!p.exists()) return false;
     ensure_data_path() |= p;
     return true;
 }
 
-path path_from_native(std::string native) { return path_from_boost_path(bfs::path(native)); }
+path path_from_native(std::string native) {
+    return path_from_boost_path(bfs::path(native));
+}
 
 path path_from_boost_path(bfs::path const& native) {
     auto const text = bfs::absolute(native, startup_dir()).string();
     return path("ROOT") /= text.substr(1);
 }
 
-std::string read_from(path const& search, std::string const& name) { return (search / name).read(); }
+std::string read_from(path const& search, std::string const& name) {
+    return (search / name).read();
+}
 
-std::string read(std::string const& name) { return read_from(ensure_data_path(), name); }
+std::string read(std::string const& name) {
+    return read_from(ensure_data_path(), name);
+}
 
-void read(std::string const& name, std::string& out) { (ensure_data_path() / name).read(out); }
+void read(std::string const& name, std::string& out) {
+    (ensure_data_path() / name).read(out);
+}
 
-std::string read_text(std::string const& name) { return as_utf8(read(name)); }
+std::string read_text(std::string const& name) {
+    return as_utf8(read(name));
+}
 
-void read_text(std::string const& name, std::string& out) { out = read_text(name); }
+void read_text(std::string const& name, std::string& out) {
+    out = read_text(name);
+}
 
-void write(std::string const& name, std::string const& data) { (ensure_data_path() / name).write(data); }
+void write(std::string const& name, std::string const& data) {
+    (ensure_data_path() / name).write(data);
+}
 
-bool exists(std::string const& name) { return (ensure_data_path() / name).exists(); }
+bool exists(std::string const& name) {
+    return (ensure_data_path() / name).exists();
+}
 
 } // namespace fs
 
 bfs::path const& get_user_dir() {
-    if (!user_dir().set)
-        init_user_dir(project_config::project_id_string, project_config::project_title);
+    if (!user_dir().set) init_user_dir(project_config::project_id_string, project_config::project_title);
     return user_dir().dir;
 }
 
@@ -132,25 +146,21 @@ void init_user_dir(std::string const&, std::string const& title) {
     state.set = true;
     state.dir = startup_dir();
     auto const preferred = calculate_user_dir(title);
-    if (preferred.empty())
-        return;
+    if (preferred.empty()) return;
     boost::system::error_code ec;
     bfs::create_directories(preferred, ec);
-    if (!ec)
-        state.dir = preferred;
+    if (!ec) state.dir = preferred;
 }
 
 bfs::path calculate_user_dir(std::string const& title) {
     std::unique_ptr<char, void (*)(void*)> text(SDL_GetPrefPath("Tavrenk", title.c_str()), SDL_free);
-    if (!text)
-        return {};
+    if (!text) return {};
     return as_path(as_valid_path(text.get()));
 }
 
 std::string const& as_valid_path(std::string const& native) {
     auto const parent = as_path(native).parent_path();
-    if (!parent.empty())
-        bfs::create_directories(parent);
+    if (!parent.empty()) bfs::create_directories(parent);
     return native;
 }
 
@@ -167,8 +177,7 @@ fs::path const& get_online_user_path() {
 fs::path const& get_user_path_for_game(std::string const& game) {
     static std::map<std::string, fs::path> folders;
     auto& p = folders[game];
-    if (!p.nodes().empty())
-        return p;
+    if (!p.nodes().empty()) return p;
     return p = fs::path_from_boost_path(calculate_user_dir(game));
 }
 

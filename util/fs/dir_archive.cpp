@@ -26,14 +26,12 @@ namespace {
 void require_no_folder(bfs::path const& native, std::string const& name) {
     boost::system::error_code ec;
     auto const status = bfs::status(native, ec);
-    if (bfs::exists(status) && !bfs::is_regular_file(status))
-        BOOST_THROW_EXCEPTION(file_not_found(name));
+    if (bfs::exists(status) && !bfs::is_regular_file(status)) BOOST_THROW_EXCEPTION(file_not_found(name));
 }
 
 SDL_RWops* open_native(bfs::path const& native, std::string const& name, char const* mode) {
     auto* rw = SDL_RWFromFile(native.c_str(), mode);
-    if (!rw)
-        BOOST_THROW_EXCEPTION(file_not_found(name));
+    if (!rw) BOOST_THROW_EXCEPTION(file_not_found(name));
     return rw;
 }
 
@@ -42,37 +40,34 @@ bool write_all(int fd, std::string const& data) {
     size_t left = data.size();
     while (left > 0) {
         auto const n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         p += n;
         left -= static_cast<size_t>(n);
     }
     return true;
 }
 
-std::string errno_text() { return std::error_code(errno, std::generic_category()).message(); }
+std::string errno_text() {
+    return std::error_code(errno, std::generic_category()).message();
+}
 
 // Keeps the target's current content as the backup without ever taking the target's name away.
 void keep_backup(bfs::path const& target, bfs::path const& backup) {
     boost::system::error_code ec;
-    if (!bfs::exists(bfs::symlink_status(target, ec)))
-        return;
+    if (!bfs::exists(bfs::symlink_status(target, ec))) return;
     bfs::remove(backup, ec);
-    if (::link(target.c_str(), backup.c_str()) == 0)
-        return;
+    if (::link(target.c_str(), backup.c_str()) == 0) return;
     auto const link_error = errno_text();
     bfs::copy_file(target, backup, bfs::copy_options::overwrite_existing, ec);
-    if (ec)
-        log_error("Error backing up '%s': %s", path_as_string(target), link_error + "; " + ec.message());
+    if (ec) log_error("Error backing up '%s': %s", path_as_string(target), link_error + "; " + ec.message());
 }
 
 // Regular files (and other non-folders) below root/dir_part, named from dir_part down, sorted; entries
 // beginning with "." are hidden and the name prefix applies to the first level only.
-std::vector<std::string> list_tree(bfs::path root, std::string const& dir_part, std::string const& name_prefix) {
-    if (root.empty())
-        root = ".";
+std::vector<std::string> list_tree(bfs::path root, std::string const& dir_part,
+                                   std::string const& name_prefix) {
+    if (root.empty()) root = ".";
     std::vector<std::string> names;
     // Canonical folders on the way down, so that a link back up does not recurse for ever.
     std::vector<bfs::path> chain;
@@ -80,15 +75,12 @@ std::vector<std::string> list_tree(bfs::path root, std::string const& dir_part, 
         boost::system::error_code ec;
         auto const native = folder.empty() ? root : root / folder;
         auto canonical = bfs::canonical(native, ec);
-        if (ec)
-            canonical = native;
-        if (std::find(chain.begin(), chain.end(), canonical) != chain.end())
-            return;
+        if (ec) canonical = native;
+        if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) return;
         chain.push_back(canonical);
         for (bfs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
             auto const file = it->path().filename().string();
-            if (file.rfind('.', 0) == 0 || file.rfind(prefix, 0) != 0)
-                continue;
+            if (file.rfind('.', 0) == 0 || file.rfind(prefix, 0) != 0) continue;
             boost::system::error_code status_ec;
             if (bfs::is_directory(it->status(status_ec)))
                 self(self, folder + file + "/", std::string());
@@ -98,8 +90,7 @@ std::vector<std::string> list_tree(bfs::path root, std::string const& dir_part, 
         chain.pop_back();
     };
     boost::system::error_code ec;
-    if (!bfs::is_directory(dir_part.empty() ? root : root / dir_part, ec))
-        return names;
+    if (!bfs::is_directory(dir_part.empty() ? root : root / dir_part, ec)) return names;
     walk(walk, dir_part, name_prefix);
     std::sort(names.begin(), names.end());
     return names;
@@ -108,24 +99,22 @@ std::vector<std::string> list_tree(bfs::path root, std::string const& dir_part, 
 } // namespace
 
 dir_archive::dir_archive(std::string const& base) : is_root_(base == "/") {
-    if (!is_root_)
-        base_dir_ = as_path(base);
+    if (!is_root_) base_dir_ = as_path(base);
 }
 
-dir_archive::~dir_archive() { stop_worker_thread(); }
+dir_archive::~dir_archive() {
+    stop_worker_thread();
+}
 
 bfs::path dir_archive::resolve(std::string const& name) const {
-    if (is_root_)
-        return as_path("/" + name);
-    if (base_dir_.empty())
-        return as_path(name);
+    if (is_root_) return as_path("/" + name);
+    if (base_dir_.empty()) return as_path(name);
     return base_dir_ / name;
 }
 
 dir_archive::pending_write const* dir_archive::find_pending(std::string const& name) const {
     for (auto it = pending_writes_.rbegin(); it != pending_writes_.rend(); ++it)
-        if (it->name == name)
-            return &*it;
+        if (it->name == name) return &*it;
     return nullptr;
 }
 
@@ -160,8 +149,7 @@ void dir_archive::write(std::string const& name, std::string const& data) {
 
 void dir_archive::start_worker_thread() {
     std::lock_guard lock(queue_mutex_);
-    if (worker_.joinable() || stopping_)
-        return;
+    if (worker_.joinable() || stopping_) return;
     stop_flag_ = false;
     worker_ = std::thread([this] { work(); });
 }
@@ -190,8 +178,7 @@ void dir_archive::work() {
     std::unique_lock lock(queue_mutex_);
     for (;;) {
         if (pending_writes_.empty()) {
-            if (stop_flag_)
-                return;
+            if (stop_flag_) return;
             queue_cond_.wait(lock);
             continue;
         }
@@ -220,8 +207,7 @@ bool dir_archive::do_write(std::string const& name, std::string const& data) {
     auto const target = resolve(name);
     auto const backup = resolve(name + ".bak");
     auto const fresh = resolve(name + ".new");
-    if (target.has_parent_path())
-        bfs::create_directories(target.parent_path());
+    if (target.has_parent_path()) bfs::create_directories(target.parent_path());
 
     int const fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -240,8 +226,7 @@ bool dir_archive::do_write(std::string const& name, std::string const& data) {
     if (::rename(fresh.c_str(), target.c_str()) != 0) {
         auto const why = errno_text();
         boost::system::error_code ec;
-        if (bfs::exists(fresh, ec))
-            log_error("Error renaming '%s': %s", path_as_string(fresh), why);
+        if (bfs::exists(fresh, ec)) log_error("Error renaming '%s': %s", path_as_string(fresh), why);
         return false;
     }
     return true;
@@ -256,8 +241,7 @@ bool dir_archive::wait_written(std::string const& name) {
 bool dir_archive::exists(std::string const& name) {
     {
         std::lock_guard lock(queue_mutex_);
-        if (find_pending(name))
-            return true;
+        if (find_pending(name)) return true;
     }
     boost::system::error_code ec;
     return bfs::is_regular_file(resolve(name), ec);
@@ -279,8 +263,7 @@ std::unique_ptr<std::streambuf> dir_archive::open_streambuf(std::string const& n
         bfs::create_directories(native.parent_path(), ec);
     }
     auto const mode = flags & (open_read | open_write);
-    if (mode != open_read && mode != open_write)
-        BOOST_THROW_EXCEPTION(file_not_found(name));
+    if (mode != open_read && mode != open_write) BOOST_THROW_EXCEPTION(file_not_found(name));
     auto* rw = open_native(native, name, mode == open_write ? "wb" : "rb");
     return std::make_unique<boost::iostreams::stream_buffer<sdl_rw_device>>(sdl_rw_device(rw));
 }

@@ -31,8 +31,7 @@ bool make_roots() {
     auto base = std::make_shared<dir_archive>(platform_base_dir());
     if (base->exists("base_dir.txt")) {
         auto text = as_utf8(base->read("base_dir.txt"));
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
+        if (!text.empty() && text.back() == '\n') text.pop_back();
         base = std::make_shared<dir_archive>(text);
     }
     create_root_node("BASE", base);
@@ -57,16 +56,13 @@ node_cache& get_cache() {
 }
 
 std::shared_ptr<node> get_node(std::string const& text) {
-    if (text.empty())
-        return nullptr;
+    if (text.empty()) return nullptr;
     if (auto it = get_cache().find(text); it != get_cache().end())
-        if (auto n = it->second.lock())
-            return n;
+        if (auto n = it->second.lock()) return n;
     std::shared_ptr<node> n;
     if (auto const slash = text.rfind('/'); slash == std::string::npos) {
         auto& roots = get_roots();
-        if (auto it = roots.find(text); it != roots.end())
-            n = it->second;
+        if (auto it = roots.find(text); it != roots.end()) n = it->second;
     } else {
         n = std::make_shared<node>(get_node(text.substr(0, slash)), text.substr(slash + 1), text);
     }
@@ -76,8 +72,7 @@ std::shared_ptr<node> get_node(std::string const& text) {
 
 void sync() {
     for (auto const& [text, weak] : get_cache())
-        if (auto n = weak.lock(); n && n->archive())
-            n->archive()->sync();
+        if (auto n = weak.lock(); n && n->archive()) n->archive()->sync();
 }
 
 node::node(std::shared_ptr<node> parent, std::string name, std::string full_path)
@@ -88,8 +83,7 @@ node::node(std::string const& name, std::shared_ptr<fs::archive> archive)
       archive_(std::move(archive)) {}
 
 void node::resolve_as_file() {
-    if (resolved_as_file_)
-        return;
+    if (resolved_as_file_) return;
     if (parent_) {
         parent_->resolve_as_dir();
         if (parent_->archive_) {
@@ -104,14 +98,12 @@ void node::resolve_as_file() {
 }
 
 void node::resolve_as_dir() {
-    if (resolved_as_dir_)
-        return;
+    if (resolved_as_dir_) return;
     resolve_as_file();
     try {
         auto a = std::make_shared<res_archive>();
         a->open(open_streambuf(open_read), full_path_);
-        if (a->is_open())
-            archive_ = std::move(a);
+        if (a->is_open()) archive_ = std::move(a);
     } catch (file_not_found const&) {
         // No such file, or a real folder: not an archive.
     }
@@ -120,8 +112,7 @@ void node::resolve_as_dir() {
 
 fs::archive& node::containing_archive() {
     resolve_as_file();
-    if (!containing_archive_)
-        BOOST_THROW_EXCEPTION(file_not_found(full_path_));
+    if (!containing_archive_) BOOST_THROW_EXCEPTION(file_not_found(full_path_));
     return *containing_archive_;
 }
 
@@ -129,11 +120,17 @@ std::unique_ptr<std::streambuf> node::open_streambuf(unsigned char flags) {
     return containing_archive().open_streambuf(inner_path_, flags);
 }
 
-std::string node::read() { return containing_archive().read(inner_path_); }
+std::string node::read() {
+    return containing_archive().read(inner_path_);
+}
 
-void node::read(std::string& out) { containing_archive().read(inner_path_, out); }
+void node::read(std::string& out) {
+    containing_archive().read(inner_path_, out);
+}
 
-void node::write(std::string const& data) { containing_archive().write(inner_path_, data); }
+void node::write(std::string const& data) {
+    containing_archive().write(inner_path_, data);
+}
 
 bool node::wait_written() {
     resolve_as_file();
@@ -147,27 +144,22 @@ bool node::exists() {
 
 void node::remove() {
     resolve_as_file();
-    if (containing_archive_)
-        containing_archive_->remove(inner_path_);
+    if (containing_archive_) containing_archive_->remove(inner_path_);
 }
 
 std::vector<std::string> node::list_files() {
     resolve_as_dir();
-    if (archive_)
-        return archive_->list_files_in_dir("");
-    if (containing_archive_)
-        return containing_archive_->list_files_in_dir(inner_path_);
+    if (archive_) return archive_->list_files_in_dir("");
+    if (containing_archive_) return containing_archive_->list_files_in_dir(inner_path_);
     return {};
 }
 
 void node::sync() {
-    if (archive_)
-        archive_->sync();
+    if (archive_) archive_->sync();
 }
 
 void node::invalidate() {
-    if (!parent_)
-        return;
+    if (!parent_) return;
     resolved_as_file_ = resolved_as_dir_ = false;
     inner_path_.clear();
     archive_.reset();

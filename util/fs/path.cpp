@@ -14,12 +14,10 @@ path::path(std::string const& text) {
     size_t start = 0;
     while (start <= text.size()) {
         auto end = text.find('|', start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         // A lone element that names no root gives no node and is dropped.
         if (end > start)
-            if (auto n = get_node(text.substr(start, end - start)))
-                nodes_.push_back(std::move(n));
+            if (auto n = get_node(text.substr(start, end - start))) nodes_.push_back(std::move(n));
         start = end + 1;
     }
     remove_duplicate_nodes();
@@ -78,15 +76,18 @@ void path::read(std::string& out) const {
     BOOST_THROW_EXCEPTION(file_not_found(str()));
 }
 
-std::string path::read_text() const { return as_utf8(read()); }
+std::string path::read_text() const {
+    return as_utf8(read());
+}
 
 void path::write(std::string const& data) const {
-    if (nodes_.empty())
-        BOOST_THROW_EXCEPTION(file_not_found(str()));
+    if (nodes_.empty()) BOOST_THROW_EXCEPTION(file_not_found(str()));
     nodes_.front()->write(data);
 }
 
-bool path::wait_written() const { return !nodes_.empty() && nodes_.front()->wait_written(); }
+bool path::wait_written() const {
+    return !nodes_.empty() && nodes_.front()->wait_written();
+}
 
 std::unique_ptr<std::streambuf> path::open_streambuf(unsigned char flags) const {
     auto const candidates = (flags & open_write) ? std::min<size_t>(nodes_.size(), 1) : nodes_.size();
@@ -111,8 +112,7 @@ void path::remove() const {
 }
 
 std::vector<std::string> path::list_files() const {
-    if (nodes_.size() == 1)
-        return nodes_.front()->list_files();
+    if (nodes_.size() == 1) return nodes_.front()->list_files();
     std::vector<std::string> names;
     for (auto const& n : nodes_) {
         auto more = n->list_files();
@@ -127,27 +127,23 @@ path path::parent() const {
     path p;
     for (auto [from, to] : {std::pair{&nodes_, &p.nodes_}, std::pair{&joined_nodes_, &p.joined_nodes_}})
         for (auto const& n : *from)
-            if (n->parent())
-                to->push_back(n->parent());
+            if (n->parent()) to->push_back(n->parent());
     p.remove_duplicate_nodes();
     return p;
 }
 
 std::string path::get_extension() const {
-    if (nodes_.empty())
-        return {};
+    if (nodes_.empty()) return {};
     auto const& name = nodes_.front()->name();
     auto const dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
-        return {};
+    if (dot == std::string::npos || dot == 0) return {};
     return name.substr(dot + 1);
 }
 
 std::string path::str() const {
     std::string text;
     for (auto const& n : nodes_) {
-        if (!text.empty())
-            text += '|';
+        if (!text.empty()) text += '|';
         text += n->full_path();
     }
     for (auto const& n : joined_nodes_)
@@ -155,6 +151,8 @@ std::string path::str() const {
     return text;
 }
 
-std::string read_text_from(path const& search, std::string const& name) { return (search / name).read_text(); }
+std::string read_text_from(path const& search, std::string const& name) {
+    return (search / name).read_text();
+}
 
 } // namespace tavrenk::fs

@@ -45,7 +45,9 @@ private:
     std::vector<std::shared_ptr<node>> joined_nodes_;
 };
 
-inline path operator/(path p, std::string const& element) { return p /= element; }
+inline path operator/(path p, std::string const& element) {
+    return p /= element;
+}
 
 // The text of the file `name` under a search path, as UTF-8.
 std::string read_text_from(path const& search, std::string const& name);

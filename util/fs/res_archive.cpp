@@ -12,11 +12,13 @@
 namespace tavrenk::fs {
 namespace {
 
-constexpr char old_magic[16] = {'q', 'u', 'i', 'n', 't', 'a', 's', 'h', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e'};
+constexpr char old_magic[16] = {'q', 'u', 'i', 'n', 't', 'a', 's', 'h',
+                                ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e'};
 constexpr char magic[16] = {'t', 'a', 'v', 'r', 'e', 'n', 'k', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e', '\0'};
 
 std::uint32_t u32_at(unsigned char const* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 } // namespace
@@ -25,7 +27,9 @@ res_archive::res_archive(std::unique_ptr<std::streambuf> buffer, std::string con
     open(std::move(buffer), name);
 }
 
-res_archive::res_archive(std::string const& file) { open(file); }
+res_archive::res_archive(std::string const& file) {
+    open(file);
+}
 
 void res_archive::open(std::string const& file) {
     auto buffer = std::make_unique<std::filebuf>();
@@ -51,8 +55,7 @@ void res_archive::fail(std::string const& why) {
 
 void res_archive::open(std::unique_ptr<std::streambuf> buffer, std::string const& name) {
     close();
-    if (!buffer)
-        return;
+    if (!buffer) return;
     buffer_ = std::move(buffer);
     name_ = name;
     char header[16];
@@ -63,8 +66,7 @@ void res_archive::open(std::unique_ptr<std::streambuf> buffer, std::string const
     int version = -1;
     if (std::memcmp(header, magic, 16) == 0) {
         unsigned char v[4];
-        if (buffer_->sgetn(reinterpret_cast<char*>(v), 4) != 4)
-            fail("no version after the header");
+        if (buffer_->sgetn(reinterpret_cast<char*>(v), 4) != 4) fail("no version after the header");
         version = static_cast<std::int32_t>(u32_at(v));
     } else if (std::memcmp(header, old_magic, 16) != 0) {
         log_error("Not a valid achive.");
@@ -79,14 +81,12 @@ void res_archive::open(std::unique_ptr<std::streambuf> buffer, std::string const
 
 void res_archive::read_directory() {
     auto const end = buffer_->pubseekoff(0, std::ios::end, std::ios::in);
-    if (end == std::streampos(-1))
-        fail("cannot find the end of the file");
+    if (end == std::streampos(-1)) fail("cannot find the end of the file");
     file_size_ = static_cast<std::uint64_t>(end);
 
     // Reads n bytes at pos after checking that they lie inside the file.
     auto fetch = [&](std::uint64_t pos, void* out, std::uint64_t n, char const* what) {
-        if (pos > file_size_ || n > file_size_ - pos)
-            fail(format("%s runs past the end of the file", what));
+        if (pos > file_size_ || n > file_size_ - pos) fail(format("%s runs past the end of the file", what));
         if (buffer_->pubseekpos(static_cast<std::streamoff>(pos), std::ios::in) == std::streampos(-1) ||
             buffer_->sgetn(static_cast<char*>(out), static_cast<std::streamsize>(n)) !=
                 static_cast<std::streamsize>(n))
@@ -98,15 +98,13 @@ void res_archive::read_directory() {
         return u32_at(b);
     };
 
-    if (file_size_ < 8)
-        fail("no trailer");
+    if (file_size_ < 8) fail("no trailer");
     auto const dir_offset = fetch_u32(file_size_ - 8, "trailer");
     base_ = fetch_u32(file_size_ - 4, "trailer");
     std::uint64_t pos = std::uint32_t(base_ + dir_offset);
     auto const count = static_cast<std::int32_t>(fetch_u32(pos, "entry count"));
     pos += 4;
-    if (count < 1)
-        return;
+    if (count < 1) return;
 
     std::uint64_t const least_record = 16 + (version_ >= 0 ? 4 : 0) + (has_checksums_ ? 64 : 0);
     if (static_cast<std::uint64_t>(count) > (file_size_ - pos) / least_record)
@@ -115,8 +113,7 @@ void res_archive::read_directory() {
     for (std::int32_t i = 0; i < count; ++i) {
         auto const name_size = fetch_u32(pos, "entry name length");
         pos += 4;
-        if (name_size > file_size_ - pos)
-            fail("entry name runs past the end of the file");
+        if (name_size > file_size_ - pos) fail("entry name runs past the end of the file");
         std::string name(name_size, '\0');
         fetch(pos, name.data(), name_size, "entry name");
         pos += name_size;
@@ -128,8 +125,7 @@ void res_archive::read_directory() {
         e.offset = u32_at(fields);
         e.stored_size = u32_at(fields + 4);
         e.size = u32_at(fields + 8);
-        if (version_ >= 0)
-            e.compressed = u32_at(fields + 12);
+        if (version_ >= 0) e.compressed = u32_at(fields + 12);
         if (has_checksums_) {
             fetch(pos, e.sha512.data(), 64, "entry digest");
             pos += 64;
@@ -143,8 +139,7 @@ void res_archive::read_directory() {
 
 void res_archive::read(std::string const& name, std::string& out) {
     auto const it = entries_.find(name);
-    if (it == entries_.end())
-        BOOST_THROW_EXCEPTION(file_not_found(name));
+    if (it == entries_.end()) BOOST_THROW_EXCEPTION(file_not_found(name));
     auto const& e = it->second;
     if (e.size == 0) {
         out.clear();
@@ -153,8 +148,7 @@ void res_archive::read(std::string const& name, std::string& out) {
     std::string stored(e.stored_size, '\0');
     {
         std::lock_guard lock(stream_mutex_);
-        if (!buffer_)
-            BOOST_THROW_EXCEPTION(file_not_found(name));
+        if (!buffer_) BOOST_THROW_EXCEPTION(file_not_found(name));
         auto const pos = static_cast<std::streamoff>(std::uint32_t(base_ + e.offset));
         if (buffer_->pubseekpos(pos, std::ios::in) == std::streampos(-1) ||
             buffer_->sgetn(stored.data(), e.stored_size) != static_cast<std::streamsize>(e.stored_size)) {
@@ -173,11 +167,14 @@ void res_archive::read(std::string const& name, std::string& out) {
         out = std::move(stored);
 }
 
-bool res_archive::exists(std::string const& name) { return is_open() && entries_.count(name) != 0; }
+bool res_archive::exists(std::string const& name) {
+    return is_open() && entries_.count(name) != 0;
+}
 
 std::vector<std::string> res_archive::list_files(std::string const& prefix) {
     std::vector<std::string> names;
-    for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.rfind(prefix, 0) == 0; ++it)
+    for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.rfind(prefix, 0) == 0;
+         ++it)
         names.push_back(it->first);
     return names;
 }

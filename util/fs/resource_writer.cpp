@@ -53,8 +53,7 @@ std::string res_writer::str() const {
         put_u32(out, offsets[i]);
         put_u32(out, e.stored.size());
         put_u32(out, e.size);
-        if (version_ >= 0)
-            put_u32(out, e.compressed ? 1 : 0);
+        if (version_ >= 0) put_u32(out, e.compressed ? 1 : 0);
         if (version_ >= 1) {
             auto const digest = sha512(e.stored);
             out.append(digest.begin(), digest.end());

@@ -6,8 +6,7 @@ namespace tavrenk::fs {
 
 sdl_rw_device::sdl_rw_device(SDL_RWops* rw)
     : rw_(rw, [](SDL_RWops* r) {
-          if (r)
-              SDL_RWclose(r);
+          if (r) SDL_RWclose(r);
       }) {}
 
 std::streamsize sdl_rw_device::read(char* buffer, std::streamsize n) {
@@ -27,7 +26,8 @@ std::streampos sdl_rw_device::seek(boost::iostreams::stream_offset offset, std::
 }
 
 bool sdl_rw_device::flush() {
-    // SDL has no flush of its own; a seek in place makes its stdio-based files hand their buffer to the system.
+    // SDL has no flush of its own; a seek in place makes its stdio-based files hand their buffer to the
+    // system.
     return SDL_RWseek(rw_.get(), 0, RW_SEEK_CUR) >= 0;
 }
 
