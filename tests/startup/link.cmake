@@ -1,1 +1,0 @@
-target_include_directories(test_startup PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
