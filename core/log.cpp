@@ -1,11 +1,12 @@
 #include "core/log.hpp"
 
+#include "util/fs/data_path.hpp"
+#include "util/fs/stream.hpp"
+
 #include <boost/date_time/posix_time/posix_time.hpp>
-#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <vector>
@@ -14,7 +15,7 @@ namespace tavrenk {
 namespace {
 
 constexpr std::array<char const*, 6> level_names{"dbg", "nfo", "wrn", "err", "crt", "nul"};
-constexpr std::array<char const*, 6> level_colours{"\33[32m", "\33[36m", "\33[33;1m",
+constexpr std::array<char const*, 6> level_colours{"\33[32m",   "\33[36m",    "\33[33;1m",
                                                    "\33[31;1m", "\33[30;41m", "\33[0m"};
 
 // Function-local statics so that logging works during static initialisation.
@@ -36,8 +37,7 @@ std::array<int, 5>& indent_counters() {
 } // namespace
 
 void log(log_level level, std::string const& message) {
-    if (level == log_level::nul)
-        return;
+    if (level == log_level::nul) return;
     std::lock_guard lock(log_mutex());
     auto const index = static_cast<int>(level);
     std::string const indentation(2 * std::max(0, indent_counters()[index]), ' ');
@@ -51,8 +51,7 @@ void log(log_level level, std::string const& message) {
 }
 
 void logger::set_ready(bool ready) {
-    if (ready_ == ready)
-        return;
+    if (ready_ == ready) return;
     std::lock_guard lock(log_mutex());
     ready_ = ready;
     auto& loggers = ready_loggers();
@@ -62,24 +61,26 @@ void logger::set_ready(bool ready) {
         loggers.erase(it);
 }
 
-log_file::log_file(boost::filesystem::path const& file, log_level threshold) : threshold_(threshold) {
-    auto const absolute = boost::filesystem::absolute(file);
-    boost::system::error_code ignored;
-    boost::filesystem::create_directories(absolute.parent_path(), ignored);
-    stream_ = std::make_unique<std::ofstream>(absolute.string(), std::ios::binary | std::ios::trunc);
+log_file::log_file(fs::path const& file, log_level threshold)
+    : stream_(std::make_unique<fs::output_file_stream>(file, 0)), threshold_(threshold) {
     set_ready(true);
 }
+
+log_file::log_file(boost::filesystem::path const& file, log_level threshold)
+    : log_file(fs::path_from_boost_path(file), threshold) {}
 
 log_file::log_file(std::string const& file, log_level threshold)
     : log_file(boost::filesystem::path(file), threshold) {}
 
-log_file::log_file(char const* file, log_level threshold) : log_file(boost::filesystem::path(file), threshold) {}
+log_file::log_file(char const* file, log_level threshold)
+    : log_file(boost::filesystem::path(file), threshold) {}
 
-log_file::~log_file() { set_ready(false); }
+log_file::~log_file() {
+    set_ready(false);
+}
 
 void log_file::log(log_level level, std::string const& line) {
-    if (static_cast<int>(level) >= static_cast<int>(threshold_))
-        *stream_ << line << std::flush;
+    if (static_cast<int>(level) >= static_cast<int>(threshold_)) *stream_ << line << std::flush;
 }
 
 log_indenter::log_indenter(log_level level) : level_(level) {

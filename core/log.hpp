@@ -3,10 +3,17 @@
 #include <boost/filesystem/path.hpp>
 #include <boost/format.hpp>
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
 namespace tavrenk {
+
+namespace fs {
+class path;
+template <class S> class generic_stream;
+template <class G, unsigned char M> class file_stream;
+} // namespace fs
 
 enum class log_level : int { dbg = 0, nfo = 1, wrn = 2, err = 3, crt = 4, nul = 5 };
 
@@ -19,10 +26,8 @@ template <class... Args> std::string format(std::string const& format_string, Ar
 
 void log(log_level level, std::string const& message);
 
-template <class... Args>
-void log(log_level level, std::string const& format_string, Args const&... args) {
-    if (level == log_level::nul)
-        return;
+template <class... Args> void log(log_level level, std::string const& format_string, Args const&... args) {
+    if (level == log_level::nul) return;
     log(level, tavrenk::format(format_string, args...));
 }
 
@@ -44,6 +49,7 @@ private:
 // A file that receives every line whose level reaches its threshold.
 class log_file : public logger {
 public:
+    log_file(fs::path const& file, log_level threshold);
     log_file(boost::filesystem::path const& file, log_level threshold);
     log_file(std::string const& file, log_level threshold);
     log_file(char const* file, log_level threshold);
@@ -52,7 +58,7 @@ public:
     void log(log_level level, std::string const& line) override;
 
 private:
-    std::unique_ptr<std::ostream> stream_;
+    std::unique_ptr<fs::file_stream<fs::generic_stream<std::ostream>, 2>> stream_;
     log_level threshold_;
 };
 
