@@ -36,7 +36,8 @@ std::vector<Matrix> placements() {
     std::vector<Matrix> result;
     for (int i = 0; i < quad_count; ++i) {
         float const x = float(i % 80 * 8), y = float(i / 80 % 60 * 8);
-        result.push_back({16.0f / W, 0, 0, 0, 0, -16.0f / H, 0, 0, 0, 0, 1, 0, x * 2 / W - 1, 1 - y * 2 / H, 0, 1});
+        result.push_back(
+            {16.0f / W, 0, 0, 0, 0, -16.0f / H, 0, 0, 0, 0, 1, 0, x * 2 / W - 1, 1 - y * 2 / H, 0, 1});
     }
     return result;
 }
@@ -80,7 +81,8 @@ void stand_in(benchmark::State& state) {
     auto s_tex = bgfx::createUniform("s_tex", bgfx::UniformType::Sampler);
     auto u_color = bgfx::createUniform("u_color", bgfx::UniformType::Vec4);
     bgfx::VertexLayout layout;
-    layout.begin().add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
+    layout.begin()
+        .add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
         .add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float)
         .end();
     auto vb = bgfx::createVertexBuffer(bgfx::copy(quad, sizeof(quad)), layout);
@@ -88,9 +90,9 @@ void stand_in(benchmark::State& state) {
     std::vector<bgfx::TextureHandle> textures;
     for (int n = 0; n < texture_count; ++n) {
         auto const data = texels(n);
-        textures.push_back(bgfx::createTexture2D(8, 8, false, 1, bgfx::TextureFormat::RGBA8,
-                                                 BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP | BGFX_SAMPLER_POINT,
-                                                 bgfx::copy(data.data(), 256)));
+        textures.push_back(bgfx::createTexture2D(
+            8, 8, false, 1, bgfx::TextureFormat::RGBA8,
+            BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP | BGFX_SAMPLER_POINT, bgfx::copy(data.data(), 256)));
     }
     auto const where = placements();
 
@@ -201,5 +203,8 @@ void direct_opengl(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(direct_opengl)->Name("frame_of_5000_quads/direct_opengl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(direct_opengl)
+    ->Name("frame_of_5000_quads/direct_opengl")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(stand_in)->Name("frame_of_5000_quads/stand_in")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -42,8 +42,7 @@ std::vector<ViewId> Context::used_views() const {
         used[draw.view] = true;
     std::vector<ViewId> result;
     for (ViewId id = 0; id < max_views; ++id)
-        if (used[id])
-            result.push_back(id);
+        if (used[id]) result.push_back(id);
     return result;
 }
 
@@ -53,8 +52,17 @@ PlatformData platform_data;
 std::unique_ptr<Context> context;
 
 constexpr Draw fresh_draw() {
-    return Draw{0,        kInvalidHandle, kInvalidHandle, kInvalidHandle, kInvalidHandle, kInvalidHandle,
-                UINT32_MAX, BGFX_STATE_DEFAULT, 0, 0, identity};
+    return Draw{0,
+                kInvalidHandle,
+                kInvalidHandle,
+                kInvalidHandle,
+                kInvalidHandle,
+                kInvalidHandle,
+                UINT32_MAX,
+                BGFX_STATE_DEFAULT,
+                0,
+                0,
+                identity};
 }
 
 Context& ctx() {
@@ -67,15 +75,13 @@ Context& ctx() {
 
 // A programmer error: reported, and the call that made it does nothing.
 bool check(bool ok, uint16_t line, const char* message) {
-    if (!ok)
-        fatal(__FILE__, line, Fatal::DebugCheck, message);
+    if (!ok) fatal(__FILE__, line, Fatal::DebugCheck, message);
     return ok;
 }
 #define BGFX_CHECK(condition, message) ::bgfx::detail::check((condition), __LINE__, message)
 
 template <class T> void ensure_slot(std::vector<T>& table, uint16_t idx) {
-    if (table.size() <= idx)
-        table.resize(size_t(idx) + 1);
+    if (table.size() <= idx) table.resize(size_t(idx) + 1);
     table[idx] = T{};
 }
 
@@ -85,8 +91,7 @@ void take(Context& c, const Memory* mem) {
 
 void release_memories(Context& c) {
     for (MemoryBlock* block : c.memories) {
-        if (block->release != nullptr)
-            block->release(block->data, block->user);
+        if (block->release != nullptr) block->release(block->data, block->user);
         if (block->owned)
             delete[] reinterpret_cast<uint8_t*>(block);
         else
@@ -108,8 +113,7 @@ void fatal(const char* file, uint16_t line, Fatal::Enum code, const char* messag
 }
 
 void trace(const char* file, uint16_t line, const char* format, ...) {
-    if (!context || context->callback == nullptr)
-        return;
+    if (!context || context->callback == nullptr) return;
     va_list args;
     va_start(args, format);
     context->callback->traceVargs(file, line, format, args);
@@ -162,11 +166,9 @@ void collect(Context& c) {
 
 void doom(HandlePool Context::*pool_member, Context::kind kind, uint16_t idx) {
     // Destroying after shut-down (owners released at exit) has nothing left to do.
-    if (!context)
-        return;
+    if (!context) return;
     HandlePool& pool = (*context).*pool_member;
-    if (!BGFX_CHECK(pool.live(idx) && !pool.pending(idx), "destroying a handle that is not live"))
-        return;
+    if (!BGFX_CHECK(pool.live(idx) && !pool.pending(idx), "destroying a handle that is not live")) return;
     pool.mark_destroyed(idx);
     context->doomed.emplace_back(kind, idx);
 }
@@ -177,15 +179,12 @@ bool usable(const HandlePool& pool, uint16_t idx, const char* message) {
 
 RendererType::Enum requested_renderer(RendererType::Enum type) {
     char const* env = std::getenv("TAVRENK_RENDERER");
-    if (env == nullptr || *env == '\0')
-        return type;
+    if (env == nullptr || *env == '\0') return type;
     std::string_view const name = env;
-    if (name == "noop")
-        return RendererType::Noop;
-    if (name == "opengl")
-        return RendererType::OpenGL;
-    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "TAVRENK_RENDERER=%s is neither noop nor opengl; choosing automatically",
-                env);
+    if (name == "noop") return RendererType::Noop;
+    if (name == "opengl") return RendererType::OpenGL;
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER,
+                "TAVRENK_RENDERER=%s is neither noop nor opengl; choosing automatically", env);
     return type;
 }
 
@@ -211,8 +210,7 @@ void setPlatformData(const PlatformData& data) {
 }
 
 bool init(const Init& init) {
-    if (detail::context)
-        return false;
+    if (detail::context) return false;
     auto c = std::make_unique<Context>();
     c->callback = init.callback;
     c->resolution = init.resolution;
@@ -225,16 +223,17 @@ bool init(const Init& init) {
         c->backend = detail::make_opengl_backend(pd.nwh, c->resolution);
         if (!c->backend) {
             if (wanted == RendererType::OpenGL) {
-                SDL_LogError(SDL_LOG_CATEGORY_RENDER, "No OpenGL 3.3 context could be made: %s", SDL_GetError());
+                SDL_LogError(SDL_LOG_CATEGORY_RENDER, "No OpenGL 3.3 context could be made: %s",
+                             SDL_GetError());
                 return false;
             }
-            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER,
-                        "No OpenGL 3.3 context could be made (%s); using the Noop renderer, which draws nothing",
-                        SDL_GetError());
+            SDL_LogWarn(
+                SDL_LOG_CATEGORY_RENDER,
+                "No OpenGL 3.3 context could be made (%s); using the Noop renderer, which draws nothing",
+                SDL_GetError());
         }
     }
-    if (!c->backend)
-        c->backend = detail::make_noop_backend();
+    if (!c->backend) c->backend = detail::make_noop_backend();
     c->caps.rendererType = c->backend->type();
     detail::context = std::move(c);
     detail::trace(__FILE__, __LINE__, "Renderer started");
@@ -242,8 +241,7 @@ bool init(const Init& init) {
 }
 
 void shutdown() {
-    if (!detail::context)
-        return;
+    if (!detail::context) return;
     Context& c = *detail::context;
     // Everything goes, destroyed or not; the back end gives up its GPU objects with its context.
     c.backend.reset();
@@ -257,8 +255,7 @@ void reset(uint32_t width, uint32_t height, uint32_t flags, TextureFormat::Enum 
     c.resolution.width = width;
     c.resolution.height = height;
     c.resolution.reset = flags;
-    if (format != TextureFormat::Count)
-        c.resolution.format = format;
+    if (format != TextureFormat::Count) c.resolution.format = format;
     c.backend->reset(width, height, flags);
 }
 
@@ -293,8 +290,7 @@ const Caps* getCaps() {
 
 void setViewRect(ViewId id, uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
     Context& c = ctx();
-    if (!BGFX_CHECK(id < detail::max_views, "view number out of range"))
-        return;
+    if (!BGFX_CHECK(id < detail::max_views, "view number out of range")) return;
     auto& view = c.views[id];
     view.x = x;
     view.y = y;
@@ -304,8 +300,7 @@ void setViewRect(ViewId id, uint16_t x, uint16_t y, uint16_t width, uint16_t hei
 
 void setViewClear(ViewId id, uint16_t flags, uint32_t rgba, float depth, uint8_t stencil) {
     Context& c = ctx();
-    if (!BGFX_CHECK(id < detail::max_views, "view number out of range"))
-        return;
+    if (!BGFX_CHECK(id < detail::max_views, "view number out of range")) return;
     auto& view = c.views[id];
     view.clear_flags = flags;
     view.clear_rgba = rgba;
@@ -315,27 +310,22 @@ void setViewClear(ViewId id, uint16_t flags, uint32_t rgba, float depth, uint8_t
 
 void setViewMode(ViewId id, ViewMode::Enum mode) {
     Context& c = ctx();
-    if (BGFX_CHECK(id < detail::max_views, "view number out of range"))
-        c.views[id].mode = mode;
+    if (BGFX_CHECK(id < detail::max_views, "view number out of range")) c.views[id].mode = mode;
 }
 
 void setViewTransform(ViewId id, const void* view, const void* proj) {
     Context& c = ctx();
-    if (!BGFX_CHECK(id < detail::max_views, "view number out of range"))
-        return;
+    if (!BGFX_CHECK(id < detail::max_views, "view number out of range")) return;
     auto& v = c.views[id];
     v.view = detail::identity;
     v.proj = detail::identity;
-    if (view != nullptr)
-        std::memcpy(v.view.data(), view, sizeof(v.view));
-    if (proj != nullptr)
-        std::memcpy(v.proj.data(), proj, sizeof(v.proj));
+    if (view != nullptr) std::memcpy(v.view.data(), view, sizeof(v.view));
+    if (proj != nullptr) std::memcpy(v.proj.data(), proj, sizeof(v.proj));
 }
 
 void touch(ViewId id) {
     Context& c = ctx();
-    if (BGFX_CHECK(id < detail::max_views, "view number out of range"))
-        c.views[id].touched = true;
+    if (BGFX_CHECK(id < detail::max_views, "view number out of range")) c.views[id].touched = true;
 }
 
 const Memory* copy(const void* data, uint32_t size) {
@@ -346,8 +336,7 @@ const Memory* copy(const void* data, uint32_t size) {
     block->data = raw + sizeof(detail::MemoryBlock);
     block->size = size;
     block->owned = true;
-    if (size != 0)
-        std::memcpy(block->data, data, size);
+    if (size != 0) std::memcpy(block->data, data, size);
     ++c.memories_outstanding;
     return block;
 }
@@ -366,11 +355,9 @@ const Memory* makeRef(const void* data, uint32_t size, ReleaseFn releaseFn, void
 ShaderHandle createShader(const Memory* mem) {
     Context& c = ctx();
     take(c, mem);
-    if (mem->size == 0)
-        return {kInvalidHandle};
+    if (mem->size == 0) return {kInvalidHandle};
     uint16_t const idx = c.shader_handles.alloc();
-    if (idx == kInvalidHandle)
-        return {idx};
+    if (idx == kInvalidHandle) return {idx};
     detail::ensure_slot(c.shaders, idx);
     c.shaders[idx].source.assign(reinterpret_cast<const char*>(mem->data), mem->size);
     return {idx};
@@ -378,8 +365,7 @@ ShaderHandle createShader(const Memory* mem) {
 
 void setName(ShaderHandle handle, const char* name, int32_t len) {
     Context& c = ctx();
-    if (!detail::usable(c.shader_handles, handle.idx, "naming a shader that is not live"))
-        return;
+    if (!detail::usable(c.shader_handles, handle.idx, "naming a shader that is not live")) return;
     size_t const n = len < 0 ? 0 : std::min<size_t>(size_t(len), std::strlen(name));
     c.shaders[handle.idx].name.assign(name, n);
 }
@@ -402,10 +388,8 @@ ProgramHandle createProgram(ShaderHandle vsh, ShaderHandle fsh, bool destroyShad
         }
     }
     if (destroyShaders) {
-        if (c.shader_handles.live(vsh.idx))
-            destroy(vsh);
-        if (c.shader_handles.live(fsh.idx))
-            destroy(fsh);
+        if (c.shader_handles.live(vsh.idx)) destroy(vsh);
+        if (c.shader_handles.live(fsh.idx)) destroy(fsh);
     }
     return result;
 }
@@ -413,8 +397,7 @@ ProgramHandle createProgram(ShaderHandle vsh, ShaderHandle fsh, bool destroyShad
 TextureHandle createTexture2D(uint16_t width, uint16_t height, bool hasMips, uint16_t numLayers,
                               TextureFormat::Enum format, uint64_t flags, const Memory* mem) {
     Context& c = ctx();
-    if (mem != nullptr)
-        take(c, mem);
+    if (mem != nullptr) take(c, mem);
     uint32_t const bytes = uint32_t(width) * height * 4;
     if (width == 0 || height == 0 || hasMips || numLayers > 1 || format != TextureFormat::RGBA8 ||
         (mem != nullptr && mem->size < bytes)) {
@@ -422,8 +405,7 @@ TextureHandle createTexture2D(uint16_t width, uint16_t height, bool hasMips, uin
         return {kInvalidHandle};
     }
     uint16_t const idx = c.texture_handles.alloc();
-    if (idx == kInvalidHandle)
-        return {idx};
+    if (idx == kInvalidHandle) return {idx};
     detail::ensure_slot(c.textures, idx);
     c.textures[idx] = {width, height, flags};
     c.backend->create_texture(idx, c.textures[idx], mem != nullptr ? mem->data : nullptr);
@@ -432,11 +414,9 @@ TextureHandle createTexture2D(uint16_t width, uint16_t height, bool hasMips, uin
 
 UniformHandle createUniform(const char* name, UniformType::Enum type, uint16_t num) {
     Context& c = ctx();
-    if (!BGFX_CHECK(num == 1, "uniform arrays are not supported"))
-        return {kInvalidHandle};
+    if (!BGFX_CHECK(num == 1, "uniform arrays are not supported")) return {kInvalidHandle};
     uint16_t const idx = c.uniform_handles.alloc();
-    if (idx == kInvalidHandle)
-        return {idx};
+    if (idx == kInvalidHandle) return {idx};
     detail::ensure_slot(c.uniforms, idx);
     c.uniforms[idx].serial = ++c.uniform_serial;
     c.uniforms[idx].name = name;
@@ -448,11 +428,9 @@ UniformHandle createUniform(const char* name, UniformType::Enum type, uint16_t n
 VertexBufferHandle createVertexBuffer(const Memory* mem, const VertexLayout& layout) {
     Context& c = ctx();
     take(c, mem);
-    if (layout.getStride() == 0 || !layout.has(Attrib::Position))
-        return {kInvalidHandle};
+    if (layout.getStride() == 0 || !layout.has(Attrib::Position)) return {kInvalidHandle};
     uint16_t const idx = c.vertex_buffer_handles.alloc();
-    if (idx == kInvalidHandle)
-        return {idx};
+    if (idx == kInvalidHandle) return {idx};
     detail::ensure_slot(c.vertex_buffers, idx);
     c.vertex_buffers[idx].vertices = mem->size / layout.getStride();
     c.backend->create_vertex_buffer(idx, *mem, layout);
@@ -463,8 +441,7 @@ IndexBufferHandle createIndexBuffer(const Memory* mem) {
     Context& c = ctx();
     take(c, mem);
     uint16_t const idx = c.index_buffer_handles.alloc();
-    if (idx == kInvalidHandle)
-        return {idx};
+    if (idx == kInvalidHandle) return {idx};
     detail::ensure_slot(c.index_buffers, idx);
     c.index_buffers[idx].indices = mem->size / sizeof(uint16_t);
     c.backend->create_index_buffer(idx, *mem);
@@ -574,17 +551,15 @@ const RecordedFrame& lastFrame() {
 }
 
 LiveHandles liveHandles() {
-    if (!detail::context)
-        return {};
+    if (!detail::context) return {};
     Context const& c = *detail::context;
-    return {c.shader_handles.count(),        c.program_handles.count(),       c.texture_handles.count(),
-            c.uniform_handles.count(),       c.vertex_buffer_handles.count(), c.index_buffer_handles.count(),
+    return {c.shader_handles.count(),  c.program_handles.count(),       c.texture_handles.count(),
+            c.uniform_handles.count(), c.vertex_buffer_handles.count(), c.index_buffer_handles.count(),
             c.memories_outstanding};
 }
 
 const TextureData* textureData(TextureHandle handle) {
-    if (!detail::context || !detail::context->texture_handles.live(handle.idx))
-        return nullptr;
+    if (!detail::context || !detail::context->texture_handles.live(handle.idx)) return nullptr;
     return detail::context->backend->texture_data(handle.idx);
 }
 

@@ -33,10 +33,10 @@ uint16_t side_count(const ImageContainer& image) {
 
 } // namespace
 
-ImageContainer* imageAlloc(bx::AllocatorI* allocator, TextureFormat::Enum format, uint16_t width, uint16_t height,
-                           uint16_t depth, uint16_t numLayers, bool cubeMap, bool hasMips, const void* data) {
-    if (format != TextureFormat::RGBA8)
-        return nullptr;
+ImageContainer* imageAlloc(bx::AllocatorI* allocator, TextureFormat::Enum format, uint16_t width,
+                           uint16_t height, uint16_t depth, uint16_t numLayers, bool cubeMap, bool hasMips,
+                           const void* data) {
+    if (format != TextureFormat::RGBA8) return nullptr;
     ImageContainer image{};
     image.m_allocator = allocator;
     image.m_format = format;
@@ -51,29 +51,24 @@ ImageContainer* imageAlloc(bx::AllocatorI* allocator, TextureFormat::Enum format
         while ((std::max({image.m_width, image.m_height, image.m_depth}) >> image.m_numMips) != 0)
             ++image.m_numMips;
     uint64_t const size = uint64_t(side_size(image)) * side_count(image);
-    if (size > UINT32_MAX - data_offset)
-        return nullptr;
+    if (size > UINT32_MAX - data_offset) return nullptr;
     image.m_size = uint32_t(size);
 
     void* block = allocator->realloc(nullptr, data_offset + image.m_size, 16, __FILE__, __LINE__);
-    if (block == nullptr)
-        return nullptr;
+    if (block == nullptr) return nullptr;
     image.m_data = static_cast<uint8_t*>(block) + data_offset;
-    if (data != nullptr)
-        std::memcpy(image.m_data, data, image.m_size);
+    if (data != nullptr) std::memcpy(image.m_data, data, image.m_size);
     return new (block) ImageContainer(image);
 }
 
 bool imageGetRawData(const ImageContainer& image, uint16_t side, uint8_t lod, const void* data, uint32_t size,
                      ImageMip& mip) {
-    if (data == nullptr || side >= side_count(image) || lod >= image.m_numMips)
-        return false;
+    if (data == nullptr || side >= side_count(image) || lod >= image.m_numMips) return false;
     uint64_t offset = uint64_t(side) * side_size(image);
     for (uint8_t l = 0; l < lod; ++l)
         offset += mip_size(image, l);
     uint32_t const bytes = mip_size(image, lod);
-    if (offset + bytes > size)
-        return false;
+    if (offset + bytes > size) return false;
     mip.m_format = image.m_format;
     mip.m_width = std::max(image.m_width >> lod, 1u);
     mip.m_height = std::max(image.m_height >> lod, 1u);
@@ -86,8 +81,7 @@ bool imageGetRawData(const ImageContainer& image, uint16_t side, uint8_t lod, co
 }
 
 void imageFree(ImageContainer* image) {
-    if (image == nullptr)
-        return;
+    if (image == nullptr) return;
     bx::AllocatorI* allocator = image->m_allocator;
     image->~ImageContainer();
     allocator->realloc(image, 0, 16, __FILE__, __LINE__);

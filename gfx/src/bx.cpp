@@ -32,9 +32,11 @@ void mtxProj(float* result, float fovy, float aspect, float near, float far, boo
     float const fov = glm::radians(fovy);
     glm::mat4 m;
     if (handedness == Handedness::Left)
-        m = homogeneousNdc ? glm::perspectiveLH_NO(fov, aspect, near, far) : glm::perspectiveLH_ZO(fov, aspect, near, far);
+        m = homogeneousNdc ? glm::perspectiveLH_NO(fov, aspect, near, far)
+                           : glm::perspectiveLH_ZO(fov, aspect, near, far);
     else
-        m = homogeneousNdc ? glm::perspectiveRH_NO(fov, aspect, near, far) : glm::perspectiveRH_ZO(fov, aspect, near, far);
+        m = homogeneousNdc ? glm::perspectiveRH_NO(fov, aspect, near, far)
+                           : glm::perspectiveRH_ZO(fov, aspect, near, far);
     store(result, m);
 }
 
@@ -43,8 +45,7 @@ void* DefaultAllocator::realloc(void* ptr, size_t size, size_t align, const char
         std::free(ptr);
         return nullptr;
     }
-    if (align > alignof(std::max_align_t))
-        return nullptr;
+    if (align > alignof(std::max_align_t)) return nullptr;
     return std::realloc(ptr, size);
 }
 

@@ -161,7 +161,7 @@ public:
     std::vector<std::pair<kind, uint16_t>> doomed; // destroyed during this frame; freed at its end
 
     FrameData frame;
-    Draw pending; // the draw being set up
+    Draw pending;                       // the draw being set up
     std::vector<MemoryBlock*> memories; // handed over during this frame; released at its end
     uint32_t memories_outstanding = 0;
     bool uniforms_changed = true; // since the last submit

@@ -16,8 +16,7 @@ public:
     void destroy_program(uint16_t) override {}
 
     void create_texture(uint16_t idx, const Texture& texture, const uint8_t* texels) override {
-        if (textures_.size() <= idx)
-            textures_.resize(size_t(idx) + 1);
+        if (textures_.size() <= idx) textures_.resize(size_t(idx) + 1);
         auto& data = textures_[idx];
         data.width = texture.width;
         data.height = texture.height;
@@ -44,8 +43,7 @@ public:
                 recorded_.clears.push_back(
                     {id, view.clear_flags, view.clear_rgba, view.clear_depth, view.clear_stencil});
             for (Draw const& draw : frame.draws)
-                if (draw.view == id)
-                    recorded_.draws.push_back(record(c, frame, draw));
+                if (draw.view == id) recorded_.draws.push_back(record(c, frame, draw));
         }
     }
 

@@ -89,15 +89,18 @@ struct GLIndexBuffer {
 
 void apply_sampler(GLuint texture, uint64_t flags) {
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, flags & BGFX_SAMPLER_U_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, flags & BGFX_SAMPLER_V_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, flags & BGFX_SAMPLER_MIN_POINT ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, flags & BGFX_SAMPLER_MAG_POINT ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                    flags & BGFX_SAMPLER_U_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                    flags & BGFX_SAMPLER_V_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    flags & BGFX_SAMPLER_MIN_POINT ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    flags & BGFX_SAMPLER_MAG_POINT ? GL_NEAREST : GL_LINEAR);
 }
 
 template <class T> T& slot(std::vector<T>& table, uint16_t idx) {
-    if (table.size() <= idx)
-        table.resize(size_t(idx) + 1);
+    if (table.size() <= idx) table.resize(size_t(idx) + 1);
     return table[idx];
 }
 
@@ -115,8 +118,7 @@ public:
             SDL_GL_MakeCurrent(window_, gl_) != 0)
             return;
         for (auto& p : programs_)
-            if (p.id != 0)
-                glDeleteProgram(p.id);
+            if (p.id != 0) glDeleteProgram(p.id);
         for (auto& t : textures_)
             glDeleteTextures(1, &t.id);
         for (auto& v : vertex_buffers_) {
@@ -155,8 +157,8 @@ public:
         if (ok == GL_FALSE) {
             char log[2048] = {};
             glGetProgramInfoLog(id, sizeof(log), nullptr, log);
-            SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Program of %s and %s does not link: %s", vertex.name.c_str(),
-                         fragment.name.c_str(), log);
+            SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Program of %s and %s does not link: %s",
+                         vertex.name.c_str(), fragment.name.c_str(), log);
             glDeleteProgram(id);
             return false;
         }
@@ -170,8 +172,7 @@ public:
     }
 
     void destroy_program(uint16_t idx) override {
-        if (current_program_ == programs_[idx].id)
-            current_program_ = 0;
+        if (current_program_ == programs_[idx].id) current_program_ = 0;
         glDeleteProgram(programs_[idx].id);
         programs_[idx] = {};
     }
@@ -190,8 +191,7 @@ public:
     }
 
     void destroy_texture(uint16_t idx) override {
-        if (current_texture_ == textures_[idx].id)
-            current_texture_ = 0;
+        if (current_texture_ == textures_[idx].id) current_texture_ = 0;
         glDeleteTextures(1, &textures_[idx].id);
         textures_[idx] = {};
     }
@@ -205,8 +205,7 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, v.vbo);
         glBufferData(GL_ARRAY_BUFFER, mem.size, mem.data, GL_STATIC_DRAW);
         auto attribute = [&](Attrib::Enum attrib, GLuint location) {
-            if (!layout.has(attrib))
-                return;
+            if (!layout.has(attrib)) return;
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, layout.num(attrib), GL_FLOAT, GL_FALSE, layout.getStride(),
                                   reinterpret_cast<const void*>(uintptr_t(layout.offset(attrib))));
@@ -218,8 +217,7 @@ public:
 
     void destroy_vertex_buffer(uint16_t idx) override {
         GLVertexBuffer& v = vertex_buffers_[idx];
-        if (current_vao_ == v.vao)
-            current_vao_ = 0;
+        if (current_vao_ == v.vao) current_vao_ = 0;
         glDeleteVertexArrays(1, &v.vao);
         glDeleteBuffers(1, &v.vbo);
         v = {};
@@ -249,8 +247,7 @@ public:
             // View rectangles count from the top; the window's pixels from the bottom.
             GLint const y = GLint(height_) - view.y - h;
             glViewport(view.x, y, w, h);
-            if (view.clear_flags != BGFX_CLEAR_NONE)
-                clear(view, y, w, h);
+            if (view.clear_flags != BGFX_CLEAR_NONE) clear(view, y, w, h);
             uint64_t const stamp = uint64_t(number) << 16 | id;
             for (Draw const& draw : frame.draws)
                 if (draw.view == id && draw.vertex_buffer != kInvalidHandle)
@@ -282,8 +279,7 @@ private:
     }
 
     void apply_state(uint64_t state) {
-        if (state_known_ && state == state_)
-            return;
+        if (state_known_ && state == state_) return;
         bool const rgb = (state & BGFX_STATE_WRITE_RGB) != 0;
         glColorMask(rgb, rgb, rgb, GL_FALSE);
         bool const test = (state & BGFX_STATE_DEPTH_TEST_MASK) != 0;
@@ -311,7 +307,8 @@ private:
         state_known_ = true;
     }
 
-    void submit(const Context& c, const FrameData& frame, const Draw& draw, const View& view, uint64_t stamp) {
+    void submit(const Context& c, const FrameData& frame, const Draw& draw, const View& view,
+                uint64_t stamp) {
         GLProgram& p = programs_[draw.program];
         if (current_program_ != p.id) {
             glUseProgram(p.id);
@@ -333,8 +330,8 @@ private:
         // Samplers keep their default unit 0, the only texture stage.
         if (draw.texture != kInvalidHandle) {
             GLTexture& t = textures_[draw.texture];
-            uint64_t const flags = draw.sampler_flags == UINT32_MAX ? c.textures[draw.texture].flags
-                                                                    : draw.sampler_flags;
+            uint64_t const flags =
+                draw.sampler_flags == UINT32_MAX ? c.textures[draw.texture].flags : draw.sampler_flags;
             if (t.applied_flags != flags) {
                 apply_sampler(t.id, flags);
                 t.applied_flags = flags;
@@ -358,8 +355,8 @@ private:
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i.ibo);
                 v.index_serial = i.serial;
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(c.index_buffers[draw.index_buffer].indices), GL_UNSIGNED_SHORT,
-                           nullptr);
+            glDrawElements(GL_TRIANGLES, GLsizei(c.index_buffers[draw.index_buffer].indices),
+                           GL_UNSIGNED_SHORT, nullptr);
         } else {
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertex_buffers[draw.vertex_buffer].vertices));
         }
@@ -373,8 +370,7 @@ private:
             s.serial = uniform.serial;
             s.location = glGetUniformLocation(p.id, uniform.name.c_str());
         }
-        if (s.location < 0 || (s.loaded && s.value == value.value))
-            return;
+        if (s.location < 0 || (s.loaded && s.value == value.value)) return;
         glUniform4fv(s.location, 1, value.value.data());
         s.value = value.value;
         s.loaded = true;
@@ -410,8 +406,7 @@ std::unique_ptr<Backend> make_opengl_backend(void* sdl_window, const Resolution&
     }
     set_context_attributes();
     SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (gl == nullptr)
-        return nullptr;
+    if (gl == nullptr) return nullptr;
     if (SDL_GL_MakeCurrent(window, gl) != 0 || !epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         SDL_SetError("OpenGL 3.3 is not available");
         SDL_GL_DeleteContext(gl);
@@ -424,8 +419,7 @@ std::unique_ptr<Backend> make_opengl_backend(void* sdl_window, const Resolution&
 
 uint32_t standin::windowFlags() {
     char const* env = std::getenv("TAVRENK_RENDERER");
-    if (env != nullptr && std::string_view(env) == "noop")
-        return 0;
+    if (env != nullptr && std::string_view(env) == "noop") return 0;
     detail::set_context_attributes();
     return SDL_WINDOW_OPENGL;
 }

@@ -40,18 +40,15 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("TAVRENK_RENDERER", "opengl", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no video: " << SDL_GetError();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
         window = SDL_CreateWindow("test", 0, 0, W, H, bgfx::standin::windowFlags());
-        if (window == nullptr)
-            GTEST_SKIP() << "no OpenGL window: " << SDL_GetError();
+        if (window == nullptr) GTEST_SKIP() << "no OpenGL window: " << SDL_GetError();
         bgfx::Init init;
         init.platformData.nwh = window;
         init.resolution.width = W;
         init.resolution.height = H;
         init.callback = &callback;
-        if (!bgfx::init(init))
-            GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
+        if (!bgfx::init(init)) GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
         ASSERT_EQ(bgfx::getRendererType(), bgfx::RendererType::OpenGL);
         bgfx::setViewRect(0, 0, 0, W, H);
         bgfx::setViewClear(0, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, opaque, 1.0f, 0);
@@ -65,10 +62,12 @@ protected:
         u_fog_range = bgfx::createUniform("u_fog_range", bgfx::UniformType::Vec4);
 
         bgfx::VertexLayout layout2d, layout3d;
-        layout2d.begin().add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
+        layout2d.begin()
+            .add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
             .add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float)
             .end();
-        layout3d.begin().add(bgfx::Attrib::Position, 3, bgfx::AttribType::Float)
+        layout3d.begin()
+            .add(bgfx::Attrib::Position, 3, bgfx::AttribType::Float)
             .add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float)
             .end();
         float const quad2d[] = {0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0};
@@ -82,14 +81,14 @@ protected:
 
     void TearDown() override {
         bgfx::shutdown();
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
+        if (window != nullptr) SDL_DestroyWindow(window);
         SDL_Quit();
     }
 
     static bgfx::ProgramHandle load_program(std::string const& name) {
         char const* build = std::getenv("TAVRENK_BINARY_DIR");
-        std::string const folder = std::string(build ? build : ".") + "/intermediate/data/korvanthine/shader_bin/";
+        std::string const folder =
+            std::string(build ? build : ".") + "/intermediate/data/korvanthine/shader_bin/";
         auto shader = [&](char const* stage) {
             std::string const source = read_file(folder + name + "." + stage + ".glsl.bin");
             EXPECT_FALSE(source.empty()) << name << "." << stage;
@@ -111,8 +110,8 @@ protected:
 
     // The model matrix that puts the unit quad on a box of window pixels, origin top left.
     static Matrix box(float x0, float y0, float x1, float y1) {
-        return {(x1 - x0) * 2 / W, 0, 0, 0, 0, -(y1 - y0) * 2 / H, 0, 0, 0, 0, 1, 0, x0 * 2 / W - 1, 1 - y0 * 2 / H,
-                0, 1};
+        return {(x1 - x0) * 2 / W, 0, 0, 0, 0, -(y1 - y0) * 2 / H, 0, 0, 0, 0, 1, 0, x0 * 2 / W - 1,
+                1 - y0 * 2 / H,    0, 1};
     }
 
     void bar(Matrix const& where, Vec4 const& rgba, uint64_t state = BGFX_STATE_WRITE_RGB) {
@@ -187,7 +186,10 @@ TEST_F(OpenGL, ColouredBars) {
     for (auto const& c : {
              Case{"opaque", {1, 0, 0, 1}, BGFX_STATE_WRITE_RGB, {255, 0, 0}},
              Case{"alpha ignored without blending", {0, 0, 1, 0.25f}, BGFX_STATE_WRITE_RGB, {0, 0, 255}},
-             Case{"alpha blended", {0, 0, 1, 0.25f}, BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_ALPHA, {191, 191, 255}},
+             Case{"alpha blended",
+                  {0, 0, 1, 0.25f},
+                  BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_ALPHA,
+                  {191, 191, 255}},
          }) {
         bgfx::touch(0);
         bar(box(0, 0, W, H), {1, 1, 1, 1});
@@ -231,16 +233,14 @@ TEST_F(OpenGL, DepthTest) {
         uint64_t state;
         Rgb expected;
     };
-    for (auto const& c : {Case{"far then near", false, depth, {255, 0, 0}},
-                          Case{"near then far", true, depth, {255, 0, 0}},
-                          Case{"near then far without depth", true, BGFX_STATE_WRITE_RGB, {0, 0, 255}}}) {
+    for (auto const& c :
+         {Case{"far then near", false, depth, {255, 0, 0}}, Case{"near then far", true, depth, {255, 0, 0}},
+          Case{"near then far without depth", true, BGFX_STATE_WRITE_RGB, {0, 0, 255}}}) {
         camera({0, 0, 0, 1}, {250, 1000, 0, 0});
         Vec4 const red{1, 0, 0, 1}, blue{0, 0, 1, 1};
-        if (c.near_first)
-            panel(2, red, c.state);
+        if (c.near_first) panel(2, red, c.state);
         panel(3, blue, c.state);
-        if (!c.near_first)
-            panel(2, red, c.state);
+        if (!c.near_first) panel(2, red, c.state);
         bgfx::frame();
         expect_near(pixel(W / 2, H / 2), c.expected, c.name);
     }
@@ -253,7 +253,8 @@ TEST_F(OpenGL, FogAtBothEndsOfItsRange) {
     };
     for (auto const& c : {Case{1, {255, 255, 255}}, Case{20, {0, 255, 0}}}) {
         camera({0, 1, 0, 1}, {2, 8, 0, 0});
-        panel(c.distance, {1, 1, 1, 1}, BGFX_STATE_WRITE_RGB | BGFX_STATE_DEPTH_TEST_LESS | BGFX_STATE_WRITE_Z);
+        panel(c.distance, {1, 1, 1, 1},
+              BGFX_STATE_WRITE_RGB | BGFX_STATE_DEPTH_TEST_LESS | BGFX_STATE_WRITE_Z);
         bgfx::frame();
         expect_near(pixel(W / 2, H / 2), c.expected, std::to_string(c.distance).c_str());
     }
@@ -262,9 +263,10 @@ TEST_F(OpenGL, FogAtBothEndsOfItsRange) {
 TEST_F(OpenGL, ShutdownAfterSdlHasQuit) {
     int released = 0;
     static std::array<uint8_t, 4> texel{};
-    auto tex = bgfx::createTexture2D(1, 1, false, 1, bgfx::TextureFormat::RGBA8, 0,
-                                     bgfx::makeRef(texel.data(), 4, [](void*, void* n) { ++*static_cast<int*>(n); },
-                                                   &released));
+    auto tex = bgfx::createTexture2D(
+        1, 1, false, 1, bgfx::TextureFormat::RGBA8, 0,
+        bgfx::makeRef(
+            texel.data(), 4, [](void*, void* n) { ++*static_cast<int*>(n); }, &released));
     bgfx::destroy(tex);
     // The error path of the game: SDL goes first, the renderer and the window after it.
     SDL_Quit();

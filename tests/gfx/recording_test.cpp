@@ -20,7 +20,9 @@ constexpr Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 struct RecordingCallback : bgfx::CallbackI {
     std::vector<std::string> fatals;
-    void fatal(const char*, uint16_t, bgfx::Fatal::Enum, const char* str) override { fatals.emplace_back(str); }
+    void fatal(const char*, uint16_t, bgfx::Fatal::Enum, const char* str) override {
+        fatals.emplace_back(str);
+    }
     void traceVargs(const char*, uint16_t, const char*, va_list) override {}
 };
 
@@ -36,7 +38,8 @@ protected:
         init.callback = &callback;
         ASSERT_TRUE(bgfx::init(init));
         ASSERT_EQ(bgfx::getRendererType(), bgfx::RendererType::Noop);
-        layout.begin().add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
+        layout.begin()
+            .add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
             .add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float)
             .end();
         program = make_program("bitmap");
@@ -58,7 +61,8 @@ protected:
 
     bgfx::VertexBufferHandle quad(int* released = nullptr) {
         return bgfx::createVertexBuffer(
-            bgfx::makeRef(vertices.data(), sizeof(vertices), released ? count_release : nullptr, released), layout);
+            bgfx::makeRef(vertices.data(), sizeof(vertices), released ? count_release : nullptr, released),
+            layout);
     }
 
     bgfx::IndexBufferHandle indices() { return bgfx::createIndexBuffer(bgfx::copy(index_data.data(), 12)); }
@@ -180,7 +184,8 @@ TEST_F(Recording, UniformsKeepTheirValueAtEachSubmitAndAcrossFrames) {
     EXPECT_EQ(first.draws[0].uniform("u_color"), nullptr);
     EXPECT_EQ(first.draws[0].uniform("s_tex"), nullptr);
     std::vector<Vec4> seen;
-    for (auto const& draw : {first.draws[1], first.draws[2], first.draws[3], bgfx::standin::lastFrame().draws.at(0)}) {
+    for (auto const& draw :
+         {first.draws[1], first.draws[2], first.draws[3], bgfx::standin::lastFrame().draws.at(0)}) {
         ASSERT_NE(draw.uniform("u_color"), nullptr);
         seen.push_back(*draw.uniform("u_color"));
     }
@@ -287,8 +292,10 @@ TEST(Matrices, MatchHandComputedValues) {
                      {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, -2, -0.5f, -1, 1},
                      look_at({1, 2, 0.5f}, {2, 2, 0.5f}, {0, 0, 1})});
     // fovy 90, aspect 2, near 1, far 3.
-    cases.push_back({"projection, depth -1..1", {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 1, 0, 0, -3, 0}, proj(true)});
-    cases.push_back({"projection, depth 0..1", {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1.5f, 1, 0, 0, -1.5f, 0}, proj(false)});
+    cases.push_back(
+        {"projection, depth -1..1", {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 1, 0, 0, -3, 0}, proj(true)});
+    cases.push_back(
+        {"projection, depth 0..1", {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1.5f, 1, 0, 0, -1.5f, 0}, proj(false)});
     for (auto const& c : cases)
         for (int i = 0; i < 16; ++i)
             EXPECT_NEAR(c.actual[i], c.expected[i], 1e-6) << c.name << ", element " << i;
@@ -305,7 +312,8 @@ struct CountingAllocator : bx::AllocatorI {
 
 TEST(Images, AllocateFindMipsAndFree) {
     CountingAllocator allocator;
-    bimg::ImageContainer* image = bimg::imageAlloc(&allocator, bimg::TextureFormat::RGBA8, 4, 4, 1, 1, false, true);
+    bimg::ImageContainer* image =
+        bimg::imageAlloc(&allocator, bimg::TextureFormat::RGBA8, 4, 4, 1, 1, false, true);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->m_numMips, 3);
     EXPECT_EQ(image->m_size, 4u * (16 + 4 + 1));

@@ -44,12 +44,14 @@
 #define BGFX_STATE_BLEND_EQUATION_MASK UINT64_C(0x0000000070000000)
 #define BGFX_STATE_BLEND_EQUATION(_equation) (UINT64_C(0) | (_equation))
 
-#define BGFX_STATE_BLEND_ALPHA BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_SRC_ALPHA, BGFX_STATE_BLEND_INV_SRC_ALPHA)
+#define BGFX_STATE_BLEND_ALPHA                                                                               \
+    BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_SRC_ALPHA, BGFX_STATE_BLEND_INV_SRC_ALPHA)
 
 // What a draw gets when no state was set for it.
 #define BGFX_STATE_DEFAULT (BGFX_STATE_WRITE_RGB | BGFX_STATE_WRITE_Z | BGFX_STATE_DEPTH_TEST_LESS)
 
-#define BGFX_INVALID_HANDLE {bgfx::kInvalidHandle}
+#define BGFX_INVALID_HANDLE                                                                                  \
+    { bgfx::kInvalidHandle }
 
 namespace bgfx {
 
@@ -190,14 +192,16 @@ RendererType::Enum getRendererType();
 const Caps* getCaps();
 
 void setViewRect(ViewId id, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
-void setViewClear(ViewId id, uint16_t flags, uint32_t rgba = 0x000000ff, float depth = 1.0f, uint8_t stencil = 0);
+void setViewClear(ViewId id, uint16_t flags, uint32_t rgba = 0x000000ff, float depth = 1.0f,
+                  uint8_t stencil = 0);
 void setViewMode(ViewId id, ViewMode::Enum mode = ViewMode::Default);
 // Matrices are 16 floats, column by column, translation in elements 12-14; null keeps identity.
 void setViewTransform(ViewId id, const void* view, const void* proj);
 void touch(ViewId id);
 
 const Memory* copy(const void* data, uint32_t size);
-const Memory* makeRef(const void* data, uint32_t size, ReleaseFn releaseFn = nullptr, void* userData = nullptr);
+const Memory* makeRef(const void* data, uint32_t size, ReleaseFn releaseFn = nullptr,
+                      void* userData = nullptr);
 
 ShaderHandle createShader(const Memory* mem);
 void setName(ShaderHandle handle, const char* name, int32_t len = INT32_MAX);

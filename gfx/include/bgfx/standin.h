@@ -36,8 +36,7 @@ struct RecordedDraw {
 
     const Vec4* uniform(std::string_view name) const {
         for (auto const& u : uniforms)
-            if (u.first == name)
-                return &u.second;
+            if (u.first == name) return &u.second;
         return nullptr;
     }
 };

@@ -39,8 +39,8 @@ struct ImageMip {
 
 // Allocates the container and its pixel storage as one block from the allocator; data, when given, is
 // copied in. Returns null when the allocator fails or the format is unknown.
-ImageContainer* imageAlloc(bx::AllocatorI* allocator, TextureFormat::Enum format, uint16_t width, uint16_t height,
-                           uint16_t depth, uint16_t numLayers, bool cubeMap, bool hasMips,
+ImageContainer* imageAlloc(bx::AllocatorI* allocator, TextureFormat::Enum format, uint16_t width,
+                           uint16_t height, uint16_t depth, uint16_t numLayers, bool cubeMap, bool hasMips,
                            const void* data = nullptr);
 
 // Finds side and mip level lod in the image's data (size bytes); false when they are not there.
