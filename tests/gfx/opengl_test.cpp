@@ -3,10 +3,10 @@
 #include <bgfx/standin.h>
 #include <bx/math.h>
 
+#include "support/gl_driver.hpp"
+
 #include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
-#include <link.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,18 +31,6 @@ struct NoFatal : bgfx::CallbackI {
     }
     void traceVargs(const char*, uint16_t, const char*, va_list) override {}
 };
-
-// Mesa unloads its driver when SDL shuts down, and the leak checker then takes the driver's own
-// allocations for leaks. Keeping the driver loaded leaves them reachable.
-void pin_gl_driver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (std::string_view(info->dlpi_name).ends_with("_dri.so"))
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 std::string read_file(std::string const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +52,7 @@ protected:
         init.callback = &callback;
         if (!bgfx::init(init)) GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
         ASSERT_EQ(bgfx::getRendererType(), bgfx::RendererType::OpenGL);
-        pin_gl_driver();
+        test_support::pin_gl_driver();
         bgfx::setViewRect(0, 0, 0, W, H);
         bgfx::setViewClear(0, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, opaque, 1.0f, 0);
 
