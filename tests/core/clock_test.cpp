@@ -13,15 +13,9 @@
 #include <vector>
 
 using test_support::run_in_child;
+using test_support::store_args;
 
 namespace {
-
-void store_args(std::vector<std::string> const& args) {
-    auto* argv = new char* [args.size() + 1] {};
-    for (std::size_t i = 0; i < args.size(); ++i)
-        argv[i] = ::strdup(args[i].c_str());
-    tavrenk::init_command_line(static_cast<int>(args.size()), argv);
-}
 
 // In a fresh process: stores the arguments, starts the clock and reports the date it shows,
 // whether its time of day is the real one, and the messages logged.

@@ -10,16 +10,9 @@
 #include <vector>
 
 using test_support::run_in_child;
+using test_support::store_args;
 
 namespace {
-
-// Stores the arguments as the run wrapper does; the strings stay valid until the child exits.
-void store_args(std::vector<std::string> const& args) {
-    auto* argv = new char* [args.size() + 1] {};
-    for (std::size_t i = 0; i < args.size(); ++i)
-        argv[i] = ::strdup(args[i].c_str());
-    tavrenk::init_command_line(static_cast<int>(args.size()), argv);
-}
 
 // The parsed command line as text: each option with its values ("~" for none) as found by
 // the lookup, the positional arguments, and the split list.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/exception.hpp"
 #include "core/log.hpp"
+
+#include <boost/exception/get_error_info.hpp>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -10,10 +13,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 namespace fs_test {
+
+// The file name that a file_not_found thrown by f carries.
+inline std::string missing_name(std::function<void()> const& f) {
+    try {
+        f();
+    } catch (tavrenk::file_not_found const& e) {
+        auto const* name = boost::get_error_info<tavrenk::file_name_info>(e);
+        return name ? *name : "<no name>";
+    }
+    return "<nothing thrown>";
+}
 
 namespace bfs = boost::filesystem;
 

@@ -14,15 +14,6 @@ namespace vfs = tavrenk::fs;
 
 namespace {
 
-std::string missing_name(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (tavrenk::file_not_found const& e) {
-        return *boost::get_error_info<tavrenk::file_name_info>(e);
-    }
-    return "<nothing thrown>";
-}
-
 } // namespace
 
 TEST(data_path, folders_then_dependencies_then_the_archive) {

@@ -10,16 +10,6 @@ using tavrenk::fs::dir_archive;
 
 namespace {
 
-std::string missing_name(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (tavrenk::file_not_found const& e) {
-        auto const* name = boost::get_error_info<tavrenk::file_name_info>(e);
-        return name ? *name : "<no name>";
-    }
-    return "<nothing thrown>";
-}
-
 } // namespace
 
 TEST(dir_archive, queued_writes_are_visible_and_keep_the_previous_content_as_backup) {

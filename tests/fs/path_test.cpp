@@ -12,16 +12,6 @@ namespace vfs = tavrenk::fs;
 
 namespace {
 
-std::string missing_name(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (tavrenk::file_not_found const& e) {
-        auto const* name = boost::get_error_info<tavrenk::file_name_info>(e);
-        return name ? *name : "<no name>";
-    }
-    return "<nothing thrown>";
-}
-
 std::string small_archive(std::string const& entry, std::string const& content) {
     vfs::res_writer w(2);
     w.add(entry, content, false);

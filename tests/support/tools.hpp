@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests that check our formats against outside tools and that need a fresh process.
 
+#include "core/command_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -10,11 +12,21 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
+#include <cstring>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace test_support {
+
+// Stores the arguments as the run wrapper does; the strings stay valid until the process exits.
+inline void store_args(std::vector<std::string> const& args) {
+    auto* argv = new char* [args.size() + 1] {};
+    for (std::size_t i = 0; i < args.size(); ++i)
+        argv[i] = ::strdup(args[i].c_str());
+    tavrenk::init_command_line(static_cast<int>(args.size()), argv);
+}
 
 // A folder of its own for one test, removed afterwards.
 struct temp_dir {
