@@ -216,15 +216,16 @@ float fractal_noise(std::uint32_t seed, float x, float y, int period, int octave
     return sum / norm;
 }
 
-font::font(std::string const& path) : bits_(read_file(path)) {
-    if (bits_.size() != 2048)
-        throw std::runtime_error(path + ": a font has 2048 bytes");
+font::font(std::string const& path, int width, int height) : w_(width), h_(height), bits_(read_file(path)) {
+    if (bits_.size() != static_cast<std::size_t>(256 * height * ((width + 7) / 8)))
+        throw std::runtime_error(path + ": not a font of " + std::to_string(width) + "x" + std::to_string(height) + " glyphs");
 }
 
 bool font::ink(unsigned char ch, int x, int y) const {
-    if (x < 0 || y < 0 || x > 7 || y > 7)
+    if (x < 0 || y < 0 || x >= w_ || y >= h_)
         return false;
-    return (static_cast<unsigned char>(bits_[ch * 8 + y]) >> x) & 1;
+    int const row_bytes = (w_ + 7) / 8;
+    return (static_cast<unsigned char>(bits_[static_cast<std::size_t>((ch * h_ + y) * row_bytes + x / 8)]) >> (x % 8)) & 1;
 }
 
 float font::coverage(unsigned char ch, float u, float v) const {
@@ -234,6 +235,15 @@ float font::coverage(unsigned char ch, float u, float v) const {
     auto i = [&](int dx, int dy) { return ink(ch, x + dx, y + dy) ? 1.0f : 0.0f; };
     float const a = i(0, 0) + (i(1, 0) - i(0, 0)) * tx, b = i(0, 1) + (i(1, 1) - i(0, 1)) * tx;
     return a + (b - a) * ty;
+}
+
+std::pair<int, int> font::ink_columns(unsigned char ch) const {
+    int l = w_, r = 0;
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x)
+            if (ink(ch, x, y))
+                l = std::min(l, x), r = std::max(r, x + 1);
+    return r > l ? std::pair{l, r} : std::pair{0, 0};
 }
 
 void write_pam(std::string const& path, int w, int h, std::vector<std::uint32_t> const& pixels) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tools {
@@ -78,38 +79,50 @@ float hash01(std::uint32_t seed, int x, int y = 0);
 float periodic_noise(std::uint32_t seed, float x, float y, int period);
 float fractal_noise(std::uint32_t seed, float x, float y, int period, int octaves);
 
-// The 8x8 console font, 2048 bytes, row bytes with bit 0 as leftmost pixel.
+// A bitmap font of 256 glyphs, rows of bytes with bit 0 the leftmost pixel
+// (the game's 8x8 font, or a larger one for lettering).
 class font {
 public:
-    explicit font(std::string const& path);
+    font(std::string const& path, int width, int height);
+    int width() const { return w_; }
+    int height() const { return h_; }
     bool ink(unsigned char ch, int x, int y) const;
     // Coverage of character ch sampled smoothly at (u, v) in glyph pixels.
     float coverage(unsigned char ch, float u, float v) const;
+    // The first and one-past-last inked columns of a glyph (0, 0 when blank).
+    std::pair<int, int> ink_columns(unsigned char ch) const;
 
 private:
+    int w_, h_;
     std::string bits_;
 };
 
-// Draws text centred on cx with glyphs of `size` pixels: the glyphs are
-// smoothed when enlarged. fill gives the colour of row y of the text (0..1).
+// Draws text centred on cx, `size` pixels high, with glyphs smoothed when
+// enlarged and spaced by their inked width. fill(v, u) gives the colour at
+// relative height v and width u (0..1) within the text.
 template <class Fill>
-void draw_text(canvas& c, font const& f, std::string const& text, float cx, float top, float size, Fill fill,
-               float spacing = 1.0f);
-
-template <class Fill>
-void draw_text(canvas& c, font const& f, std::string const& text, float cx, float top, float size, Fill fill,
-               float spacing) {
-    float const advance = size * spacing;
-    float const left = cx - advance * static_cast<float>(text.size()) / 2 + (advance - size) / 2;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        float const x0 = left + advance * static_cast<float>(i);
+void draw_text(canvas& c, font const& f, std::string const& text, float cx, float top, float size, Fill fill) {
+    float const k = size / static_cast<float>(f.height());
+    auto advance = [&](unsigned char ch) {
+        auto const [l, r] = f.ink_columns(ch);
+        return r > l ? static_cast<float>(r - l + 2) : static_cast<float>(f.width()) / 2;
+    };
+    float total = 0;
+    for (char ch : text)
+        total += advance(static_cast<unsigned char>(ch));
+    float x0 = cx - (total - 1) * k / 2;
+    float const left = x0;
+    for (char const ch : text) {
+        auto const g = static_cast<unsigned char>(ch);
+        float const shift = static_cast<float>(f.ink_columns(g).first);
         for (int y = static_cast<int>(top); y < static_cast<int>(top + size + 1); ++y)
-            for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + size + 1); ++x) {
-                float const u = (static_cast<float>(x) + 0.5f - x0) * 8 / size;
-                float const v = (static_cast<float>(y) + 0.5f - top) * 8 / size;
-                if (f.coverage(static_cast<unsigned char>(text[i]), u, v) >= 0.5f)
-                    c.put(x, y, fill(v / 8, u / 8));
+            for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + f.width() * k + 1); ++x) {
+                float const u = (static_cast<float>(x) + 0.5f - x0) / k + shift;
+                float const v = (static_cast<float>(y) + 0.5f - top) / k;
+                if (f.coverage(g, u, v) >= 0.5f)
+                    c.put(x, y, fill(v / static_cast<float>(f.height()), (static_cast<float>(x) - left) / (total * k)));
             }
+        x0 += advance(g) * k;
     }
 }
 

@@ -82,32 +82,34 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> opt;
     for (int i = 1; i + 1 < argc; i += 2)
         opt[argv[i]] = argv[i + 1];
-    for (char const* required : {"--catalogue", "--mapping", "--previews", "--font", "--out"})
+    for (char const* required : {"--catalogue", "--mapping", "--previews", "--font", "--lettering", "--out"})
         if (!opt.count(required)) {
             std::cerr << "usage: make_pictures --catalogue <pictures.tsv> --mapping <tovix_mapping.tsv> --previews <previews.tsv>"
-                         " --font <default.fnt> --out <data folder> [--sheet <contact sheet .pam>]\n";
+                         " --font <default.fnt> --lettering <16x32 font> --out <data folder> [--sheet <contact sheet .pam>]\n";
             return 2;
         }
     try {
         std::filesystem::path const out = opt["--out"];
-        std::filesystem::create_directories(out / "bitmaps" / "previews");
-        font const f(opt["--font"]);
+        font const f(opt["--lettering"], 16, 32);
         auto const entries = read_catalogue(opt["--catalogue"]);
         if (entries.size() != 887)
             throw std::runtime_error("the bank has 887 pictures, the catalogue lists " + std::to_string(entries.size()));
-        std::string bank;
         std::vector<canvas> pictures;
-        for (auto const& e : entries) {
+        for (auto const& e : entries)
             pictures.push_back(draw_picture(e, f));
-            bank += t5p_bytes(to_image(pictures.back()));
+        if (opt.count("--sheet")) {
+            write_sheet(opt["--sheet"], pictures, font(opt["--font"], 8, 8));
+            return 0;
         }
+        std::string bank;
+        for (auto const& p : pictures)
+            bank += t5p_bytes(to_image(p));
+        std::filesystem::create_directories(out / "bitmaps" / "previews");
         write_file((out / "all_graphics").string(), bank);
         write_file((out / "tovix_mapping").string(), mapping_bytes(opt["--mapping"], entries.size()));
         write_file((out / "icon.bmp").string(), bmp_bytes(to_image(draw_icon(f), true)));
         for (auto const& row : read_table(opt["--previews"], 3))
             write_file((out / "bitmaps" / "previews" / (row[0] + ".bitmap")).string(), bitmap_bytes(to_image(draw_preview(row[2], row[1], f), true)));
-        if (opt.count("--sheet"))
-            write_sheet(opt["--sheet"], pictures, f);
     } catch (std::exception const& e) {
         std::cerr << "make_pictures: " << e.what() << '\n';
         return 1;

@@ -237,7 +237,7 @@ canvas title_layer(std::string const& kind, font const& f) {
         line(c, 126, 104, 140, 116, 5, ink);                     // grip
         fill_ellipse(c, 142, 117, 4, 4, ink);
     } else if (kind == "word") {
-        draw_text(c, f, "KORVANTHINE", 80, 44, 14, [&](float, float) { return ink; }, 1.02f);
+        draw_text(c, f, "KORVANTHINE", 80, 34, 32, [&](float, float) { return ink; });
         fill_rect(c, 12, 34, 148, 37, ink);
         fill_rect(c, 12, 63, 148, 66, ink);
         fill_polygon(c, star(80, 84, 4, 12, 4), ink);
@@ -293,13 +293,13 @@ canvas final_title(font const& f) {
     line(c, 152, 178, 144, 196, 3, dark);
     // Title lettering at the top, gold fading to red, with a dark outline.
     canvas letters(320, 240);
-    draw_text(letters, f, "KORVANTHINE", 160, 16, 26, [](float v, float) { return mix(rgb(31, 26, 12), rgb(30, 8, 10), v); }, 1.05f);
+    draw_text(letters, f, "KORVANTHINE", 160, -4, 60, [](float v, float) { return mix(rgb(31, 28, 14), rgb(30, 6, 12), std::clamp(v * 1.6f - 0.3f, 0.0f, 1.0f)); });
     canvas shadow = letters;
     outline(shadow, rgb(2, 0, 4));
     c.draw(shadow, 2, 3);
     outline(letters, rgb(4, 0, 8));
     c.draw(letters, 0, 0);
-    fill_rect(c, 40, 48, 280, 49, rgb(22, 14, 26));
+    fill_rect(c, 40, 57, 280, 58, rgb(22, 14, 26));
     return c;
 }
 
@@ -375,7 +375,7 @@ canvas draw_icon(font const& f) {
     fill_ellipse(c, 16, 16, 16, 16, rgb(2, 2, 4));
     fill_ellipse(c, 16, 16, 15, 15, rgb(16, 19, 25), {1.4f, 0.5f});
     fill_ellipse(c, 16, 16, 12, 12, rgb(4, 5, 9));
-    draw_text(c, f, "K", 16.5f, 6, 20, [](float v, float) { return mix(rgb(31, 27, 12), rgb(26, 15, 3), v); });
+    draw_text(c, f, "K", 16, 0, 32, [](float v, float) { return mix(rgb(31, 27, 12), rgb(26, 15, 3), v); });
     return c;
 }
 
@@ -431,7 +431,7 @@ canvas draw_preview(std::string const& scene, std::string const& title, font con
     fill_rect(c, 0, 0, 640, 44, colour{0, 0, 0, 0.7f});
     fill_rect(c, 0, 436, 640, 480, colour{0, 0, 0, 0.7f});
     canvas letters(640, 480);
-    draw_text(letters, f, title, 320, 180, 56, [&](float v, float) { return mix(rgb(31, 28, 16), night ? rgb(28, 12, 4) : rgb(10, 18, 30), v); });
+    draw_text(letters, f, title, 320, 150, 128, [&](float v, float) { return mix(rgb(31, 28, 16), night ? rgb(28, 12, 4) : rgb(10, 18, 30), v); });
     canvas shadow = letters;
     outline(shadow, rgb(1, 1, 2));
     outline(shadow, rgb(1, 1, 2));
