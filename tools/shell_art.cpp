@@ -70,6 +70,16 @@ canvas frame_fill(frame_colours const& k, std::uint32_t seed) {
     return c;
 }
 
+// Frame pieces are tiny and must keep their symmetry: whole 5-bit levels, no dithering.
+canvas snapped(canvas c) {
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            colour& p = c.at(x, y);
+            p = {std::round(p.r), std::round(p.g), std::round(p.b), p.a};
+        }
+    return c;
+}
+
 canvas frame_piece(std::string const& set, std::string const& piece) {
     frame_colours const k = frame_set(set);
     if (piece == "fill")
@@ -350,11 +360,11 @@ canvas dial() {
 canvas draw_shell_picture(picture_entry const& e, font const& f) {
     std::string const& r = e.routine;
     if (r == "frame")
-        return frame_piece(e.param("set"), e.param("piece"));
+        return snapped(frame_piece(e.param("set"), e.param("piece")));
     if (r == "selection")
         return selection_frame();
     if (r == "equipped")
-        return equipped_fill();
+        return snapped(equipped_fill());
     if (r == "spell")
         return spell_icon(e.param("kind"));
     if (r == "emblem")

@@ -1,0 +1,168 @@
+// Checks the generated default data set in the build's data folder.
+#include "audio/opus.hpp"
+#include "support/tools.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string source_dir() { return DATA_SOURCE_DIR; }
+std::string binary_dir() { return DATA_BINARY_DIR; }
+std::string data_dir() { return binary_dir() + "/intermediate/data/korvanthine"; }
+
+std::string slurp(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::vector<std::string>> tsv(std::string const& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(slurp(path));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream s(line);
+        for (std::string f; std::getline(s, f, '\t');)
+            fields.push_back(f);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+struct picture_summary {
+    int width = 0, height = 0, transparent = 0, tb_symmetric = 0, lr_symmetric = 0, lowest = 0;
+    double luminance = 0;
+};
+
+// The bank as an independent reader (python3) sees it.
+std::vector<picture_summary> read_bank() {
+    std::istringstream out(test_support::run_command("python3 " + source_dir() + "/tests/data/bank_summary.py " + data_dir() + "/all_graphics"));
+    std::vector<picture_summary> bank;
+    int n;
+    for (picture_summary p; out >> n >> p.width >> p.height >> p.transparent >> p.luminance >> p.tb_symmetric >> p.lr_symmetric >> p.lowest;)
+        bank.push_back(p);
+    return bank;
+}
+
+TEST(default_data, bank_holds_every_catalogued_picture_by_its_rules) {
+    auto const catalogue = tsv(source_dir() + "/content/pictures.tsv");
+    auto const bank = read_bank();
+    ASSERT_EQ(bank.size(), 887u);
+    ASSERT_EQ(catalogue.size(), 887u);
+    for (std::size_t n = 0; n < bank.size(); ++n) {
+        auto const& p = bank[n];
+        EXPECT_EQ(std::to_string(p.width) + "x" + std::to_string(p.height), catalogue[n][2]) << "picture " << n;
+        if (catalogue[n][3] == "no")
+            EXPECT_EQ(p.transparent, 0) << "picture " << n << " must be opaque";
+        else
+            EXPECT_GT(p.transparent, 0) << "picture " << n << " needs a transparent margin";
+    }
+    // Frame edges serve both sides, so they are symmetric across the frame.
+    for (int n : {37, 840})
+        EXPECT_TRUE(bank[n].tb_symmetric) << n;
+    for (int n : {38, 841})
+        EXPECT_TRUE(bank[n].lr_symmetric) << n;
+    // Text is drawn over the fills: dark enough to read.
+    for (int n : {43, 846})
+        EXPECT_LT(bank[n].luminance, 0.25) << n;
+    // The sky is multiplied by the sky colour, so it stays nearly white.
+    EXPECT_GE(bank[886].lowest, 28);
+}
+
+TEST(default_data, font_has_glyphs_with_the_leftmost_pixel_in_bit_0) {
+    std::string const font = slurp(data_dir() + "/default.fnt");
+    ASSERT_EQ(font.size(), 2048u);
+    auto rows_of = [&](unsigned char ch) {
+        unsigned any = 0;
+        for (int r = 0; r < 8; ++r)
+            any |= static_cast<unsigned char>(font[ch * 8 + r]);
+        return any;
+    };
+    EXPECT_NE(rows_of('A'), 0u);
+    EXPECT_EQ(rows_of(' '), 0u);
+    // Console letters keep their rightmost column free for spacing: after the
+    // conversion that column is bit 7, and the letters' left edges are bit 0.
+    unsigned letters = 0;
+    for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
+        letters |= rows_of(ch);
+    EXPECT_EQ(letters & 0x80u, 0u);
+    EXPECT_NE(letters & 0x01u, 0u);
+}
+
+TEST(default_data, mapping_names_the_proposed_bank_pictures) {
+    std::string const bytes = slurp(data_dir() + "/tovix_mapping");
+    ASSERT_EQ(bytes.size(), 702u);
+    auto const table = tsv(source_dir() + "/content/tovix_mapping.tsv");
+    ASSERT_EQ(table.size(), 351u);
+    for (std::size_t n = 0; n < 351; ++n) {
+        unsigned const entry = static_cast<unsigned char>(bytes[2 * n]) | static_cast<unsigned char>(bytes[2 * n + 1]) << 8;
+        EXPECT_LT(entry, 887u) << n;
+        EXPECT_EQ(std::to_string(entry), table[n][1]) << n;
+    }
+}
+
+TEST(default_data, previews_are_full_screen_quintash_bitmaps) {
+    std::string const check =
+        "import struct,sys\n"
+        "d=open(sys.argv[1],'rb').read()\n"
+        "assert d[:16]==b'Quintash bitmap\\0'\n"
+        "v,w,h=struct.unpack('<3I',d[16:28])\n"
+        "assert v==0 and len(d)==28+4*w*h\n"
+        "print(w,h)\n";
+    test_support::temp_dir dir;
+    std::string const script = dir.write("check.py", check);
+    for (auto const& row : tsv(source_dir() + "/content/previews.tsv"))
+        EXPECT_EQ(test_support::run_command("python3 " + script + " " + data_dir() + "/bitmaps/previews/" + row[0] + ".bitmap"), "640 480\n")
+            << row[0];
+}
+
+TEST(default_data, icon_loads_as_a_bmp) {
+    std::string const bytes = slurp(data_dir() + "/icon.bmp");
+    SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    EXPECT_EQ(icon->w, 32);
+    EXPECT_EQ(icon->h, 32);
+    SDL_FreeSurface(icon);
+    EXPECT_EQ(test_support::run_command("identify -format '%w %h' " + data_dir() + "/icon.bmp"), "32 32");
+}
+
+TEST(default_data, every_sound_the_game_loads_opens_and_is_short) {
+    // The main campaign's 35 sounds and the three more of the second campaign.
+    char const* const names[] = {
+        "clack",      "spell0",       "glassexp",     "switch",  "dungeon",  "cemntblk", "close_door", "open_door",
+        "dying_6",    "bangsht",      "wind1",        "lightnin", "krasch",  "swingmis", "swordswn",   "spell1",
+        "congrats",   "lowtwng",      "madgigl",      "laugh1",  "3",        "fire",     "fire000",    "sound1",
+        "ah",         "slimesound02", "slimesound01", "thud",    "dying_1",  "dying_2",  "dying_3",    "dying_4",
+        "dying_5",    "dying_7",      "eggsplat",     "doorslm2", "opengate", "village"};
+    for (char const* name : names) {
+        auto const source = tavrenk::audio::load_opus(slurp(data_dir() + "/sounds/" + name + ".opus"));
+        double const seconds = static_cast<double>(source->length()) / 2 / 48000;
+        EXPECT_GE(seconds, 0.05) << name;
+        EXPECT_LE(seconds, 10.0) << name;
+    }
+}
+
+TEST(default_data, generators_give_the_same_bytes_again) {
+    test_support::temp_dir dir;
+    std::string const out = dir.path.string();
+    test_support::run_command(binary_dir() + "/tools/make_pictures --catalogue " + source_dir() + "/content/pictures.tsv --mapping " +
+                              source_dir() + "/content/tovix_mapping.tsv --previews " + source_dir() + "/content/previews.tsv --font " +
+                              data_dir() + "/default.fnt --lettering " + binary_dir() + "/intermediate/lettering.fnt --out " + out);
+    test_support::run_command(binary_dir() + "/tools/make_sounds " + source_dir() + "/content/sounds.tsv " + out + "/sounds");
+    for (char const* file : {"all_graphics", "tovix_mapping", "icon.bmp", "bitmaps/previews/skyforge.bitmap", "sounds/village.opus", "sounds/dying_6.opus"})
+        EXPECT_TRUE(slurp(out + "/" + file) == slurp(data_dir() + "/" + file)) << file;
+}
+
+} // namespace
