@@ -272,7 +272,7 @@ canvas final_title(font const& f) {
                 c.at(x, y) = rgb(24, 22, 28);
         }
     // A glowing portal low in the picture, its light rising into the band.
-    float const px = 160, py = 200;
+    float const px = 160, py = 210;
     for (int y = 80; y < 240; ++y)
         for (int x = 60; x < 260; ++x) {
             float const dx = (static_cast<float>(x) - px) / 46, dy = (static_cast<float>(y) - py) / 70;
@@ -280,11 +280,11 @@ canvas final_title(font const& f) {
             if (d < 2.2f)
                 c.put(x, y, {20, 8, 30, 0.35f * std::max(0.0f, 1 - d / 2.2f)});
         }
-    fill_ellipse(c, px, py, 44, 68, rgb(22, 12, 28));
-    fill_ellipse(c, px, py, 38, 62, rgb(30, 24, 31));
-    fill_ellipse(c, px, py, 30, 54, rgb(26, 14, 31));
+    fill_ellipse(c, px, py, 42, 58, rgb(22, 12, 28));
+    fill_ellipse(c, px, py, 36, 52, rgb(30, 24, 31));
+    fill_ellipse(c, px, py, 29, 45, rgb(26, 14, 31));
     for (int i = 0; i < 5; ++i)
-        fill_ellipse(c, px, py + 6 * static_cast<float>(i), 24.f - 4 * static_cast<float>(i), 46.f - 6 * static_cast<float>(i),
+        fill_ellipse(c, px, py + 5 * static_cast<float>(i), 23.f - 4 * static_cast<float>(i), 38.f - 5 * static_cast<float>(i),
                      rgb(28.f - static_cast<float>(i), 20.f + 2 * static_cast<float>(i), 31));
     // Ground and rocks in silhouette.
     std::vector<point> ground{{0, 240}, {0, 214}};
@@ -294,16 +294,16 @@ canvas final_title(font const& f) {
     fill_polygon(c, ground, rgb(2, 1, 3));
     // The sorceress before the portal: robe, hood, raised staff.
     colour const dark = rgb(1, 0, 2);
-    fill_polygon(c, {{160, 166}, {146, 236}, {174, 236}}, dark);
-    fill_polygon(c, {{160, 160}, {151, 176}, {169, 176}}, dark);
-    fill_ellipse(c, 160, 162, 6, 7, dark);
-    line(c, 168, 178, 182, 170, 3, dark);
-    line(c, 183, 236, 183, 150, 2.5f, dark);
-    fill_polygon(c, star(183, 148, 4, 7, 2), rgb(31, 26, 31));
-    line(c, 152, 178, 144, 196, 3, dark);
+    fill_polygon(c, {{160, 176}, {146, 240}, {174, 240}}, dark);
+    fill_polygon(c, {{160, 170}, {151, 186}, {169, 186}}, dark);
+    fill_ellipse(c, 160, 172, 6, 7, dark);
+    line(c, 168, 188, 182, 180, 3, dark);
+    line(c, 183, 240, 183, 160, 2.5f, dark);
+    fill_polygon(c, star(183, 158, 4, 7, 2), rgb(31, 26, 31));
+    line(c, 152, 188, 144, 206, 3, dark);
     // Title lettering at the top, gold fading to red, with a dark outline.
     canvas letters(320, 240);
-    draw_text(letters, f, "KORVANTHINE", 160, -4, 60, [](float v, float) { return mix(rgb(31, 28, 14), rgb(30, 6, 12), std::clamp(v * 1.6f - 0.3f, 0.0f, 1.0f)); });
+    draw_text(letters, f, "KORVANTHINE", 160, -4, 60, [](float v, float) { return mix(rgb(31, 30, 24), rgb(30, 10, 22), std::clamp(v * 1.6f - 0.3f, 0.0f, 1.0f)); });
     canvas shadow = letters;
     outline(shadow, rgb(2, 0, 4));
     c.draw(shadow, 2, 3);
