@@ -1,5 +1,10 @@
 #include "tools/encoders.hpp"
 
+#include "util/image.hpp"
+#include "util/t5p.hpp"
+
+#include <algorithm>
+
 namespace tools {
 
 namespace {
@@ -14,29 +19,19 @@ void put32le(std::string& s, std::uint32_t v) {
     put16le(s, v >> 16);
 }
 
+tavrenk::multi_array<unsigned int, 2> to_array(image const& img) {
+    tavrenk::multi_array<unsigned int, 2> a({{0, 0}, {img.width, img.height}});
+    std::copy(img.pixels.begin(), img.pixels.end(), a.begin());
+    return a;
+}
+
 } // namespace
 
-std::string t5p_bytes(image const& img) {
-    std::string s("t5p\0\0\0\0\0\0\0\0\0", 12);
-    s += static_cast<char>(img.width >> 8 & 0xFF);
-    s += static_cast<char>(img.width & 0xFF);
-    s += static_cast<char>(img.height >> 8 & 0xFF);
-    s += static_cast<char>(img.height & 0xFF);
-    for (std::uint32_t const p : img.pixels)
-        put16le(s, (p >> 24) ? 0x8000u : ((p >> 19 & 31) << 10 | (p >> 11 & 31) << 5 | (p >> 3 & 31)));
-    return s;
-}
+std::string t5p_bytes(image const& img) { return tavrenk::encode_t5p(to_array(img)); }
 
-std::string bitmap_bytes(image const& img) {
-    std::string s("Quintash bitmap\0", 16);
-    put32le(s, 0);
-    put32le(s, static_cast<std::uint32_t>(img.width));
-    put32le(s, static_cast<std::uint32_t>(img.height));
-    for (std::uint32_t const p : img.pixels)
-        put32le(s, p);
-    return s;
-}
+std::string bitmap_bytes(image const& img) { return tavrenk::encode_bitmap(to_array(img)); }
 
+// The engine reads BMP files but writes none, so the icon's writer is here.
 std::string bmp_bytes(image const& img) {
     std::uint32_t const header = 108, offset = 14 + header;
     std::uint32_t const data = static_cast<std::uint32_t>(img.width * img.height * 4);

@@ -13,6 +13,7 @@ struct image {
     std::vector<std::uint32_t> pixels;
 };
 
+// The bank's t5p images and quintash bitmaps, through the engine's encoders.
 std::string t5p_bytes(image const& img);
 std::string bitmap_bytes(image const& img);
 // A 32-bit BMP with an alpha mask, as SDL and common viewers read it.

@@ -1,6 +1,10 @@
 // Checks the generated default data set in the build's data folder.
 #include "audio/opus.hpp"
 #include "support/tools.hpp"
+#include "util/bin_istream.hpp"
+#include "util/bmp.hpp"
+#include "util/image.hpp"
+#include "util/t5p.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -61,14 +65,21 @@ TEST(default_data, bank_holds_every_catalogued_picture_by_its_rules) {
     auto const bank = read_bank();
     ASSERT_EQ(bank.size(), 887u);
     ASSERT_EQ(catalogue.size(), 887u);
+    // The game's own reader takes the pictures one after another from one stream.
+    std::istringstream stream(slurp(data_dir() + "/all_graphics"));
+    tavrenk::bin_istream in(stream);
     for (std::size_t n = 0; n < bank.size(); ++n) {
         auto const& p = bank[n];
-        EXPECT_EQ(std::to_string(p.width) + "x" + std::to_string(p.height), catalogue[n][2]) << "picture " << n;
+        auto const image = tavrenk::decode_t5p(in);
+        EXPECT_EQ(std::to_string(image.width()) + "x" + std::to_string(image.height()), catalogue[n][2]) << "picture " << n;
+        EXPECT_EQ(image.width(), p.width) << "picture " << n;
+        EXPECT_EQ(image.height(), p.height) << "picture " << n;
         if (catalogue[n][3] == "no")
             EXPECT_EQ(p.transparent, 0) << "picture " << n << " must be opaque";
         else
             EXPECT_GT(p.transparent, 0) << "picture " << n << " needs a transparent margin";
     }
+    EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());
     // Frame edges serve both sides, so they are symmetric across the frame.
     for (int n : {37, 840})
         EXPECT_TRUE(bank[n].tb_symmetric) << n;
@@ -114,6 +125,11 @@ TEST(default_data, mapping_names_the_proposed_bank_pictures) {
 }
 
 TEST(default_data, previews_are_full_screen_quintash_bitmaps) {
+    for (auto const& row : tsv(source_dir() + "/content/previews.tsv")) {
+        auto const image = tavrenk::decode_bitmap(slurp(data_dir() + "/bitmaps/previews/" + row[0] + ".bitmap"));
+        EXPECT_EQ(image.width(), 640) << row[0];
+        EXPECT_EQ(image.height(), 480) << row[0];
+    }
     std::string const check =
         "import struct,sys\n"
         "d=open(sys.argv[1],'rb').read()\n"
@@ -135,6 +151,7 @@ TEST(default_data, icon_loads_as_a_bmp) {
     EXPECT_EQ(icon->w, 32);
     EXPECT_EQ(icon->h, 32);
     SDL_FreeSurface(icon);
+    EXPECT_EQ(tavrenk::decode_bmp(bytes).width(), 32);
     EXPECT_EQ(test_support::run_command("identify -format '%w %h' " + data_dir() + "/icon.bmp"), "32 32");
 }
 
