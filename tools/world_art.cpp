@@ -224,7 +224,10 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
         float const squash = dead ? 0.25f : s.pose == "die" ? 1 - 0.7f * ph : s.pose == "attack" ? 1 + 0.3f * std::sin(ph * pi) : 1;
         float const h = 0.5f * squash;
         p.poly({{-0.5f, 0}, {-0.48f, h * 0.5f}, {-0.3f, h * 0.9f}, {0, h}, {0.3f, h * 0.9f}, {0.48f, h * 0.5f}, {0.5f, 0}}, b, {1.35f, 0.7f});
-        p.ellipse(-0.2f, h * 0.7f, 0.08f, 0.05f * squash + 0.01f, b * 1.5f, {1, 1});
+        bool const dark = b.r + b.g + b.b < 20;
+        p.ellipse(-0.2f, h * 0.7f, 0.08f, 0.05f * squash + 0.01f, dark ? a : b * 1.5f, {1, 1});
+        if (dark)
+            p.seg(-0.35f, h * 0.35f, -0.1f, h * 0.85f, 0.03f, a * 0.8f);
         if (!dead) {
             p.ellipse(-0.12f, h * 0.55f, 0.05f, 0.06f, a, {1, 1});
             p.ellipse(0.12f, h * 0.55f, 0.05f, 0.06f, a, {1, 1});
