@@ -3,13 +3,17 @@
 #include "support/tools.hpp"
 #include "util/bin_istream.hpp"
 #include "util/bmp.hpp"
+#include "util/fs/data_path.hpp"
+#include "util/fs/res_archive.hpp"
 #include "util/image.hpp"
 #include "util/t5p.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -23,11 +27,20 @@ std::string source_dir() { return DATA_SOURCE_DIR; }
 std::string binary_dir() { return DATA_BINARY_DIR; }
 std::string data_dir() { return binary_dir() + "/intermediate/data/korvanthine"; }
 
+// Reads a data file the way the game does: through its file system, from
+// the data folder of the build.
 std::string slurp(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return tavrenk::fs::read_from(tavrenk::fs::path_from_native(std::filesystem::path(path).parent_path().string()),
+                                  std::filesystem::path(path).filename().string());
+}
+
+std::vector<std::string> loose_files() {
+    std::vector<std::string> names;
+    for (auto const& e : std::filesystem::recursive_directory_iterator(data_dir()))
+        if (e.is_regular_file())
+            names.push_back(e.path().lexically_relative(data_dir()).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::vector<std::string>> tsv(std::string const& path) {
@@ -171,6 +184,19 @@ TEST(default_data, every_sound_the_game_loads_opens_and_is_short) {
     }
 }
 
+TEST(default_data, archive_holds_every_loose_file_with_equal_bytes) {
+    std::string const archive_file = binary_dir() + "/res/korvanthine.quintash";
+    tavrenk::fs::res_archive archive(archive_file);
+    auto listed = archive.list_files("");
+    std::sort(listed.begin(), listed.end());
+    auto const loose = loose_files();
+    EXPECT_EQ(listed, loose);
+    // The release layout reaches the entries through the archive file's node.
+    auto const in_archive = tavrenk::fs::path_from_native(archive_file);
+    for (auto const& name : loose)
+        EXPECT_TRUE(tavrenk::fs::read_from(in_archive, name) == slurp(data_dir() + "/" + name)) << name;
+}
+
 TEST(default_data, generators_give_the_same_bytes_again) {
     test_support::temp_dir dir;
     std::string const out = dir.path.string();
@@ -180,6 +206,8 @@ TEST(default_data, generators_give_the_same_bytes_again) {
     test_support::run_command(binary_dir() + "/tools/make_sounds " + source_dir() + "/content/sounds.tsv " + out + "/sounds");
     for (char const* file : {"all_graphics", "tovix_mapping", "icon.bmp", "bitmaps/previews/skyforge.bitmap", "sounds/village.opus", "sounds/dying_6.opus"})
         EXPECT_TRUE(slurp(out + "/" + file) == slurp(data_dir() + "/" + file)) << file;
+    test_support::run_command(binary_dir() + "/tools/pack_data " + data_dir() + " " + out + "/again.quintash");
+    EXPECT_TRUE(slurp(out + "/again.quintash") == slurp(binary_dir() + "/res/korvanthine.quintash"));
 }
 
 } // namespace
