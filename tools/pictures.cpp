@@ -1,0 +1,73 @@
+#include "tools/pictures.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tools {
+
+std::string picture_entry::param(std::string const& key, std::string const& fallback) const {
+    auto const it = params.find(key);
+    return it == params.end() ? fallback : it->second;
+}
+
+float picture_entry::number_param(std::string const& key, float fallback) const {
+    auto const it = params.find(key);
+    return it == params.end() ? fallback : std::stof(it->second);
+}
+
+std::vector<picture_entry> read_catalogue(std::string const& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<picture_entry> entries;
+    std::string line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream s(line);
+        for (std::string field; std::getline(s, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() != 7)
+            throw std::runtime_error(path + ":" + std::to_string(line_number) + ": expected 7 fields");
+        picture_entry e;
+        e.number = std::stoi(fields[0]);
+        e.category = fields[1];
+        if (std::sscanf(fields[2].c_str(), "%dx%d", &e.width, &e.height) != 2)
+            throw std::runtime_error(path + ":" + std::to_string(line_number) + ": bad size " + fields[2]);
+        e.transparent = fields[3] == "yes";
+        e.routine = fields[4];
+        std::istringstream p(fields[5]);
+        for (std::string kv; p >> kv;) {
+            auto const eq = kv.find('=');
+            if (eq == std::string::npos)
+                throw std::runtime_error(path + ":" + std::to_string(line_number) + ": bad parameter " + kv);
+            e.params[kv.substr(0, eq)] = kv.substr(eq + 1);
+        }
+        e.description = fields[6];
+        if (e.number != static_cast<int>(entries.size()))
+            throw std::runtime_error(path + ":" + std::to_string(line_number) + ": pictures must be listed in order");
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+canvas draw_picture(picture_entry const& e, font const& f) {
+    static char const* const shell[] = {"frame", "selection", "equipped", "spell", "emblem", "title", "sky", "needle", "dial"};
+    bool is_shell = false;
+    for (char const* r : shell)
+        is_shell = is_shell || e.routine == r;
+    canvas c = is_shell ? draw_shell_picture(e, f) : draw_world_picture(e);
+    if (c.width() != e.width || c.height() != e.height)
+        throw std::runtime_error("picture " + std::to_string(e.number) + " drawn at the wrong size");
+    if (!e.transparent)
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                c.at(x, y).a = 1;
+    return c;
+}
+
+} // namespace tools

@@ -1,0 +1,37 @@
+// Procedural pictures of the default data set, one recipe per catalogue line.
+#pragma once
+
+#include "tools/canvas.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct picture_entry {
+    int number = 0;
+    int width = 0, height = 0;
+    bool transparent = false;
+    std::string category, routine, description;
+    std::map<std::string, std::string> params;
+
+    std::string param(std::string const& key, std::string const& fallback = "") const;
+    float number_param(std::string const& key, float fallback) const;
+};
+
+// Reads the picture catalogue (tab-separated, '#' starts a comment line).
+std::vector<picture_entry> read_catalogue(std::string const& path);
+
+// Draws one picture at its catalogued size.
+canvas draw_picture(picture_entry const& e, font const& f);
+
+// The shell's pictures (frames, spell icons, title art, sky, compass), the
+// world's pictures (figures, textures, items, effects) and the pictures that
+// are not in the bank.
+canvas draw_shell_picture(picture_entry const& e, font const& f);
+canvas draw_world_picture(picture_entry const& e);
+canvas draw_icon(font const& f);
+canvas draw_preview(std::string const& scene, std::string const& title, font const& f);
+
+} // namespace tools
