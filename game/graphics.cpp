@@ -3,9 +3,10 @@
 #include "core/log.hpp"
 #include "game/config.hpp"
 #include "game/text.hpp"
-#include "util/bin_stream.hpp"
+#include "util/bin_istream.hpp"
 #include "util/fs/data_path.hpp"
 #include "util/image.hpp"
+#include "util/t5p.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -52,13 +53,13 @@ void submit_transform(float ox, float oy, float exx, float exy, float eyx, float
 }
 
 float clip_x(float x) {
-    return (x * static_cast<float>(screen_scaling_factor) - static_cast<float>(full_window_bounds.min_corner()[0])) *
+    return (x * static_cast<float>(screen_scaling_factor) - static_cast<float>(full_window_bounds.min[0])) *
                2 / static_cast<float>(full_window_dim[0]) -
            1;
 }
 
 float clip_y(float y) {
-    return 1 - (y * static_cast<float>(screen_scaling_factor) - static_cast<float>(full_window_bounds.min_corner()[1])) *
+    return 1 - (y * static_cast<float>(screen_scaling_factor) - static_cast<float>(full_window_bounds.min[1])) *
                    2 / static_cast<float>(full_window_dim[1]);
 }
 
@@ -68,11 +69,10 @@ bool valid_bitmap(int n) { return n >= 0 && n < num_bitmaps; }
 
 screen_layout compute_layout(int width, int height) {
     int const s = std::max(1, std::min(width / screen_width, height / screen_height));
-    vector<int, 2> const full_min(screen_width / 2 * s - width / 2, screen_height / 2 * s - height / 2);
+    int const fx = screen_width / 2 * s - width / 2, fy = screen_height / 2 * s - height / 2;
     int const w = width / s, h = height / s;
-    vector<int, 2> const scaled_min(screen_width / 2 - w / 2, screen_height / 2 - h / 2);
-    return {s, box<int, 2>(full_min, full_min + vector<int, 2>(width, height)),
-            box<int, 2>(scaled_min, scaled_min + vector<int, 2>(w, h))};
+    int const sx = screen_width / 2 - w / 2, sy = screen_height / 2 - h / 2;
+    return {s, {{{fx, fy}}, {{fx + width, fy + height}}}, {{{sx, sy}}, {{sx + w, sy + h}}}};
 }
 
 SDL_Window* get_window() { return window.sdl_window; }
@@ -87,7 +87,7 @@ void adapt_to_window_size() {
         return;
     int width = 0, height = 0;
     SDL_GetWindowSize(window.sdl_window, &width, &height);
-    full_window_dim = vector<int, 2>(width, height);
+    full_window_dim = {{width, height}};
     screen_layout const layout = compute_layout(width, height);
     screen_scaling_factor = layout.scale;
     full_window_bounds = layout.full_bounds;
@@ -170,7 +170,7 @@ void init() {
     bin_istream stream(bank, "all_graphics");
     for (int n = 0; n < num_bitmaps; ++n) {
         multi_array<unsigned int, 2> const image = decode_t5p(stream);
-        texture_dimensions[n] = image.bounds().max_corner() - image.bounds().min_corner();
+        texture_dimensions[n] = image.bounds().size();
         textures[n] = bgfxu::load_texture(image);
         log_debug("Loaded bitmap %s of size %s", n, texture_dimensions[n]);
     }
@@ -208,9 +208,9 @@ void start_drawing() {
 
 void finish_drawing() { bgfx::frame(); }
 
-void set_transform(box<float, 2> const& area) {
-    float const x0 = area.min_corner()[0], y0 = area.min_corner()[1];
-    float const x1 = area.max_corner()[0], y1 = area.max_corner()[1];
+void set_transform(box<float, 2> const& where) {
+    float const x0 = where.min[0], y0 = where.min[1];
+    float const x1 = where.max[0], y1 = where.max[1];
     float const s = static_cast<float>(screen_scaling_factor);
     submit_transform(clip_x(x0), clip_y(y0), (x1 - x0) * s * 2 / static_cast<float>(full_window_dim[0]), 0, 0,
                      -(y1 - y0) * s * 2 / static_cast<float>(full_window_dim[1]));
@@ -221,25 +221,25 @@ void set_transform(vector<float, 3> p, vector<float, 3>, vector<float, 3>) {
     bgfx::setTransform(model);
 }
 
-void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& area) {
+void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& where) {
     float const white[4] = {1, 1, 1, 1};
     bgfx::setUniform(u_color.get(), white);
     bgfx::setVertexBuffer(0, bitmap_vertices.get());
     bgfx::setIndexBuffer(quad_indices.get());
-    set_transform(area);
+    set_transform(where);
     bgfx::setState(BGFX_STATE_WRITE_RGB);
     bgfx::setTexture(0, u_sampler.get(), texture.get());
     bgfx::submit(0, bitmap_program.get());
 }
 
-void render_bar(box<float, 2> const& area, unsigned short colour, float opacity) {
+void render_bar(box<float, 2> const& where, unsigned short colour, float opacity) {
     if (opacity <= 0)
         return;
     float const value[4] = {static_cast<float>((colour >> 10) & 31) * 0.03125f,
                             static_cast<float>((colour >> 5) & 31) * 0.03125f,
                             static_cast<float>(colour & 31) * 0.03125f, opacity};
     bgfx::setUniform(u_color.get(), value);
-    set_transform(area);
+    set_transform(where);
     bgfx::setVertexBuffer(0, color_vertices.get());
     bgfx::setIndexBuffer(quad_indices.get());
     bgfx::setState(opacity < 1 ? BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_ALPHA : BGFX_STATE_WRITE_RGB);
@@ -258,11 +258,12 @@ void render_panel(bgfxu::handle<bgfx::TextureHandle> const& texture, vector<floa
 }
 
 void fill_screen(unsigned short colour, float opacity) {
-    render_bar(box<float, 2>(scaled_window_bounds), colour, opacity);
+    box<int, 2> const& b = scaled_window_bounds;
+    render_bar(area(b.min[0], b.min[1], b.max[0], b.max[1]), colour, opacity);
 }
 
 void draw_bar(int x, int y, int w, int h, unsigned short colour, float opacity) {
-    render_bar(box<float, 2>(vector<float, 2>(x, y), vector<float, 2>(x + w, y + h)), colour, opacity);
+    render_bar(area(x, y, x + w, y + h), colour, opacity);
 }
 
 void draw_rectangle(int x, int y, int w, int h, unsigned short colour) {
@@ -280,8 +281,7 @@ int get_bitmap_height(int n) { return valid_bitmap(n) ? texture_dimensions[n][1]
 void draw_bitmap(int x, int y, int n) {
     if (!valid_bitmap(n))
         return;
-    render_bitmap(textures[n], box<float, 2>(vector<float, 2>(x, y), vector<float, 2>(x + get_bitmap_width(n),
-                                                                                        y + get_bitmap_height(n))));
+    render_bitmap(textures[n], area(x, y, x + get_bitmap_width(n), y + get_bitmap_height(n)));
 }
 
 void draw_rotated_bitmap(int x, int y, int n, double angle) {
@@ -323,7 +323,7 @@ void show_preview(std::string const& name) {
         preview_texture = bgfxu::load_texture(decode_bitmap(fs::read("bitmaps/previews/" + name + ".bitmap")));
         preview_loaded = name;
     }
-    render_bitmap(preview_texture, box<float, 2>(vector<float, 2>(0, 0), vector<float, 2>(screen_width, screen_height)));
+    render_bitmap(preview_texture, area(0, 0, screen_width, screen_height));
 }
 
 void draw_compass(double, int, int) {}

@@ -2,6 +2,7 @@
 
 #include "util/bgfx.hpp"
 #include "util/box.hpp"
+#include "util/vector.hpp"
 
 #include <SDL.h>
 
@@ -50,6 +51,9 @@ struct screen_layout {
 };
 screen_layout compute_layout(int width, int height);
 
+// The box {x0, y0, x1, y1} in logical pixels.
+inline box<float, 2> area(float x0, float y0, float x1, float y1) { return {{{x0, y0}}, {{x1, y1}}}; }
+
 void init();
 void deinit();
 void adapt_to_window_size();
@@ -60,10 +64,10 @@ SDL_Window* get_window();
 void start_drawing();
 void finish_drawing();
 
-void set_transform(box<float, 2> const& area);
+void set_transform(box<float, 2> const& where);
 void set_transform(vector<float, 3> p, vector<float, 3>, vector<float, 3>);
-void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& area);
-void render_bar(box<float, 2> const& area, unsigned short colour, float opacity);
+void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& where);
+void render_bar(box<float, 2> const& where, unsigned short colour, float opacity);
 void render_panel(bgfxu::handle<bgfx::TextureHandle> const& texture, vector<float, 3> p, vector<float, 3>,
                   vector<float, 3>);
 

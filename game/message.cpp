@@ -101,8 +101,8 @@ std::unique_ptr<Message> motion_message(SDL_MouseMotionEvent const& motion) {
         return make(Message::relative_motion, motion.xrel, motion.yrel);
     // The scale is never below 1 once the window exists; guard anyway for events before that.
     int const s = std::max(1, graphics::screen_scaling_factor);
-    mouse_x = floor_div(motion.x + graphics::full_window_bounds.min_corner()[0], s);
-    mouse_y = floor_div(motion.y + graphics::full_window_bounds.min_corner()[1], s);
+    mouse_x = floor_div(motion.x + graphics::full_window_bounds.min[0], s);
+    mouse_y = floor_div(motion.y + graphics::full_window_bounds.min[1], s);
     return make(Message::mouse_position, mouse_x, mouse_y);
 }
 

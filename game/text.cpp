@@ -19,7 +19,7 @@ boost::unordered_map<char_key, bgfxu::handle<bgfx::TextureHandle>> char_cache;
 
 template <std::size_t N> bgfxu::handle<bgfx::TextureHandle> make_texture(std::array<unsigned int, N> const& pixels) {
     int constexpr side = N == 64 ? 8 : 16;
-    multi_array<unsigned int, 2> image(box<int, 2>(vector<int, 2>(0, 0), vector<int, 2>(side, side)));
+    multi_array<unsigned int, 2> image(box<int, 2>{{{0, 0}}, {{side, side}}});
     std::copy(pixels.begin(), pixels.end(), image.data());
     return bgfxu::load_texture(image);
 }
@@ -57,13 +57,13 @@ void deinit_bgfx_text() { char_cache.clear(); }
 void draw_char(int x, int y, unsigned short fg, unsigned short bg, int font, int ch) {
     char_key const key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(font), fg, bg};
     graphics::render_bitmap(glyph_texture(key, [&] { return plain_glyph(font, ch, fg, bg); }),
-                            box<float, 2>(vector<float, 2>(x, y), vector<float, 2>(x + 8, y + 8)));
+                            graphics::area(x, y, x + 8, y + 8));
 }
 
 void draw_nifty_char(int x, int y, unsigned short fg, unsigned short bg, int font, int ch) {
     char_key const key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(font | 0x80), fg, bg};
     graphics::render_bitmap(glyph_texture(key, [&] { return nifty_glyph(font, ch, fg, bg); }),
-                            box<float, 2>(vector<float, 2>(x, y), vector<float, 2>(x + 16, y + 16)));
+                            graphics::area(x, y, x + 16, y + 16));
 }
 
 void draw_string(int x, int y, unsigned short fg, unsigned short bg, int font, char const* text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/temp_dir.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <boost/filesystem.hpp>
@@ -20,5 +21,12 @@ inline void use_data(boost::filesystem::path const& folder) {
     tavrenk::fs::init("test");
     tavrenk::fs::ensure_data_path() = tavrenk::fs::path_from_boost_path(folder);
 }
+
+// A user data folder of this test's own, so that parallel tests keep their "config" files apart.
+// Must be made before anything asks for the user folder.
+struct own_user_dir : temp_dir {
+    own_user_dir() { setenv("XDG_DATA_HOME", path.string().c_str(), 1); }
+    boost::filesystem::path folder() const { return path / "Tavrenk" / "Korvanthine"; }
+};
 
 } // namespace game_test
