@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,8 +110,10 @@ void BM_ReadStartUpData(benchmark::State& state) {
     for (auto _ : state) {
         bytes = 0;
         for (std::string const& name : names) {
-            std::ifstream in((data / name).string(), std::ios::binary);
-            std::string const content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream in((data / name).string(), std::ios::binary | std::ios::ate);
+            std::string content(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+            in.seekg(0);
+            in.read(content.data(), static_cast<std::streamsize>(content.size()));
             if (content.empty())
                 state.SkipWithError(("missing " + name).c_str());
             bytes += content.size();

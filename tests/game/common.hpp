@@ -1,11 +1,13 @@
 #pragma once
 
-#include "support/temp_dir.hpp"
+#include "support/tools.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <boost/filesystem.hpp>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace game_test {
@@ -23,10 +25,21 @@ inline void use_data(boost::filesystem::path const& folder) {
 }
 
 // A user data folder of this test's own, so that parallel tests keep their "config" files apart.
-// Must be made before anything asks for the user folder.
-struct own_user_dir : temp_dir {
-    own_user_dir() { setenv("XDG_DATA_HOME", path.string().c_str(), 1); }
+// Must be made before anything asks for the user folder; it settles the folder at once, as the
+// start-up does before anything else touches files.
+struct own_user_dir : test_support::temp_dir {
+    own_user_dir() {
+        setenv("XDG_DATA_HOME", path.string().c_str(), 1);
+        tavrenk::get_user_dir();
+    }
     boost::filesystem::path folder() const { return path / "Tavrenk" / "Korvanthine"; }
 };
+
+inline std::string read_file(boost::filesystem::path const& file) {
+    std::ifstream in(file.string(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 } // namespace game_test

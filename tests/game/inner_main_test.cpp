@@ -1,9 +1,11 @@
 #include "common.hpp"
+#include "core/exception.hpp"
 #include "core/run_main.hpp"
 #include "game/graphics.hpp"
 #include "game/inner_main.hpp"
 #include "game/sound.hpp"
-#include "support/log_capture.hpp"
+#include "support/log_lines.hpp"
+#include "support/log_recorder.hpp"
 #include "support/scripted_input.hpp"
 
 #include <gtest/gtest.h>
@@ -24,12 +26,14 @@ int run_game() {
     return tavrenk::run_main(1, argv, inner_main);
 }
 
+using test_support::log_recorder;
+
 // Messages in the order they were logged, at nfo and above.
-std::vector<std::string> progress(log_capture const& log) {
+std::vector<std::string> progress(log_recorder const& log) {
     std::vector<std::string> lines;
-    for (auto const& e : log.entries())
-        if (e.level >= tavrenk::log_level::nfo)
-            lines.push_back(e.message);
+    for (std::string const& m : log.messages)
+        if (m.compare(0, 4, "dbg ") != 0)
+            lines.push_back(m.substr(4));
     return lines;
 }
 
@@ -71,8 +75,8 @@ void expect_everything_released() {
 TEST(InnerMain, StartsUpRunsTheTitleAndShutsDownInOrder) {
     game_test::own_user_dir user;
     game_test::use_data(game_test::generated_data());
-    log_capture log;
-    testing::scripted_input input;
+    log_recorder log;
+    test_support::scripted_input input;
     input.advance(100).quit();
 
     EXPECT_EQ(run_game(), 0);
@@ -91,25 +95,25 @@ TEST(InnerMain, StartsUpRunsTheTitleAndShutsDownInOrder) {
                            });
     EXPECT_FALSE(logged(lines, "rror")) << "no error on an orderly run";
     expect_everything_released();
-    EXPECT_EQ(read_file((user.folder() / "error_log.txt").string()), "");
-    std::string const log_file = read_file((user.folder() / "log.txt").string());
+    EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
+    std::string const log_file = game_test::read_file(user.folder() / "log.txt");
     EXPECT_NE(log_file.find("Graphics initialization succeeded."), std::string::npos);
-    EXPECT_NE(read_file((user.folder() / "config").string()).find("sound=1"), std::string::npos);
+    EXPECT_NE(game_test::read_file(user.folder() / "config").find("sound=1"), std::string::npos);
 }
 
 TEST(InnerMain, MissingSoundEndsStartUpWithStatusOne) {
     game_test::own_user_dir user;
-    temp_dir data;
+    test_support::temp_dir data;
     mirror_without(game_test::generated_data(), data.path, "sounds/thud.opus");
     game_test::use_data(data.path);
-    log_capture log;
-    testing::scripted_input input;
+    log_recorder log;
+    test_support::scripted_input input;
     input.quit();
 
     EXPECT_EQ(run_game(), 1);
     EXPECT_FALSE(input.done()) << "the title screen never ran";
     expect_everything_released();
-    std::string const errors = read_file((user.folder() / "error_log.txt").string());
+    std::string const errors = game_test::read_file(user.folder() / "error_log.txt");
     EXPECT_NE(errors.find("sounds/thud.opus"), std::string::npos) << errors;
     EXPECT_FALSE(logged(progress(log), "Exit screen"));
 }
@@ -147,10 +151,10 @@ TEST(InnerMain, ExceptionsFromAScreenAreReportedAndEndTheGame) {
         {[] { throw 42; }, "Unknown exception caught."},
     };
     for (auto const& c : cases) {
-        log_capture log;
+        log_recorder log;
         throwing_input input(c.thrower);
         EXPECT_EQ(run_game(), 1) << c.report;
-        std::vector<std::string> const errors = log.messages(tavrenk::log_level::err);
+        std::vector<std::string> const errors = test_support::lines_at(log, "err");
         EXPECT_TRUE(logged(errors, c.report)) << c.report;
         EXPECT_FALSE(logged(progress(log), "Exit screen")) << "the exit screen is skipped";
         expect_everything_released();
@@ -158,7 +162,7 @@ TEST(InnerMain, ExceptionsFromAScreenAreReportedAndEndTheGame) {
 }
 
 TEST(InnerMain, CheckpointFileIsEmptied) {
-    temp_dir folder;
+    test_support::temp_dir folder;
     bfs::path const old = bfs::current_path();
     bfs::current_path(folder.path);
     clear_checkpoint_file();

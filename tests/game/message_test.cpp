@@ -1,3 +1,6 @@
+#include "common.hpp"
+#include "core/config.hpp"
+#include "game/config.hpp"
 #include "game/graphics.hpp"
 #include "game/message.hpp"
 #include "support/scripted_input.hpp"
@@ -7,7 +10,7 @@
 #include <utility>
 
 using namespace tavrenk::korvanthine;
-using tavrenk::korvanthine::testing::scripted_input;
+using test_support::scripted_input;
 
 namespace {
 
@@ -156,4 +159,39 @@ TEST(MessagePump, EventsWithoutMessages) {
     for (bool flag : {up_pressed, down_pressed, left_pressed, right_pressed, strafe_left_pressed,
                       strafe_right_pressed, strafe_pressed, run_pressed, fire_pressed, interact_pressed})
         EXPECT_FALSE(flag);
+}
+
+TEST(MessagePump, FullScreenKeysToggleOnRelease) {
+    game_test::own_user_dir user;
+    scripted_input input;
+    tavrenk::load_configuration();
+    bool const initially = full_screen_setting.current;
+
+    // Alt+Return: no message for Return, one toggle when it is released.
+    input.key_down(SDLK_LALT).key_down(SDLK_RETURN);
+    expect_message(Message::key_down, SDLK_LALT, 0);
+    input.key_up(SDLK_RETURN).key_up(SDLK_LALT);
+    EXPECT_EQ(full_screen_setting.current, initially);
+    expect_message(Message::key_up, SDLK_LALT, 0);
+    EXPECT_EQ(full_screen_setting.current, !initially);
+    EXPECT_EQ(full_screen_setting.saved, !initially);
+    EXPECT_NE(game_test::read_file(user.folder() / "config").find(initially ? "full_screen=0" : "full_screen=1"),
+              std::string::npos);
+
+    // 'f' and F5: an ordinary press, then the toggle before the release is reported.
+    bool expected = !initially;
+    for (SDL_Keycode key : {SDLK_f, SDLK_F5}) {
+        input.key(key);
+        expect_message(Message::key_down, key, 0);
+        EXPECT_EQ(full_screen_setting.current, expected);
+        expect_message(Message::key_up, key, 0);
+        expected = !expected;
+        EXPECT_EQ(full_screen_setting.current, expected);
+    }
+
+    // Return without Alt is an ordinary key.
+    input.key(SDLK_RETURN);
+    expect_message(Message::key_down, SDLK_RETURN, 0);
+    expect_message(Message::key_up, SDLK_RETURN, 0);
+    EXPECT_EQ(full_screen_setting.current, expected);
 }

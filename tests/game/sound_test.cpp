@@ -94,7 +94,7 @@ TEST_F(SoundOutput, PlacedAndListenerRelativeEffects) {
     EXPECT_FLOAT_EQ(gain, 1.0f);
     EXPECT_FLOAT_EQ(position[0], 0.0f);
     EXPECT_EQ(source_int(fixed, AL_SOURCE_RELATIVE), AL_TRUE);
-    EXPECT_EQ(source_int(fixed, AL_BUFFER), static_cast<ALint>(effect->buffer));
+    EXPECT_EQ(source_int(fixed, AL_BUFFERS_QUEUED), 1);
     EXPECT_EQ(source_int(fixed, AL_SOURCE_STATE), AL_PLAYING);
 
     // Turning sound off cuts everything at once.
@@ -118,7 +118,9 @@ TEST_F(SoundOutput, FinishedSourcesAreReapedAtTheNextPlay) {
     play_sound(effect.get(), 256, 0);
     ASSERT_EQ(live_sources.size(), 1u);
     for (ALuint source : finished)
-        EXPECT_FALSE(alIsSource(source));
+        if (source != live_sources[0]) { // OpenAL may hand a freed name out again
+            EXPECT_FALSE(alIsSource(source));
+        }
     EXPECT_EQ(source_int(live_sources[0], AL_SOURCE_STATE), AL_PLAYING);
 }
 

@@ -9,18 +9,18 @@
 #include <stdexcept>
 #include <variant>
 
-namespace tavrenk::korvanthine::testing {
+namespace test_support {
 
 // Drives the message pump from a script: events, time passing and focus changes, in order. While
 // it lives it replaces SDL as the pump's source. Once the script has run out, every poll that
 // finds nothing lets one millisecond pass; a screen that never ends fails instead of hanging.
-class scripted_input final : public input_source {
+class scripted_input final : public tavrenk::korvanthine::input_source {
 public:
     explicit scripted_input(std::uint32_t start = 1000) : now_(start) {
-        set_input_source(this);
-        last_time = start;
+        tavrenk::korvanthine::set_input_source(this);
+        tavrenk::korvanthine::last_time = start;
     }
-    ~scripted_input() override { set_input_source(nullptr); }
+    ~scripted_input() override { tavrenk::korvanthine::set_input_source(nullptr); }
     scripted_input(scripted_input const&) = delete;
     scripted_input& operator=(scripted_input const&) = delete;
 
@@ -127,4 +127,4 @@ private:
     long idle_polls_ = 0;
 };
 
-} // namespace tavrenk::korvanthine::testing
+} // namespace test_support
