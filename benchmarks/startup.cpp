@@ -12,11 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,11 +28,14 @@ namespace bfs = boost::filesystem;
 using namespace tavrenk::korvanthine;
 
 std::int64_t monotonic_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-bfs::path data_folder() { return bfs::canonical("/proc/self/exe").parent_path() / "intermediate/data/korvanthine"; }
+bfs::path data_folder() {
+    return bfs::canonical("/proc/self/exe").parent_path() / "intermediate/data/korvanthine";
+}
 
 // In the child: the first poll of the title screen reports the time and asks to quit.
 class first_frame_probe final : public input_source {
@@ -42,8 +45,7 @@ public:
     bool has_focus() override { return true; }
     bool poll_event(SDL_Event& event) override {
         std::int64_t const now = monotonic_ns();
-        if (write(fd_, &now, sizeof now) != sizeof now)
-            std::_Exit(3);
+        if (write(fd_, &now, sizeof now) != sizeof now) std::_Exit(3);
         event = {};
         event.type = SDL_QUIT;
         return true;
@@ -68,11 +70,13 @@ void BM_StartUpToTitle(benchmark::State& state) {
     std::string const exe = bfs::canonical("/proc/self/exe").string();
     for (auto _ : state) {
         int fds[2];
-        if (pipe(fds) != 0)
-            state.SkipWithError("pipe");
+        if (pipe(fds) != 0) state.SkipWithError("pipe");
         std::vector<std::string> env_text = {"TAVRENK_STARTUP_CHILD=" + std::to_string(fds[1]),
-                                             "XDG_DATA_HOME=" + user.string(), "SDL_VIDEODRIVER=dummy",
-                                             "TAVRENK_RENDERER=noop", "ALSOFT_DRIVERS=null", "TZ=UTC"};
+                                             "XDG_DATA_HOME=" + user.string(),
+                                             "SDL_VIDEODRIVER=dummy",
+                                             "TAVRENK_RENDERER=noop",
+                                             "ALSOFT_DRIVERS=null",
+                                             "TZ=UTC"};
         std::vector<char*> env;
         for (std::string& e : env_text)
             env.push_back(e.data());
@@ -114,8 +118,7 @@ void BM_ReadStartUpData(benchmark::State& state) {
             std::string content(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
             in.seekg(0);
             in.read(content.data(), static_cast<std::streamsize>(content.size()));
-            if (content.empty())
-                state.SkipWithError(("missing " + name).c_str());
+            if (content.empty()) state.SkipWithError(("missing " + name).c_str());
             bytes += content.size();
             benchmark::DoNotOptimize(content.data());
         }
@@ -127,8 +130,7 @@ BENCHMARK(BM_ReadStartUpData)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (char const* fd = std::getenv("TAVRENK_STARTUP_CHILD"))
-        return run_child(std::atoi(fd));
+    if (char const* fd = std::getenv("TAVRENK_STARTUP_CHILD")) return run_child(std::atoi(fd));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,9 +6,9 @@
 
 namespace tavrenk::korvanthine {
 
-char const* const cheat_words[num_cheat_words] = {"GHOST", "MAYHEM",   "SHOWSTATS", "SELLSOUL", "LIFE",
-                                                  "DRUGS", "LOOT",     "MAGIC",     "HOME",     "MANNHEIM",
-                                                  "FROSTBURG", "STARSAND", "CELESTIA"};
+char const* const cheat_words[num_cheat_words] = {
+    "GHOST", "MAYHEM", "SHOWSTATS", "SELLSOUL",  "LIFE",     "DRUGS",   "LOOT",
+    "MAGIC", "HOME",   "MANNHEIM",  "FROSTBURG", "STARSAND", "CELESTIA"};
 
 int cheat_recogniser::accept(char c) {
     buffer_[length_++] = c;
@@ -21,8 +21,7 @@ int cheat_recogniser::accept(char c) {
                 buffer_[0] = 0;
                 return word;
             }
-            if (text.starts_with(buffer_))
-                return -1;
+            if (text.starts_with(buffer_)) return -1;
         }
         std::memmove(buffer_, buffer_ + 1, static_cast<std::size_t>(length_));
         --length_;
@@ -33,12 +32,13 @@ int cheat_recogniser::accept(char c) {
 void accept_cheat_key(char c) {
     static cheat_recogniser recogniser;
     int const word = recogniser.accept(c);
-    if (word >= 0)
-        apply_cheat(word);
+    if (word >= 0) apply_cheat(word);
 }
 
 // The words act on the main campaign's player, inventory and levels, which arrive with the world;
 // until then a word is only noted.
-void apply_cheat(int word) { log_info("Cheat word %s entered.", cheat_words[word]); }
+void apply_cheat(int word) {
+    log_info("Cheat word %s entered.", cheat_words[word]);
+}
 
 } // namespace tavrenk::korvanthine

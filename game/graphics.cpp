@@ -44,7 +44,9 @@ constexpr float color_vertex_data[] = {0, 1, 1, 1, 1, 0, 0, 0};
 constexpr int default_width = 1280;
 constexpr int default_height = 960;
 
-template <class Data> bgfx::Memory const* copy_of(Data const& data) { return bgfx::copy(data, sizeof(data)); }
+template <class Data> bgfx::Memory const* copy_of(Data const& data) {
+    return bgfx::copy(data, sizeof(data));
+}
 
 // Writes a model matrix that maps unit-quad corner (u, v) to origin + u * ex + v * ey in clip space.
 void submit_transform(float ox, float oy, float exx, float exy, float eyx, float eyy) {
@@ -59,11 +61,14 @@ float clip_x(float x) {
 }
 
 float clip_y(float y) {
-    return 1 - (y * static_cast<float>(screen_scaling_factor) - static_cast<float>(full_window_bounds.min[1])) *
-                   2 / static_cast<float>(full_window_dim[1]);
+    return 1 -
+           (y * static_cast<float>(screen_scaling_factor) - static_cast<float>(full_window_bounds.min[1])) *
+               2 / static_cast<float>(full_window_dim[1]);
 }
 
-bool valid_bitmap(int n) { return n >= 0 && n < num_bitmaps; }
+bool valid_bitmap(int n) {
+    return n >= 0 && n < num_bitmaps;
+}
 
 } // namespace
 
@@ -75,16 +80,16 @@ screen_layout compute_layout(int width, int height) {
     return {s, {{{fx, fy}}, {{fx + width, fy + height}}}, {{{sx, sy}}, {{sx + w, sy + h}}}};
 }
 
-SDL_Window* get_window() { return window.sdl_window; }
+SDL_Window* get_window() {
+    return window.sdl_window;
+}
 
 void set_title(char const* title) {
-    if (window.sdl_window)
-        SDL_SetWindowTitle(window.sdl_window, title);
+    if (window.sdl_window) SDL_SetWindowTitle(window.sdl_window, title);
 }
 
 void adapt_to_window_size() {
-    if (!window.sdl_window)
-        return;
+    if (!window.sdl_window) return;
     int width = 0, height = 0;
     SDL_GetWindowSize(window.sdl_window, &width, &height);
     full_window_dim = {{width, height}};
@@ -101,8 +106,7 @@ void toggle_full_screen() {
     bool const was_full = full_screen_setting.current;
     if (window.sdl_window) {
         SDL_SetWindowFullscreen(window.sdl_window, was_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        if (was_full)
-            SDL_SetWindowSize(window.sdl_window, default_width, default_height);
+        if (was_full) SDL_SetWindowSize(window.sdl_window, default_width, default_height);
     }
     load_configuration();
     if (full_screen_setting.current != !was_full) {
@@ -133,8 +137,10 @@ void init() {
 
     u_sampler = bgfxu::handle<bgfx::UniformHandle>(bgfx::createUniform("s_tex", bgfx::UniformType::Sampler));
     u_color = bgfxu::handle<bgfx::UniformHandle>(bgfx::createUniform("u_color", bgfx::UniformType::Vec4));
-    u_fog_color = bgfxu::handle<bgfx::UniformHandle>(bgfx::createUniform("u_fog_color", bgfx::UniformType::Vec4));
-    u_fog_range = bgfxu::handle<bgfx::UniformHandle>(bgfx::createUniform("u_fog_range", bgfx::UniformType::Vec4));
+    u_fog_color =
+        bgfxu::handle<bgfx::UniformHandle>(bgfx::createUniform("u_fog_color", bgfx::UniformType::Vec4));
+    u_fog_range =
+        bgfxu::handle<bgfx::UniformHandle>(bgfx::createUniform("u_fog_range", bgfx::UniformType::Vec4));
 
     bitmap_vertex_layout.begin()
         .add(bgfx::Attrib::Position, 2, bgfx::AttribType::Float)
@@ -206,7 +212,9 @@ void start_drawing() {
     bgfx::touch(0);
 }
 
-void finish_drawing() { bgfx::frame(); }
+void finish_drawing() {
+    bgfx::frame();
+}
 
 void set_transform(box<float, 2> const& where) {
     float const x0 = where.min[0], y0 = where.min[1];
@@ -233,8 +241,7 @@ void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float,
 }
 
 void render_bar(box<float, 2> const& where, unsigned short colour, float opacity) {
-    if (opacity <= 0)
-        return;
+    if (opacity <= 0) return;
     float const value[4] = {static_cast<float>((colour >> 10) & 31) * 0.03125f,
                             static_cast<float>((colour >> 5) & 31) * 0.03125f,
                             static_cast<float>(colour & 31) * 0.03125f, opacity};
@@ -273,20 +280,24 @@ void draw_rectangle(int x, int y, int w, int h, unsigned short colour) {
     draw_bar(x + w - 1, y, 1, h, colour, 1);
 }
 
-void draw_pixel(int x, int y, unsigned short colour) { draw_bar(x, y, 1, 1, colour, 1); }
+void draw_pixel(int x, int y, unsigned short colour) {
+    draw_bar(x, y, 1, 1, colour, 1);
+}
 
-int get_bitmap_width(int n) { return valid_bitmap(n) ? texture_dimensions[n][0] : 0; }
-int get_bitmap_height(int n) { return valid_bitmap(n) ? texture_dimensions[n][1] : 0; }
+int get_bitmap_width(int n) {
+    return valid_bitmap(n) ? texture_dimensions[n][0] : 0;
+}
+int get_bitmap_height(int n) {
+    return valid_bitmap(n) ? texture_dimensions[n][1] : 0;
+}
 
 void draw_bitmap(int x, int y, int n) {
-    if (!valid_bitmap(n))
-        return;
+    if (!valid_bitmap(n)) return;
     render_bitmap(textures[n], area(x, y, x + get_bitmap_width(n), y + get_bitmap_height(n)));
 }
 
 void draw_rotated_bitmap(int x, int y, int n, double angle) {
-    if (!valid_bitmap(n))
-        return;
+    if (!valid_bitmap(n)) return;
     int const w = get_bitmap_width(n), h = get_bitmap_height(n);
     float const s = static_cast<float>(screen_scaling_factor);
     float const xx = 2 * s * static_cast<float>(w) / static_cast<float>(full_window_dim[0]);
@@ -306,11 +317,19 @@ void draw_rotated_bitmap(int x, int y, int n, double angle) {
     bgfx::submit(0, bitmap_program.get());
 }
 
-int tovix_bitmap_id(int n) { return n >= 0 && n < num_tovix_pictures ? tovix_mapping[n] : -1; }
+int tovix_bitmap_id(int n) {
+    return n >= 0 && n < num_tovix_pictures ? tovix_mapping[n] : -1;
+}
 
-void draw_tovix_bitmap(int x, int y, int n) { draw_bitmap(x, y, tovix_bitmap_id(n)); }
-int get_tovix_bitmap_width(int n) { return get_bitmap_width(tovix_bitmap_id(n)); }
-int get_tovix_bitmap_height(int n) { return get_bitmap_height(tovix_bitmap_id(n)); }
+void draw_tovix_bitmap(int x, int y, int n) {
+    draw_bitmap(x, y, tovix_bitmap_id(n));
+}
+int get_tovix_bitmap_width(int n) {
+    return get_bitmap_width(tovix_bitmap_id(n));
+}
+int get_tovix_bitmap_height(int n) {
+    return get_bitmap_height(tovix_bitmap_id(n));
+}
 
 void draw_intro() {
     draw_bar(0, 0, screen_width, screen_height, 0, 1);
@@ -320,7 +339,8 @@ void draw_intro() {
 void show_preview(std::string const& name) {
     if (name != preview_loaded) {
         preview_texture = {};
-        preview_texture = bgfxu::load_texture(decode_bitmap(fs::read("bitmaps/previews/" + name + ".bitmap")));
+        preview_texture =
+            bgfxu::load_texture(decode_bitmap(fs::read("bitmaps/previews/" + name + ".bitmap")));
         preview_loaded = name;
     }
     render_bitmap(preview_texture, area(0, 0, screen_width, screen_height));
@@ -334,13 +354,10 @@ void set_window_title() {
     graphics::set_title("Korvanthine v3.0");
     std::string const icon = fs::read("icon.bmp");
     SDL_RWops* stream = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
-    if (!stream)
-        return;
+    if (!stream) return;
     SDL_Surface* surface = SDL_LoadBMP_RW(stream, 1);
-    if (!surface)
-        return;
-    if (graphics::window.sdl_window)
-        SDL_SetWindowIcon(graphics::window.sdl_window, surface);
+    if (!surface) return;
+    if (graphics::window.sdl_window) SDL_SetWindowIcon(graphics::window.sdl_window, surface);
     SDL_FreeSurface(surface);
 }
 

@@ -52,7 +52,9 @@ struct screen_layout {
 screen_layout compute_layout(int width, int height);
 
 // The box {x0, y0, x1, y1} in logical pixels.
-inline box<float, 2> area(float x0, float y0, float x1, float y1) { return {{{x0, y0}}, {{x1, y1}}}; }
+inline box<float, 2> area(float x0, float y0, float x1, float y1) {
+    return {{{x0, y0}}, {{x1, y1}}};
+}
 
 void init();
 void deinit();

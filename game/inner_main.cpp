@@ -58,8 +58,7 @@ int run_game() {
         sounds[i] = new Sound((std::string("sounds/") + sound_names[i]).c_str());
     tovix::init_main();
     load_configuration();
-    if (sound_setting.current)
-        start_sound();
+    if (sound_setting.current) start_sound();
     last_time = get_ticks();
     run_title_screen_loop();
 
@@ -88,7 +87,9 @@ int inner_main() {
     return 1;
 }
 
-void clear_checkpoint_file() { std::ofstream("checkpoint", std::ios::out | std::ios::trunc); }
+void clear_checkpoint_file() {
+    std::ofstream("checkpoint", std::ios::out | std::ios::trunc);
+}
 
 void error_exit(std::string const& message) {
     graphics::deinit();

@@ -43,20 +43,21 @@ struct held_key {
 };
 
 held_key const held_keys[] = {
-    {SDLK_UP, &up_pressed},       {SDLK_w, &up_pressed},          {SDLK_DOWN, &down_pressed},
-    {SDLK_s, &down_pressed},      {SDLK_LEFT, &left_pressed},     {SDLK_RIGHT, &right_pressed},
+    {SDLK_UP, &up_pressed},         {SDLK_w, &up_pressed},           {SDLK_DOWN, &down_pressed},
+    {SDLK_s, &down_pressed},        {SDLK_LEFT, &left_pressed},      {SDLK_RIGHT, &right_pressed},
     {SDLK_a, &strafe_left_pressed}, {SDLK_d, &strafe_right_pressed}, {SDLK_LALT, &strafe_pressed},
-    {SDLK_RALT, &strafe_pressed}, {SDLK_LSHIFT, &run_pressed},    {SDLK_RSHIFT, &run_pressed},
-    {SDLK_LCTRL, &fire_pressed},  {SDLK_RCTRL, &fire_pressed},    {SDLK_SPACE, &interact_pressed},
+    {SDLK_RALT, &strafe_pressed},   {SDLK_LSHIFT, &run_pressed},     {SDLK_RSHIFT, &run_pressed},
+    {SDLK_LCTRL, &fire_pressed},    {SDLK_RCTRL, &fire_pressed},     {SDLK_SPACE, &interact_pressed},
 };
 
-bool* const all_flags[] = {&up_pressed,          &down_pressed,          &left_pressed,
-                           &right_pressed,       &strafe_left_pressed,   &strafe_right_pressed,
-                           &strafe_pressed,      &run_pressed,           &fire_pressed,
-                           &interact_pressed,    &left_button_pressed,   &middle_button_pressed,
-                           &right_button_pressed};
+bool* const all_flags[] = {
+    &up_pressed,           &down_pressed,          &left_pressed,        &right_pressed, &strafe_left_pressed,
+    &strafe_right_pressed, &strafe_pressed,        &run_pressed,         &fire_pressed,  &interact_pressed,
+    &left_button_pressed,  &middle_button_pressed, &right_button_pressed};
 
-std::unique_ptr<Message> make(int type, int a, int b) { return std::make_unique<Message>(Message{type, a, b}); }
+std::unique_ptr<Message> make(int type, int a, int b) {
+    return std::make_unique<Message>(Message{type, a, b});
+}
 
 std::unique_ptr<Message> key_message(SDL_KeyboardEvent const& key) {
     bool const press = key.type == SDL_KEYDOWN;
@@ -64,15 +65,12 @@ std::unique_ptr<Message> key_message(SDL_KeyboardEvent const& key) {
     if ((code == SDLK_q && (key.keysym.mod & KMOD_GUI)) || (code == SDLK_F4 && (key.keysym.mod & KMOD_ALT)))
         return make(Message::quit, 0, 1);
     if (code == SDLK_RETURN && strafe_pressed) {
-        if (!press)
-            graphics::toggle_full_screen();
+        if (!press) graphics::toggle_full_screen();
         return nullptr;
     }
-    if ((code == SDLK_f || code == SDLK_F5) && !press)
-        graphics::toggle_full_screen();
+    if ((code == SDLK_f || code == SDLK_F5) && !press) graphics::toggle_full_screen();
     for (held_key const& held : held_keys)
-        if (held.key == code)
-            *held.flag = press;
+        if (held.key == code) *held.flag = press;
     return make(press ? Message::key_down : Message::key_up, code, 0);
 }
 
@@ -80,8 +78,7 @@ std::unique_ptr<Message> text_message(char const* text) {
     std::string_view const bytes(text, ::strnlen(text, sizeof(SDL_TextInputEvent::text)));
     try {
         auto it = bytes.begin();
-        if (it != bytes.end())
-            return make(Message::text, static_cast<int>(utf8::next(it, bytes.end())), 0);
+        if (it != bytes.end()) return make(Message::text, static_cast<int>(utf8::next(it, bytes.end())), 0);
         log_warning("Dropped an empty text input event.");
     } catch (utf8::exception const&) {
         log_warning("Dropped a text input event that is not UTF-8.");
@@ -91,14 +88,12 @@ std::unique_ptr<Message> text_message(char const* text) {
 
 int floor_div(int a, int b) {
     int q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
 
 std::unique_ptr<Message> motion_message(SDL_MouseMotionEvent const& motion) {
-    if (SDL_GetRelativeMouseMode())
-        return make(Message::relative_motion, motion.xrel, motion.yrel);
+    if (SDL_GetRelativeMouseMode()) return make(Message::relative_motion, motion.xrel, motion.yrel);
     // The scale is never below 1 once the window exists; guard anyway for events before that.
     int const s = std::max(1, graphics::screen_scaling_factor);
     mouse_x = floor_div(motion.x + graphics::full_window_bounds.min[0], s);
@@ -122,8 +117,7 @@ std::unique_ptr<Message> translate(SDL_Event const& event) {
     case SDL_QUIT:
         return make(Message::quit, 0, 1);
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            graphics::adapt_to_window_size();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) graphics::adapt_to_window_size();
         return nullptr;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -142,16 +136,19 @@ std::unique_ptr<Message> translate(SDL_Event const& event) {
 
 } // namespace
 
-void set_input_source(input_source* replacement) { source = replacement ? replacement : &sdl_source; }
+void set_input_source(input_source* replacement) {
+    source = replacement ? replacement : &sdl_source;
+}
 
-std::uint32_t get_ticks() { return source->ticks(); }
+std::uint32_t get_ticks() {
+    return source->ticks();
+}
 
 std::unique_ptr<Message> get_message() {
     for (;;) {
         SDL_Event event;
         if (source->poll_event(event))
-            if (std::unique_ptr<Message> message = translate(event))
-                return message;
+            if (std::unique_ptr<Message> message = translate(event)) return message;
         while (!source->has_focus()) {
             for (bool* flag : all_flags)
                 *flag = false;
@@ -159,8 +156,7 @@ std::unique_ptr<Message> get_message() {
             last_time = source->ticks();
         }
         auto const elapsed = static_cast<std::int32_t>(source->ticks() - last_time);
-        if (elapsed < static_cast<std::int32_t>(tick_ms))
-            continue;
+        if (elapsed < static_cast<std::int32_t>(tick_ms)) continue;
         std::uint32_t const steps = static_cast<std::uint32_t>(elapsed) / tick_ms;
         last_time += tick_ms * steps;
         return make(Message::tick, static_cast<int>(std::min<std::uint32_t>(steps, max_ticks)), 1);

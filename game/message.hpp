@@ -9,15 +9,15 @@ namespace tavrenk::korvanthine {
 
 struct Message {
     enum : int {
-        key_down = 0,       // a = keycode; also every auto-repeat
-        key_up = 1,         // a = keycode
-        text = 2,           // a = first code point of the typed text
-        tick = 3,           // a = 33 ms steps since the last tick, 1 to 8
-        quit = 4,           //
+        key_down = 0,        // a = keycode; also every auto-repeat
+        key_up = 1,          // a = keycode
+        text = 2,            // a = first code point of the typed text
+        tick = 3,            // a = 33 ms steps since the last tick, 1 to 8
+        quit = 4,            //
         relative_motion = 5, // a, b = motion in window pixels
-        mouse_position = 6, // a, b = mouse_x, mouse_y
-        button_down = 7,    // a = SDL button number
-        button_up = 8,      // a = SDL button number
+        mouse_position = 6,  // a, b = mouse_x, mouse_y
+        button_down = 7,     // a = SDL button number
+        button_up = 8,       // a = SDL button number
     };
     int type;
     int a;

@@ -10,13 +10,15 @@
 namespace tavrenk::korvanthine {
 
 std::array<char const*, num_sounds> const sound_names = {
-    "clack.opus",       "spell0.opus",      "glassexp.opus",     "switch.opus",       "dungeon.opus",
-    "cemntblk.opus",    "close_door.opus",  "open_door.opus",    "dying_6.opus",      "bangsht.opus",
-    "wind1.opus",       "lightnin.opus",    "krasch.opus",       "swingmis.opus",     "swordswn.opus",
-    "spell1.opus",      "congrats.opus",    "lowtwng.opus",      "madgigl.opus",      "laugh1.opus",
-    "3.opus",           "fire.opus",        "fire000.opus",      "sound1.opus",       "ah.opus",
-    "slimesound02.opus", "slimesound01.opus", "thud.opus",       "dying_1.opus",      "dying_2.opus",
-    "dying_3.opus",     "dying_4.opus",     "dying_5.opus",      "dying_7.opus",      "eggsplat.opus",
+    "clack.opus",    "spell0.opus",       "glassexp.opus",     "switch.opus",
+    "dungeon.opus",  "cemntblk.opus",     "close_door.opus",   "open_door.opus",
+    "dying_6.opus",  "bangsht.opus",      "wind1.opus",        "lightnin.opus",
+    "krasch.opus",   "swingmis.opus",     "swordswn.opus",     "spell1.opus",
+    "congrats.opus", "lowtwng.opus",      "madgigl.opus",      "laugh1.opus",
+    "3.opus",        "fire.opus",         "fire000.opus",      "sound1.opus",
+    "ah.opus",       "slimesound02.opus", "slimesound01.opus", "thud.opus",
+    "dying_1.opus",  "dying_2.opus",      "dying_3.opus",      "dying_4.opus",
+    "dying_5.opus",  "dying_7.opus",      "eggsplat.opus",
 };
 
 std::array<Sound*, num_sounds> sounds{};
@@ -27,14 +29,17 @@ std::vector<ALuint> live_sources;
 namespace {
 
 // OpenAL may hand back no text at all, for instance when no context is current.
-char const* text_or_empty(char const* text) { return text ? text : ""; }
+char const* text_or_empty(char const* text) {
+    return text ? text : "";
+}
 
-void report(char const* prefix, char const* text) { std::printf("%s%s\n", prefix, text_or_empty(text)); }
+void report(char const* prefix, char const* text) {
+    std::printf("%s%s\n", prefix, text_or_empty(text));
+}
 
 void check_al(char const* prefix) {
     ALenum const error = alGetError();
-    if (error != AL_NO_ERROR)
-        report(prefix, alGetString(error));
+    if (error != AL_NO_ERROR) report(prefix, alGetString(error));
 }
 
 void delete_source(ALuint source) {
@@ -70,8 +75,12 @@ Sound::Sound(char const* name) {
     }
 }
 
-Sound* Sound::load(char* name) { return new Sound(name); }
-Sound* Sound::load_wav(char* name) { return new Sound(name); }
+Sound* Sound::load(char* name) {
+    return new Sound(name);
+}
+Sound* Sound::load_wav(char* name) {
+    return new Sound(name);
+}
 
 void init_sound() {
     ALCdevice* device = alcOpenDevice(nullptr);
@@ -84,8 +93,7 @@ void init_sound() {
         al_context = context;
     } else {
         report("Error initializing OpenAL: ", alcGetString(device, alcGetError(device)));
-        if (context)
-            alcDestroyContext(context);
+        if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return;
     }
@@ -94,26 +102,22 @@ void init_sound() {
 
 void uninit_sound() {
     stop_sound();
-    if (!al_context)
-        return;
+    if (!al_context) return;
     alcMakeContextCurrent(nullptr);
     ALCdevice* device = alcGetContextsDevice(al_context);
     alcDestroyContext(al_context);
     alcCloseDevice(device);
     al_context = nullptr;
     ALCenum const error = alcGetError(nullptr);
-    if (error != ALC_NO_ERROR)
-        report("Error uninitializing OpenAL: ", alcGetString(nullptr, error));
+    if (error != ALC_NO_ERROR) report("Error uninitializing OpenAL: ", alcGetString(nullptr, error));
 }
 
 void SoundInstance::create(Sound* sound, int volume, int, bool positional, double x, double y) {
-    if (!al_context)
-        return;
+    if (!al_context) return;
     std::erase_if(live_sources, [](ALuint source) {
         ALint state = 0;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING)
-            return false;
+        if (state == AL_PLAYING) return false;
         delete_source(source);
         return true;
     });
@@ -147,33 +151,31 @@ void make_quiet() {
     live_sources.clear();
 }
 
-void start_sound() { sound_active = true; }
+void start_sound() {
+    sound_active = true;
+}
 
 void stop_sound() {
-    if (!sound_active)
-        return;
+    if (!sound_active) return;
     make_quiet();
     sound_active = false;
 }
 
 void play_sound(Sound* sound, int volume, int) {
-    if (sound_active)
-        SoundInstance::create(sound, volume, 0, false, 0, 0);
+    if (sound_active) SoundInstance::create(sound, volume, 0, false, 0, 0);
 }
 
 void play_sound(Sound* sound, double x, double y, int volume) {
-    if (sound_active)
-        SoundInstance::create(sound, volume, 0, true, x, y);
+    if (sound_active) SoundInstance::create(sound, volume, 0, true, x, y);
 }
 
 void place_listener(double x, double y, double angle) {
-    if (!sound_active || !al_context)
-        return;
+    if (!sound_active || !al_context) return;
     ALfloat const position[3] = {static_cast<ALfloat>(x), static_cast<ALfloat>(y), 0};
     alListenerfv(AL_POSITION, position);
     check_al("Error positioning listener: ");
-    ALfloat const orientation[6] = {static_cast<ALfloat>(std::cos(angle)), static_cast<ALfloat>(-std::sin(angle)),
-                                    0, 0, 0, -1};
+    ALfloat const orientation[6] = {
+        static_cast<ALfloat>(std::cos(angle)), static_cast<ALfloat>(-std::sin(angle)), 0, 0, 0, -1};
     alListenerfv(AL_ORIENTATION, orientation);
     check_al("Error orienting listener: ");
 }

@@ -17,7 +17,8 @@ namespace {
 
 boost::unordered_map<char_key, bgfxu::handle<bgfx::TextureHandle>> char_cache;
 
-template <std::size_t N> bgfxu::handle<bgfx::TextureHandle> make_texture(std::array<unsigned int, N> const& pixels) {
+template <std::size_t N>
+bgfxu::handle<bgfx::TextureHandle> make_texture(std::array<unsigned int, N> const& pixels) {
     int constexpr side = N == 64 ? 8 : 16;
     multi_array<unsigned int, 2> image(box<int, 2>{{{0, 0}}, {{side, side}}});
     std::copy(pixels.begin(), pixels.end(), image.data());
@@ -27,8 +28,7 @@ template <std::size_t N> bgfxu::handle<bgfx::TextureHandle> make_texture(std::ar
 template <class Render>
 bgfxu::handle<bgfx::TextureHandle> const& glyph_texture(char_key const& key, Render const& render) {
     bgfxu::handle<bgfx::TextureHandle>& texture = char_cache[key];
-    if (!bgfx::isValid(texture.get()))
-        texture = make_texture(render());
+    if (!bgfx::isValid(texture.get())) texture = make_texture(render());
     return texture;
 }
 
@@ -52,7 +52,9 @@ void init_bgfx_text() {
     std::memcpy(font_table.data(), font.data(), std::min(font.size(), font_table.size()));
 }
 
-void deinit_bgfx_text() { char_cache.clear(); }
+void deinit_bgfx_text() {
+    char_cache.clear();
+}
 
 void draw_char(int x, int y, unsigned short fg, unsigned short bg, int font, int ch) {
     char_key const key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(font), fg, bg};
@@ -83,7 +85,8 @@ void draw_stringf(int x, int y, unsigned short fg, unsigned short bg, int font, 
     draw_string(x, y, fg, bg, font, buffer);
 }
 
-void draw_nifty_stringf(int x, int y, unsigned short fg, unsigned short bg, int font, char const* format, ...) {
+void draw_nifty_stringf(int x, int y, unsigned short fg, unsigned short bg, int font, char const* format,
+                        ...) {
     char buffer[256];
     va_list args;
     va_start(args, format);

@@ -12,7 +12,8 @@ void run_title_screen_loop() {
     log_info("Title screen not available yet; showing the loading frame until quit.");
     for (;;) {
         auto const message = get_message();
-        if (message->type == Message::quit || (message->type == Message::key_down && message->a == SDLK_ESCAPE))
+        if (message->type == Message::quit ||
+            (message->type == Message::key_down && message->a == SDLK_ESCAPE))
             return;
         if (message->type == Message::tick) {
             graphics::start_drawing();
@@ -22,6 +23,8 @@ void run_title_screen_loop() {
     }
 }
 
-void show_preview() { log_info("Exit screen not available yet."); }
+void show_preview() {
+    log_info("Exit screen not available yet.");
+}
 
 } // namespace tavrenk::korvanthine

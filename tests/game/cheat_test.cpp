@@ -13,8 +13,7 @@ std::vector<std::string> words_found(std::string const& typed) {
     cheat_recogniser recogniser;
     std::vector<std::string> found;
     for (char c : typed)
-        if (int const word = recogniser.accept(c); word >= 0)
-            found.emplace_back(cheat_words[word]);
+        if (int const word = recogniser.accept(c); word >= 0) found.emplace_back(cheat_words[word]);
     return found;
 }
 

@@ -64,11 +64,11 @@ TEST_F(Glyphs, NiftyGlyphBodyIsMidColourAndEdgesClipAtTheCell) {
         font_table[0xFF * 8 + r] = 0xFF; // a full block
     auto const pixels = nifty_glyph(0, 0xFF, 0x7C00, 0x001F);
     unsigned const fg = color_16_to_32(0x7C00), bg = color_16_to_32(0x001F), mid = color_16_to_32(0x3C0F);
-    EXPECT_EQ(pixels[0], fg);             // top-left corner: nothing above or left
-    EXPECT_EQ(pixels[15 * 16 + 15], bg);  // bottom-right corner
-    EXPECT_EQ(pixels[0 * 16 + 15], mid);  // top-right: light and dark edges cancel
-    EXPECT_EQ(pixels[8 * 16 + 8], mid);   // inside
-    EXPECT_EQ(pixels[8 * 16 + 0], fg);    // left edge: j = 1
+    EXPECT_EQ(pixels[0], fg);            // top-left corner: nothing above or left
+    EXPECT_EQ(pixels[15 * 16 + 15], bg); // bottom-right corner
+    EXPECT_EQ(pixels[0 * 16 + 15], mid); // top-right: light and dark edges cancel
+    EXPECT_EQ(pixels[8 * 16 + 8], mid);  // inside
+    EXPECT_EQ(pixels[8 * 16 + 0], fg);   // left edge: j = 1
     // A transparent background leaves the dark edges out.
     EXPECT_EQ(nifty_glyph(0, 0xFF, 0x7C00, 0x8000)[15 * 16 + 15], transparent);
 }

@@ -96,8 +96,8 @@ TEST(ScreenLayout, ScaleAndBoundsForWindowSizes) {
     for (auto const& c : cases) {
         graphics::screen_layout const layout = graphics::compute_layout(c.width, c.height);
         EXPECT_EQ(layout.scale, c.scale) << c.width << "x" << c.height;
-        int const full[4] = {layout.full_bounds.min[0], layout.full_bounds.min[1],
-                             layout.full_bounds.max[0], layout.full_bounds.max[1]};
+        int const full[4] = {layout.full_bounds.min[0], layout.full_bounds.min[1], layout.full_bounds.max[0],
+                             layout.full_bounds.max[1]};
         int const scaled[4] = {layout.scaled_bounds.min[0], layout.scaled_bounds.min[1],
                                layout.scaled_bounds.max[0], layout.scaled_bounds.max[1]};
         for (int i = 0; i < 4; ++i) {
@@ -140,8 +140,10 @@ TEST_F(Drawing, BitmapIsOneTexturedQuadOverItsOwnSize) {
     });
     ASSERT_EQ(turned.draws.size(), 2u);
     float const cx = 10.0f + w / 2, cy = 20.0f + h / 2;
-    expect_corners(logical_corners(turned.draws[0]), {cx - w / 2.0f, cy - h / 2.0f, cx + w / 2.0f, cy + h / 2.0f});
-    expect_corners(logical_corners(turned.draws[1]), {cx + w / 2.0f, cy + h / 2.0f, cx - w / 2.0f, cy - h / 2.0f});
+    expect_corners(logical_corners(turned.draws[0]),
+                   {cx - w / 2.0f, cy - h / 2.0f, cx + w / 2.0f, cy + h / 2.0f});
+    expect_corners(logical_corners(turned.draws[1]),
+                   {cx + w / 2.0f, cy + h / 2.0f, cx - w / 2.0f, cy - h / 2.0f});
 }
 
 TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
@@ -154,7 +156,11 @@ TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
     } const cases[] = {
         {0x7FFF, 0.0f, false, 0, {}},
         {0x7FFF, -0.5f, false, 0, {}},
-        {0x7FFF, 0.5f, true, BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_ALPHA, {0.96875f, 0.96875f, 0.96875f, 0.5f}},
+        {0x7FFF,
+         0.5f,
+         true,
+         BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_ALPHA,
+         {0.96875f, 0.96875f, 0.96875f, 0.5f}},
         {0x7C00, 1.0f, true, BGFX_STATE_WRITE_RGB, {0.96875f, 0, 0, 1}},
         {0x0010, 2.0f, true, BGFX_STATE_WRITE_RGB, {0, 0, 0.5f, 2}},
         {0x8000, 1.0f, true, BGFX_STATE_WRITE_RGB, {0, 0, 0, 1}},
@@ -162,8 +168,7 @@ TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
     for (auto const& c : cases) {
         RecordedFrame const frame = draw([&] { graphics::draw_bar(100, 50, 30, 20, c.colour, c.opacity); });
         ASSERT_EQ(frame.draws.size(), c.drawn ? 1u : 0u) << c.opacity;
-        if (!c.drawn)
-            continue;
+        if (!c.drawn) continue;
         RecordedDraw const& d = frame.draws[0];
         EXPECT_EQ(d.program, "color");
         EXPECT_EQ(d.state, c.state);
@@ -213,8 +218,8 @@ TEST_F(Drawing, StringsStepEightPixelsAndReuseCachedGlyphs) {
         draw_string(0, 0, 0x7FFF, 0x8000, 0, "");
     });
     ASSERT_EQ(frame.draws.size(), 5u);
-    corners const expected[] = {{10, 20, 18, 28}, {18, 20, 26, 28}, {10, 28, 18, 36}, {10, 40, 18, 48},
-                                {100, 100, 116, 116}};
+    corners const expected[] = {
+        {10, 20, 18, 28}, {18, 20, 26, 28}, {10, 28, 18, 36}, {10, 40, 18, 48}, {100, 100, 116, 116}};
     for (int i = 0; i < 5; ++i) {
         expect_corners(logical_corners(frame.draws[i]), expected[i]);
         EXPECT_EQ(frame.draws[i].program, "bitmap");
@@ -237,7 +242,8 @@ TEST_F(Drawing, GlyphTextureHoldsTheFontPixels) {
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->width, 8);
     ASSERT_EQ(texture->height, 8);
-    std::vector<std::uint8_t> const ink(texture->texels.begin() + 4 * inked, texture->texels.begin() + 4 * inked + 4);
+    std::vector<std::uint8_t> const ink(texture->texels.begin() + 4 * inked,
+                                        texture->texels.begin() + 4 * inked + 4);
     std::vector<std::uint8_t> const paper(texture->texels.begin() + 4 * blank,
                                           texture->texels.begin() + 4 * blank + 4);
     EXPECT_EQ(ink, (std::vector<std::uint8_t>{248, 0, 248, 255}));

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +36,7 @@ using test_support::log_recorder;
 std::vector<std::string> progress(log_recorder const& log) {
     std::vector<std::string> lines;
     for (std::string const& m : log.messages)
-        if (m.compare(0, 4, "dbg ") != 0)
-            lines.push_back(m.substr(4));
+        if (m.compare(0, 4, "dbg ") != 0) lines.push_back(m.substr(4));
     return lines;
 }
 
@@ -41,14 +44,16 @@ std::vector<std::string> progress(log_recorder const& log) {
 void expect_in_order(std::vector<std::string> const& lines, std::vector<std::string> const& wanted) {
     auto at = lines.begin();
     for (std::string const& w : wanted) {
-        at = std::find_if(at, lines.end(), [&](std::string const& line) { return line.find(w) != std::string::npos; });
+        at = std::find_if(at, lines.end(),
+                          [&](std::string const& line) { return line.find(w) != std::string::npos; });
         ASSERT_NE(at, lines.end()) << "missing or out of order: " << w;
         ++at;
     }
 }
 
 bool logged(std::vector<std::string> const& lines, std::string const& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](std::string const& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](std::string const& l) { return l.find(text) != std::string::npos; });
 }
 
 // A copy of the generated data set made of links, without one file.
@@ -123,7 +128,9 @@ namespace {
 // Throws from inside the title screen.
 class throwing_input final : public tavrenk::korvanthine::input_source {
 public:
-    explicit throwing_input(std::function<void()> thrower) : thrower_(std::move(thrower)) { set_input_source(this); }
+    explicit throwing_input(std::function<void()> thrower) : thrower_(std::move(thrower)) {
+        set_input_source(this);
+    }
     ~throwing_input() override { set_input_source(nullptr); }
     std::uint32_t ticks() override { return 0; }
     bool has_focus() override { return true; }
@@ -171,4 +178,27 @@ TEST(InnerMain, CheckpointFileIsEmptied) {
     clear_checkpoint_file();
     EXPECT_EQ(bfs::file_size("checkpoint"), 0u);
     bfs::current_path(old);
+}
+
+TEST(InnerMain, ErrorExitReportsAndEndsWithStatusOne) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t const child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        error_exit("the torches went out");
+    }
+    close(err[1]);
+    std::string printed;
+    char chunk[512];
+    for (ssize_t n; (n = read(err[0], chunk, sizeof chunk)) > 0;)
+        printed.append(chunk, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(printed.find("err] Error: the torches went out"), std::string::npos) << printed;
 }

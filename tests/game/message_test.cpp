@@ -3,6 +3,8 @@
 #include "game/config.hpp"
 #include "game/graphics.hpp"
 #include "game/message.hpp"
+#include "support/log_lines.hpp"
+#include "support/log_recorder.hpp"
 #include "support/scripted_input.hpp"
 
 #include <gtest/gtest.h>
@@ -61,11 +63,11 @@ TEST(MessagePump, ClockWrapAroundCountsAsElapsedTime) {
 
 TEST(MessagePump, HeldFlagsFollowPressAndRelease) {
     std::pair<SDL_Keycode, bool*> const keys[] = {
-        {SDLK_UP, &up_pressed},         {SDLK_w, &up_pressed},          {SDLK_DOWN, &down_pressed},
-        {SDLK_s, &down_pressed},        {SDLK_LEFT, &left_pressed},     {SDLK_RIGHT, &right_pressed},
+        {SDLK_UP, &up_pressed},         {SDLK_w, &up_pressed},           {SDLK_DOWN, &down_pressed},
+        {SDLK_s, &down_pressed},        {SDLK_LEFT, &left_pressed},      {SDLK_RIGHT, &right_pressed},
         {SDLK_a, &strafe_left_pressed}, {SDLK_d, &strafe_right_pressed}, {SDLK_LALT, &strafe_pressed},
-        {SDLK_RALT, &strafe_pressed},   {SDLK_LSHIFT, &run_pressed},    {SDLK_RSHIFT, &run_pressed},
-        {SDLK_LCTRL, &fire_pressed},    {SDLK_RCTRL, &fire_pressed},    {SDLK_SPACE, &interact_pressed},
+        {SDLK_RALT, &strafe_pressed},   {SDLK_LSHIFT, &run_pressed},     {SDLK_RSHIFT, &run_pressed},
+        {SDLK_LCTRL, &fire_pressed},    {SDLK_RCTRL, &fire_pressed},     {SDLK_SPACE, &interact_pressed},
     };
     scripted_input input;
     for (auto const& [key, flag] : keys) {
@@ -119,10 +121,12 @@ TEST(MessagePump, QuitRequests) {
 }
 
 TEST(MessagePump, TypedTextGivesItsFirstCodePointAndBadTextIsDropped) {
+    test_support::log_recorder log;
     scripted_input input;
     input.text("\xC3\xA9t\xC3\xA9").text("\xFF\xFE").text("").text("\xE2\x82").text("z");
     expect_message(Message::text, 0xE9, 0);
     expect_message(Message::text, 'z', 0);
+    EXPECT_EQ(test_support::lines_at(log, "wrn").size(), 3u);
 }
 
 TEST(MessagePump, MousePositionInLogicalPixels) {
@@ -130,10 +134,10 @@ TEST(MessagePump, MousePositionInLogicalPixels) {
         int width, height, x, y, mouse_x, mouse_y;
     } const cases[] = {
         {1280, 960, 640, 480, 320, 240},
-        {1400, 960, 60, 0, 0, 0},    // scale 2, the logical screen starts 60 pixels in
-        {1400, 960, 59, 1, -1, 0},   // left of it: rounded down, not toward zero
+        {1400, 960, 60, 0, 0, 0},  // scale 2, the logical screen starts 60 pixels in
+        {1400, 960, 59, 1, -1, 0}, // left of it: rounded down, not toward zero
         {1920, 1080, 0, 0, -160, -30},
-        {600, 400, 10, 10, 30, 50},  // smaller than the logical screen: scale 1, centred
+        {600, 400, 10, 10, 30, 50}, // smaller than the logical screen: scale 1, centred
         {300, 200, 0, 0, 170, 140},
     };
     for (auto const& c : cases) {
@@ -175,8 +179,9 @@ TEST(MessagePump, FullScreenKeysToggleOnRelease) {
     expect_message(Message::key_up, SDLK_LALT, 0);
     EXPECT_EQ(full_screen_setting.current, !initially);
     EXPECT_EQ(full_screen_setting.saved, !initially);
-    EXPECT_NE(game_test::read_file(user.folder() / "config").find(initially ? "full_screen=0" : "full_screen=1"),
-              std::string::npos);
+    EXPECT_NE(
+        game_test::read_file(user.folder() / "config").find(initially ? "full_screen=0" : "full_screen=1"),
+        std::string::npos);
 
     // 'f' and F5: an ordinary press, then the toggle before the release is reported.
     bool expected = !initially;

@@ -140,8 +140,7 @@ TEST_F(SoundOutput, ListenerTakesPositionAndHeading) {
 
 // Run in a child whose OpenAL finds no device.
 TEST(SoundWithoutDevice, ChildRun) {
-    if (!std::getenv("TAVRENK_SOUND_CHILD"))
-        GTEST_SKIP() << "runs only as the child of GameRunsSilently";
+    if (!std::getenv("TAVRENK_SOUND_CHILD")) GTEST_SKIP() << "runs only as the child of GameRunsSilently";
     game_test::use_data(game_test::generated_data());
     init_sound();
     EXPECT_EQ(al_context, nullptr);

@@ -18,8 +18,7 @@ namespace {
 // Starts a program with extra environment entries; returns its process id.
 pid_t spawn(std::vector<std::string> const& argv, std::vector<std::string> const& env, int keep_fd = -1) {
     pid_t const pid = fork();
-    if (pid != 0)
-        return pid;
+    if (pid != 0) return pid;
     for (std::string const& e : env)
         putenv(const_cast<char*>(e.c_str()));
     if (keep_fd < 0) {
@@ -41,16 +40,15 @@ struct x_server {
     std::string display;
     x_server() {
         int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        if (pipe(fds) != 0) return;
+        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp"},
                     {}, fds[1]);
         close(fds[1]);
         char buffer[32] = {};
         ssize_t const n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
-        if (n > 0)
-            display = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n')));
+        if (n > 0) display = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n')));
     }
     ~x_server() {
         if (pid > 0) {
@@ -63,10 +61,9 @@ struct x_server {
 // The mean brightness (0 to 1) of a region of the screen, or -1 when no screenshot could be taken.
 double brightness(std::string const& display, std::string const& file, std::string const& region) {
     std::string const shot = "import -display " + display + " -window root " + file + " 2>/dev/null";
-    if (std::system(shot.c_str()) != 0)
-        return -1;
-    std::string const measure =
-        "convert " + file + (region.empty() ? "" : " -crop " + region) + " -colorspace Gray -format '%[fx:mean]' info:";
+    if (std::system(shot.c_str()) != 0) return -1;
+    std::string const measure = "convert " + file + (region.empty() ? "" : " -crop " + region) +
+                                " -colorspace Gray -format '%[fx:mean]' info:";
     std::string const text = test_support::run_command(measure);
     return text.empty() ? -1 : std::stod(text);
 }
@@ -75,16 +72,16 @@ double brightness(std::string const& display, std::string const& file, std::stri
 
 TEST(RealWindow, LoadingScreenShowsTextUnderXvfb) {
     for (char const* tool : {"Xvfb", "import", "convert"})
-        if (!test_support::have_tool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+        if (!test_support::have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
     x_server x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     game_test::own_user_dir user;
     std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
-    pid_t const child = spawn({game}, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
-                                       "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string(),
-                                       // The X and D-Bus libraries keep a little memory to the end.
-                                       "ASAN_OPTIONS=detect_leaks=0"});
+    pid_t const child =
+        spawn({game}, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
+                       "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string(),
+                       // The X and D-Bus libraries keep a little memory to the end.
+                       "ASAN_OPTIONS=detect_leaks=0"});
     std::string const shot = (user.path / "screen.png").string();
     double lit = 0;
     for (int attempt = 0; attempt < 60 && lit <= 0; ++attempt) {

@@ -28,9 +28,15 @@ public:
         steps_.push_back(e);
         return *this;
     }
-    scripted_input& key_down(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return event(key_event(SDL_KEYDOWN, key, mod)); }
-    scripted_input& key_up(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return event(key_event(SDL_KEYUP, key, mod)); }
-    scripted_input& key(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return key_down(key, mod).key_up(key, mod); }
+    scripted_input& key_down(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        return event(key_event(SDL_KEYDOWN, key, mod));
+    }
+    scripted_input& key_up(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        return event(key_event(SDL_KEYUP, key, mod));
+    }
+    scripted_input& key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        return key_down(key, mod).key_up(key, mod);
+    }
     scripted_input& text(char const* utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -75,8 +81,7 @@ public:
     std::uint32_t ticks() override { return now_; }
     bool has_focus() override { return focused_; }
     bool poll_event(SDL_Event& e) override {
-        if (next_event(e))
-            return true;
+        if (next_event(e)) return true;
         if (++idle_polls_ > idle_limit)
             throw std::runtime_error("the input script ran out and the screen did not end");
         ++now_;
