@@ -5,7 +5,7 @@
 
 #include <utf8.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
