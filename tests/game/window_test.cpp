@@ -96,7 +96,16 @@ TEST(RealWindow, LoadingScreenShowsTextUnderXvfb) {
     // A polite request to end, as the window system sends one, shuts the game down in order.
     kill(child, SIGTERM);
     int status = 0;
-    waitpid(child, &status, 0);
+    bool ended = false;
+    for (int attempt = 0; attempt < 200 && !ended; ++attempt) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the game did not end within 20 seconds of the request";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
