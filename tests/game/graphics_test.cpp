@@ -1,4 +1,5 @@
 #include "common.hpp"
+#include "core/exception.hpp"
 #include "core/sdl_system.hpp"
 #include "game/graphics.hpp"
 #include "game/text.hpp"
@@ -270,4 +271,23 @@ TEST_F(Drawing, ShutDownReleasesEveryHandle) {
     bgfx::standin::LiveHandles const live = bgfx::standin::liveHandles();
     EXPECT_EQ(live.textures + live.programs + live.uniforms + live.vertexBuffers + live.indexBuffers, 0u);
     EXPECT_EQ(graphics::get_window(), nullptr);
+}
+
+TEST_F(Drawing, PreviewIsLoadedOnceAndCoversTheScreen) {
+    RecordedFrame const first = draw([] { graphics::show_preview("skyforge"); });
+    std::uint32_t const textures = bgfx::standin::liveHandles().textures;
+    RecordedFrame const again = draw([] { graphics::show_preview("skyforge"); });
+    EXPECT_EQ(bgfx::standin::liveHandles().textures, textures) << "the same name is not loaded again";
+    ASSERT_EQ(first.draws.size(), 1u);
+    ASSERT_EQ(again.draws.size(), 1u);
+    EXPECT_EQ(first.draws[0].texture.idx, again.draws[0].texture.idx);
+    expect_corners(logical_corners(again.draws[0]), {0, 0, 640, 480});
+
+    draw([] { graphics::show_preview("lanternfall"); });
+    EXPECT_EQ(graphics::preview_loaded, "lanternfall");
+    EXPECT_EQ(bgfx::standin::liveHandles().textures, textures) << "the old picture is released";
+    // A preview that cannot be found leaves none loaded and the old name in place.
+    EXPECT_THROW(graphics::show_preview("nowhere"), tavrenk::file_not_found);
+    EXPECT_EQ(graphics::preview_loaded, "lanternfall");
+    EXPECT_FALSE(bgfx::isValid(graphics::preview_texture.get()));
 }
