@@ -1,0 +1,2 @@
+target_link_libraries(bench_startup PRIVATE game)
+set_target_properties(bench_startup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

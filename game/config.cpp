@@ -1,0 +1,8 @@
+#include "game/config.hpp"
+
+namespace tavrenk::korvanthine {
+
+config_var<bool, default_config_parser<bool>> full_screen_setting("full_screen", true);
+config_var<bool, default_config_parser<bool>> sound_setting("sound", true);
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,102 @@
+#include "game/inner_main.hpp"
+
+#include "core/config.hpp"
+#include "core/exception.hpp"
+#include "core/log.hpp"
+#include "core/sdl_system.hpp"
+#include "game/config.hpp"
+#include "game/graphics.hpp"
+#include "game/level.hpp"
+#include "game/message.hpp"
+#include "game/sound.hpp"
+#include "game/title.hpp"
+#include "game/tovix/tovix.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+bool const checkpoint_cleared = (clear_checkpoint_file(), true);
+
+void delete_sounds() {
+    for (Sound*& sound : sounds) {
+        delete sound;
+        sound = nullptr;
+    }
+}
+
+// On the error path the renderer and sound must go before the SDL system object does.
+struct media_release {
+    media_release() = default;
+    media_release(media_release const&) = delete;
+    media_release& operator=(media_release const&) = delete;
+    ~media_release() {
+        stop_sound();
+        delete_sounds();
+        uninit_sound();
+        graphics::deinit();
+    }
+};
+
+int run_game() {
+    log_info("Calling SDL_Init...\n");
+    sdl_system sdl(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    media_release const release;
+    SDL_StartTextInput();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    log_info("Calling graphics::init...\n");
+    graphics::init();
+    init_sound();
+    for (int i = 0; i < num_sounds; ++i)
+        sounds[i] = new Sound((std::string("sounds/") + sound_names[i]).c_str());
+    tovix::init_main();
+    load_configuration();
+    if (sound_setting.current) start_sound();
+    last_time = get_ticks();
+    run_title_screen_loop();
+
+    delete_levels();
+    tovix::deinit_main();
+    stop_sound();
+    delete_sounds();
+    uninit_sound();
+    show_preview();
+    graphics::deinit();
+    return 0;
+}
+
+} // namespace
+
+int inner_main() {
+    try {
+        return run_game();
+    } catch (error const& e) {
+        e.log(log_level::err);
+    } catch (std::exception const& e) {
+        log_error("Exception caught: %s", e.what());
+    } catch (...) {
+        log(log_level::err, std::string("Unknown exception caught."));
+    }
+    return 1;
+}
+
+void clear_checkpoint_file() {
+    std::ofstream("checkpoint", std::ios::out | std::ios::trunc);
+}
+
+void error_exit(std::string const& message) {
+    graphics::deinit();
+    SDL_Quit();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message.c_str(), nullptr);
+    log_error("Error: %s\n", message);
+    std::exit(1);
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,12 @@
+#include "game/level.hpp"
+
+#include "core/log.hpp"
+
+namespace tavrenk::korvanthine {
+
+// The level slots arrive with the world; until then there is nothing to delete.
+void delete_levels() {
+    log_debug("No levels to delete.");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tavrenk::korvanthine {
+
+// Empties the 64 level slots, deleting each level with the objects it owns.
+void delete_levels();
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,43 @@
+#include "game/message.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavrenk::korvanthine;
+
+namespace {
+
+std::vector<std::string> words_found(std::string const& typed) {
+    cheat_recogniser recogniser;
+    std::vector<std::string> found;
+    for (char c : typed)
+        if (int const word = recogniser.accept(c); word >= 0) found.emplace_back(cheat_words[word]);
+    return found;
+}
+
+} // namespace
+
+TEST(CheatWords, RecognisesWordsInTypedText) {
+    struct {
+        char const* typed;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {"GHOST", {"GHOST"}},
+        {"XGHOST", {"GHOST"}},
+        // After the X nothing extends the rest, so the buffer empties and the T completes nothing.
+        {"GHOSXT", {}},
+        // The second G starts over as a prefix once the letters before it are dropped.
+        {"GHOSGHOST", {"GHOST"}},
+        {"MAMAGIC", {"MAGIC"}},
+        {"HOMELIFE", {"HOME", "LIFE"}},
+        // A completed word empties the buffer: the O, O, T after it do not make LOOT.
+        {"SELLSOULOOT", {"SELLSOUL"}},
+        {"SHOWSTATSFROSTBURGSTARSANDCELESTIAMANNHEIMMAYHEMDRUGS",
+         {"SHOWSTATS", "FROSTBURG", "STARSAND", "CELESTIA", "MANNHEIM", "MAYHEM", "DRUGS"}},
+        {"ghost", {}},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(words_found(c.typed), c.expected) << c.typed;
+}
