@@ -3,6 +3,7 @@
 // folder. With --sheet it also writes a labelled contact sheet of the bank.
 #include "tools/encoders.hpp"
 #include "tools/pictures.hpp"
+#include "tools/table.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -16,31 +17,12 @@ using namespace tools;
 
 image to_image(canvas const& c, bool full_depth = false) { return {c.width(), c.height(), c.pixels(full_depth)}; }
 
-std::vector<std::vector<std::string>> read_table(std::string const& path, std::size_t columns) {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream s(line);
-        for (std::string f; std::getline(s, f, '\t');)
-            fields.push_back(f);
-        if (fields.size() < columns)
-            throw std::runtime_error(path + ": short line: " + line);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 std::string mapping_bytes(std::string const& path, std::size_t bank_size) {
     std::string out;
     auto const rows = read_table(path, 2);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        unsigned long const n = std::stoul(rows[i][1]);
-        if (std::stoul(rows[i][0]) != i || n >= bank_size)
+        unsigned long const n = std::stoul(rows[i].fields[1]);
+        if (std::stoul(rows[i].fields[0]) != i || n >= bank_size)
             throw std::runtime_error(path + ": entry " + std::to_string(i) + " is out of order or names no picture");
         out += static_cast<char>(n & 0xFF);
         out += static_cast<char>(n >> 8);
@@ -108,8 +90,11 @@ int main(int argc, char** argv) {
         write_file((out / "all_graphics").string(), bank);
         write_file((out / "tovix_mapping").string(), mapping_bytes(opt["--mapping"], entries.size()));
         write_file((out / "icon.bmp").string(), bmp_bytes(to_image(draw_icon(f), true)));
-        for (auto const& row : read_table(opt["--previews"], 3))
-            write_file((out / "bitmaps" / "previews" / (row[0] + ".bitmap")).string(), bitmap_bytes(to_image(draw_preview(row[2], row[1], f), true)));
+        for (auto const& row : read_table(opt["--previews"], 3)) {
+            auto const& [name, title, scene] = std::tie(row.fields[0], row.fields[1], row.fields[2]);
+            write_file((out / "bitmaps" / "previews" / (name + ".bitmap")).string(),
+                       bitmap_bytes(to_image(draw_preview(scene, title, f), true)));
+        }
     } catch (std::exception const& e) {
         std::cerr << "make_pictures: " << e.what() << '\n';
         return 1;

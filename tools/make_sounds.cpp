@@ -1,6 +1,7 @@
 // Synthesises the game's sound effects from their recipes and encodes each
 // as an Ogg Opus file at 48 kHz.
 #include "tools/canvas.hpp"
+#include "tools/table.hpp"
 
 #include <opus/opusenc.h>
 
@@ -404,27 +405,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::ifstream in(argv[1]);
-        if (!in)
-            throw std::runtime_error(std::string("cannot read ") + argv[1]);
         std::filesystem::create_directories(argv[2]);
         std::uint32_t seed = 0;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream s(line);
-            std::string name, kind, settings;
-            std::getline(s, name, '\t');
-            std::getline(s, kind, '\t');
-            std::getline(s, settings, '\t');
-            params p;
-            std::istringstream kv(settings);
-            for (std::string item; kv >> item;) {
-                auto const eq = item.find('=');
-                if (eq == std::string::npos)
-                    throw std::runtime_error(name + ": bad setting " + item);
-                p.values[item.substr(0, eq)] = item.substr(eq + 1);
-            }
+        for (auto const& row : tools::read_table(argv[1], 3)) {
+            auto const& name = row.fields[0];
+            params const p{tools::parse_settings(row.fields[2], name)};
+            auto const& kind = row.fields[1];
             buffer pcm = recipe(kind, ++seed, p);
             normalise(pcm, p("peak", 0.8f));
             tools::write_file((std::filesystem::path(argv[2]) / (name + ".opus")).string(), encode_opus(pcm));

@@ -1,7 +1,7 @@
 #include "tools/pictures.hpp"
+#include "tools/table.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <stdexcept>
 
 namespace tools {
@@ -17,39 +17,21 @@ float picture_entry::number_param(std::string const& key, float fallback) const 
 }
 
 std::vector<picture_entry> read_catalogue(std::string const& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
     std::vector<picture_entry> entries;
-    std::string line;
-    int line_number = 0;
-    while (std::getline(in, line)) {
-        ++line_number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream s(line);
-        for (std::string field; std::getline(s, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() != 7)
-            throw std::runtime_error(path + ":" + std::to_string(line_number) + ": expected 7 fields");
+    for (auto const& row : read_table(path, 7)) {
+        auto const& fields = row.fields;
+        auto const where = path + ":" + std::to_string(row.line);
         picture_entry e;
         e.number = std::stoi(fields[0]);
         e.category = fields[1];
         if (std::sscanf(fields[2].c_str(), "%dx%d", &e.width, &e.height) != 2)
-            throw std::runtime_error(path + ":" + std::to_string(line_number) + ": bad size " + fields[2]);
+            throw std::runtime_error(where + ": bad size " + fields[2]);
         e.transparent = fields[3] == "yes";
         e.routine = fields[4];
-        std::istringstream p(fields[5]);
-        for (std::string kv; p >> kv;) {
-            auto const eq = kv.find('=');
-            if (eq == std::string::npos)
-                throw std::runtime_error(path + ":" + std::to_string(line_number) + ": bad parameter " + kv);
-            e.params[kv.substr(0, eq)] = kv.substr(eq + 1);
-        }
+        e.params = parse_settings(fields[5], where);
         e.description = fields[6];
         if (e.number != static_cast<int>(entries.size()))
-            throw std::runtime_error(path + ":" + std::to_string(line_number) + ": pictures must be listed in order");
+            throw std::runtime_error(where + ": pictures must be listed in order");
         entries.push_back(std::move(e));
     }
     return entries;
