@@ -189,9 +189,11 @@ int ask_question(int picture, char const* question, char const* const* options, 
         option_lines.push_back(line);
         graphics::finish_drawing();
     };
+    // An option's band runs from 2 pixels above its first line to 2 pixels above the next option,
+    // so that the whole of its text answers to the mouse.
     auto const option_at_mouse = [&] {
         for (int i = 0; i < count; ++i)
-            if (mouse_y >= 10 * option_lines[i] + 8 && mouse_y < 10 * option_lines[i + 1])
+            if (mouse_y >= 10 * option_lines[i] + 8 && mouse_y < 10 * option_lines[i + 1] + 8)
                 return i;
         return -1;
     };

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "common.hpp"
+#include "core/config.hpp"
+#include "core/sdl_system.hpp"
+#include "game/graphics.hpp"
+#include "support/scripted_input.hpp"
+#include "util/fs/data_path.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game_test {
+
+// The engine settles on its user folder once per process, so every test of the process shares
+// this one; each test writes the "config" file it starts from.
+inline boost::filesystem::path const& process_home() {
+    struct home {
+        boost::filesystem::path path =
+            boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("korvanthine-shell-%%%%-%%%%");
+        home() {
+            boost::filesystem::create_directories(path);
+            setenv("XDG_DATA_HOME", path.c_str(), 1);
+        }
+        ~home() {
+            boost::system::error_code ec;
+            boost::filesystem::remove_all(path, ec);
+        }
+    };
+    static home const h;
+    return h.path;
+}
+
+inline std::string read_config() { return (tavrenk::get_user_path() / "config").read(); }
+
+inline void write_config(std::string const& text) {
+    std::ofstream(tavrenk::get_user_dir() / "config", std::ios::binary) << text;
+}
+
+// A window on the recording renderer with the generated pictures, and the given settings.
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Headless, whatever the caller's environment holds.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("TAVRENK_RENDERER", "noop", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        process_home();
+        use_data(generated_data());
+        write_config("full_screen=0\nnext_preview=0\nsound=1\n");
+        tavrenk::load_configuration();
+        sdl = std::make_unique<tavrenk::sdl_system>(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+        tavrenk::korvanthine::graphics::init();
+    }
+    void TearDown() override {
+        tavrenk::korvanthine::graphics::deinit();
+        sdl.reset();
+    }
+
+    std::unique_ptr<tavrenk::sdl_system> sdl;
+};
+
+// Runs checks at points of an input script. A check is placed as an event that the screens never
+// see; when it has run, the poll ends without an event, so a script can also hand out single ticks.
+class probed_input final : public tavrenk::korvanthine::input_source {
+public:
+    explicit probed_input(tavrenk::korvanthine::testing::scripted_input& script) : script_(script) {
+        tavrenk::korvanthine::set_input_source(this);
+    }
+    ~probed_input() override { tavrenk::korvanthine::set_input_source(&script_); }
+    probed_input(probed_input const&) = delete;
+    probed_input& operator=(probed_input const&) = delete;
+
+    probed_input& check(std::function<void()> f) {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        e.user.code = static_cast<Sint32>(checks_.size());
+        checks_.push_back(std::move(f));
+        script_.event(e);
+        return *this;
+    }
+    // n tick messages of one step each.
+    probed_input& single_ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            script_.advance(33);
+            check([] {});
+        }
+        return *this;
+    }
+
+    std::uint32_t ticks() override { return script_.ticks(); }
+    bool has_focus() override { return script_.has_focus(); }
+    void wait_event(SDL_Event& e) override { script_.wait_event(e); }
+    bool poll_event(SDL_Event& e) override {
+        if (!script_.poll_event(e))
+            return false;
+        if (e.type != SDL_USEREVENT)
+            return true;
+        checks_[static_cast<std::size_t>(e.user.code)]();
+        return false;
+    }
+
+private:
+    tavrenk::korvanthine::testing::scripted_input& script_;
+    std::vector<std::function<void()>> checks_;
+};
+
+} // namespace game_test
