@@ -85,7 +85,7 @@ TEST_F(MenuScreen, DrawsCentredLinesAndRunsUntilChosenOrLeft) {
         {288, 210}, {304, 210}, {320, 210}, {336, 210}, {304, 230}, {320, 230}, {296, 250}, {296, 266}};
     EXPECT_EQ(corners, expected);
 
-    tavrenk::korvanthine::testing::scripted_input input;
+    test_support::scripted_input input;
     input.key(SDLK_DOWN).key_down(SDLK_RETURN);
     EXPECT_EQ(menu.go([] {}), 1);
     input.button(SDL_MOUSEBUTTONDOWN, 3);

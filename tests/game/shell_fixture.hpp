@@ -11,7 +11,6 @@
 
 #include <boost/filesystem.hpp>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,41 +19,13 @@
 
 namespace game_test {
 
-// The engine settles on its user folder once per process, so every test of the process shares
-// this one; each test writes the "config" file it starts from.
-inline boost::filesystem::path const& process_home() {
-    struct home {
-        boost::filesystem::path path =
-            boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("korvanthine-shell-%%%%-%%%%");
-        home() {
-            boost::filesystem::create_directories(path);
-            setenv("XDG_DATA_HOME", path.c_str(), 1);
-        }
-        ~home() {
-            boost::system::error_code ec;
-            boost::filesystem::remove_all(path, ec);
-        }
-    };
-    static home const h;
-    return h.path;
-}
-
-inline std::string read_config() { return (tavrenk::get_user_path() / "config").read(); }
-
-inline void write_config(std::string const& text) {
-    std::ofstream(tavrenk::get_user_dir() / "config", std::ios::binary) << text;
-}
-
-// A window on the recording renderer with the generated pictures, and the given settings.
+// A window on the recording renderer with the generated pictures, in a user folder of the test's
+// own that starts with the given settings.
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Headless, whatever the caller's environment holds.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("TAVRENK_RENDERER", "noop", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        process_home();
         use_data(generated_data());
+        boost::filesystem::create_directories(user.folder());
         write_config("full_screen=0\nnext_preview=0\nsound=1\n");
         tavrenk::load_configuration();
         sdl = std::make_unique<tavrenk::sdl_system>(SDL_INIT_TIMER | SDL_INIT_VIDEO);
@@ -65,6 +36,13 @@ protected:
         sdl.reset();
     }
 
+    void write_config(std::string const& text) const {
+        std::ofstream(user.folder() / "config", std::ios::binary) << text;
+    }
+    // Through the file system, which sees writes still queued.
+    static std::string read_config() { return (tavrenk::get_user_path() / "config").read(); }
+
+    own_user_dir user;
     std::unique_ptr<tavrenk::sdl_system> sdl;
 };
 
@@ -72,7 +50,7 @@ protected:
 // see; when it has run, the poll ends without an event, so a script can also hand out single ticks.
 class probed_input final : public tavrenk::korvanthine::input_source {
 public:
-    explicit probed_input(tavrenk::korvanthine::testing::scripted_input& script) : script_(script) {
+    explicit probed_input(test_support::scripted_input& script) : script_(script) {
         tavrenk::korvanthine::set_input_source(this);
     }
     ~probed_input() override { tavrenk::korvanthine::set_input_source(&script_); }
@@ -109,7 +87,7 @@ public:
     }
 
 private:
-    tavrenk::korvanthine::testing::scripted_input& script_;
+    test_support::scripted_input& script_;
     std::vector<std::function<void()>> checks_;
 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace tavrenk::korvanthine;
-using tavrenk::korvanthine::testing::scripted_input;
+using test_support::scripted_input;
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(TextBoxes, LineEditorEditsWithinItsField) {
         EXPECT_TRUE(input.done()) << c.initial;
     }
     EXPECT_FALSE(full_screen_setting.current);
-    EXPECT_NE(game_test::read_config().find("full_screen=0"), std::string::npos);
+    EXPECT_NE(read_config().find("full_screen=0"), std::string::npos);
     EXPECT_FALSE(typing_text);
 }
 

@@ -8,12 +8,12 @@
 #include <bgfx/standin.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 using namespace tavrenk::korvanthine;
 using game_test::probed_input;
-using tavrenk::korvanthine::testing::scripted_input;
+using test_support::scripted_input;
 
 namespace {
 
@@ -95,14 +95,14 @@ TEST_F(TitleScreen, OptionsToggleFullScreenAndSoundAndTheConfigFileFollows) {
     input.key_down(SDLK_RETURN);
     probe.check([] {
         EXPECT_TRUE(full_screen_setting.current);
-        EXPECT_EQ(game_test::read_config(), "full_screen=1\nnext_preview=0\nsound=1\n");
+        EXPECT_EQ(read_config(), "full_screen=1\nnext_preview=0\nsound=1\n");
     });
     probe.single_ticks(1);
     choose(6);
     input.key(SDLK_DOWN).key_down(SDLK_RETURN);
     probe.check([] {
         EXPECT_FALSE(sound_active);
-        EXPECT_EQ(game_test::read_config(), "full_screen=1\nnext_preview=0\nsound=0\n");
+        EXPECT_EQ(read_config(), "full_screen=1\nnext_preview=0\nsound=0\n");
     });
     probe.single_ticks(1);
     choose(6);
@@ -117,13 +117,13 @@ TEST_F(TitleScreen, OptionsToggleFullScreenAndSoundAndTheConfigFileFollows) {
         SDL_GetWindowSize(graphics::get_window(), &w, &h);
         EXPECT_EQ(w, 1280);
         EXPECT_EQ(h, 960);
-        EXPECT_EQ(game_test::read_config(), "full_screen=0\nnext_preview=0\nsound=1\n");
+        EXPECT_EQ(read_config(), "full_screen=0\nnext_preview=0\nsound=1\n");
     });
     probe.single_ticks(1);
     // Backing out of the options changes nothing.
     choose(6);
     input.key_down(SDLK_ESCAPE);
-    probe.check([] { EXPECT_EQ(game_test::read_config(), "full_screen=0\nnext_preview=0\nsound=1\n"); });
+    probe.check([] { EXPECT_EQ(read_config(), "full_screen=0\nnext_preview=0\nsound=1\n"); });
     quit_with_yes();
     run();
     stop_sound();
@@ -211,22 +211,15 @@ namespace {
 
 // The exit screen opens links through the desktop's opener; this one records what it was given.
 struct recorded_opener {
-    boost::filesystem::path dir = game_test::process_home() / "opener";
+    test_support::temp_dir dir;
     std::string old_path = std::getenv("PATH");
     recorded_opener() {
-        boost::filesystem::create_directories(dir);
-        std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.log\"\n";
-        boost::filesystem::permissions(dir / "xdg-open", boost::filesystem::owner_all);
-        boost::filesystem::remove(dir / "xdg-open.log");
-        setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+        std::ofstream(dir.path / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.log\"\n";
+        boost::filesystem::permissions(dir.path / "xdg-open", boost::filesystem::owner_all);
+        setenv("PATH", (dir.path.string() + ":" + old_path).c_str(), 1);
     }
     ~recorded_opener() { setenv("PATH", old_path.c_str(), 1); }
-    std::string log() const {
-        std::ifstream in(dir / "xdg-open.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string log() const { return game_test::read_file(dir.path / "xdg-open.log"); }
 };
 
 } // namespace
@@ -252,11 +245,11 @@ TEST_F(TitleScreen, ExitScreenAlternatesProductsAndOpensTheLink) {
     };
     for (preview_case const& c : cases) {
         if (c.stored)
-            game_test::write_config(std::string("full_screen=0\nnext_preview=") + c.stored + "\nsound=1\n");
+            write_config(std::string("full_screen=0\nnext_preview=") + c.stored + "\nsound=1\n");
         c.script(input);
         show_preview();
         EXPECT_EQ(graphics::preview_loaded, c.shown);
-        EXPECT_EQ(game_test::read_config(), "full_screen=0\nnext_preview=" + std::to_string(c.next) + "\nsound=1\n");
+        EXPECT_EQ(read_config(), "full_screen=0\nnext_preview=" + std::to_string(c.next) + "\nsound=1\n");
     }
     EXPECT_TRUE(input.done());
     EXPECT_EQ(opener.log(), "https://www.example.org/lanternfall\n");
