@@ -47,14 +47,18 @@ char const help_text[] =
     "[/]              - select object on adventuring screen (if you have any)\n"
     "Enter            - use selected object (if usable)\nQ                - list quests\n"
     "Z                - toggle zoom in automap\n\n"
-    "You start out with the death spark spell and can learn other spells during your adventure.  Some monsters "
+    "You start out with the death spark spell and can learn other spells during your adventure.  Some "
+    "monsters "
     "are immune to some types of spells.  For example, ghosts cannot be hurt by cold.\n\n"
-    "Casting spells costs mana.  To recover mana, rest in an inn or drink a mana potion.  When monsters attack "
+    "Casting spells costs mana.  To recover mana, rest in an inn or drink a mana potion.  When monsters "
+    "attack "
     "you, you lose life.  To recover life, rest in an inn or use a healing potion.\n\n"
     "Home page: https://www.example.org/korvanthine\n"
     "Author's email: korvanthine@example.org\n";
 
-unsigned short green(int level) { return static_cast<unsigned short>(level << 5); }
+unsigned short green(int level) {
+    return static_cast<unsigned short>(level << 5);
+}
 
 } // namespace
 
@@ -63,10 +67,8 @@ void draw_credits_frame(int first_line, int offset) {
     graphics::draw_bar(0, 0, 640, 480, 0, 1);
     for (int i = 0; i <= 30; ++i) {
         int const index = i + first_line;
-        if (index < 0)
-            continue;
-        if (index >= num_credit_lines)
-            break;
+        if (index < 0) continue;
+        if (index >= num_credit_lines) break;
         char const* const line = credit_lines[index];
         int const y = offset + 16 * i;
         int const length = static_cast<int>(std::strlen(line));
@@ -94,10 +96,8 @@ void show_credits() {
     draw_credits_frame(first_line, offset);
     for (;;) {
         auto const m = get_message();
-        if (m->type == Message::key_down || m->type == Message::quit)
-            return;
-        if (m->type != Message::tick)
-            continue;
+        if (m->type == Message::key_down || m->type == Message::quit) return;
+        if (m->type != Message::tick) continue;
         for (int step = 0; step < m->a; ++step) {
             if (offset > -15) {
                 --offset;
@@ -113,6 +113,8 @@ void show_credits() {
     }
 }
 
-void help() { say(-1, help_text, false); }
+void help() {
+    say(-1, help_text, false);
+}
 
 } // namespace tavrenk::korvanthine

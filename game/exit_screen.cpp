@@ -6,6 +6,7 @@
 #include "game/text.hpp"
 #include "game/title.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace tavrenk::korvanthine {
@@ -47,8 +48,7 @@ void show_preview() {
             draw();
             break;
         case Message::button_down:
-            if (m->a == 1 && link_hovered)
-                launch_url("https://" + link);
+            if (m->a == 1 && link_hovered) launch_url("https://" + link);
             return;
         case Message::key_down:
         case Message::quit:

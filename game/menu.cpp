@@ -21,15 +21,21 @@ void draw_menu_text(int x, int y, std::string const& text, unsigned short colour
     }
 }
 
-int centred_x(std::string const& text) { return 320 - 8 * static_cast<int>(text.size()); }
+int centred_x(std::string const& text) {
+    return 320 - 8 * static_cast<int>(text.size());
+}
 
 } // namespace
 
 Menu::Menu(std::string title) : title(std::move(title)) {}
 
-void Menu::add_item(std::string text) { items.push_back(std::move(text)); }
+void Menu::add_item(std::string text) {
+    items.push_back(std::move(text));
+}
 
-void Menu::set_selection(int s) { selection = s; }
+void Menu::set_selection(int s) {
+    selection = s;
+}
 
 void Menu::draw() {
     int const n = static_cast<int>(items.size());
@@ -69,15 +75,13 @@ int Menu::handle_message(Message const* m) {
     case Message::quit:
         return backed_out;
     case Message::button_down:
-        if (m->a == 3)
-            return backed_out;
+        if (m->a == 3) return backed_out;
         [[fallthrough]];
     case Message::mouse_position: {
         int const r = mouse_y + 10 * n - 230;
         if (r >= 20 && r / 20 - 1 < n) {
             selection = r / 20 - 1;
-            if (m->type == Message::button_down && m->a == 1)
-                return chosen;
+            if (m->type == Message::button_down && m->a == 1) return chosen;
         }
         return carry_on;
     }
@@ -94,13 +98,10 @@ int Menu::go(void (*background)()) {
         graphics::finish_drawing();
         for (;;) {
             auto const m = get_message();
-            if (m->type == Message::tick)
-                break;
+            if (m->type == Message::tick) break;
             int const result = handle_message(m.get());
-            if (result == chosen)
-                return selection;
-            if (result == backed_out)
-                return -1;
+            if (result == chosen) return selection;
+            if (result == backed_out) return -1;
         }
     }
 }

@@ -16,8 +16,7 @@ namespace {
 
 template <class Var> void change_setting(Var& var, bool on) {
     load_configuration();
-    if (var.current == on)
-        return;
+    if (var.current == on) return;
     var.current = var.saved = on;
     save_configuration();
 }
@@ -40,9 +39,13 @@ bool Config::get_sound_setting() {
     return sound_setting.current;
 }
 
-void Config::set_full_screen_setting(bool on) { change_setting(full_screen_setting, on); }
+void Config::set_full_screen_setting(bool on) {
+    change_setting(full_screen_setting, on);
+}
 
-void Config::set_sound_setting(bool on) { change_setting(sound_setting, on); }
+void Config::set_sound_setting(bool on) {
+    change_setting(sound_setting, on);
+}
 
 void toggle_sound() {
     bool const was_on = Config::get_sound_setting();
@@ -55,10 +58,10 @@ void toggle_sound() {
 
 void show_options_menu(void (*background)(), bool offer_difficulty) {
     Menu menu("Options");
-    menu.add_item(std::string("output mode: ") + (Config::get_full_screen_setting() ? "full screen" : "window"));
+    menu.add_item(std::string("output mode: ") +
+                  (Config::get_full_screen_setting() ? "full screen" : "window"));
     menu.add_item(std::string("sound: ") + (Config::get_sound_setting() ? "on" : "off"));
-    if (offer_difficulty)
-        menu.add_item("difficulty: " + difficulty_name());
+    if (offer_difficulty) menu.add_item("difficulty: " + difficulty_name());
     switch (menu.go(background)) {
     case 0:
         graphics::toggle_full_screen();
@@ -79,8 +82,7 @@ void show_game_menu(bool second_campaign) {
         menu.add_item(item);
     switch (menu.go(background)) {
     case 0:
-        if (player_hit_points(second_campaign) > 0)
-            choose_save_slot(true, second_campaign);
+        if (player_hit_points(second_campaign) > 0) choose_save_slot(true, second_campaign);
         break;
     case 1:
         choose_save_slot(false, second_campaign);
@@ -92,8 +94,7 @@ void show_game_menu(bool second_campaign) {
         Menu confirm("End game?");
         confirm.add_item("yes");
         confirm.add_item("no");
-        if (confirm.go(background) == 0)
-            game_over_flag = true;
+        if (confirm.go(background) == 0) game_over_flag = true;
         break;
     }
     }

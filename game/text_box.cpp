@@ -21,19 +21,19 @@ constexpr int full_width = 78;
 constexpr unsigned short none = 0x8000;
 constexpr unsigned short body_colour = 0x7F00;
 
-bool is_bitmap(int picture) { return picture >= 0 && picture < graphics::num_bitmaps; }
+bool is_bitmap(int picture) {
+    return picture >= 0 && picture < graphics::num_bitmaps;
+}
 
 // While a box is open during play, the mouse is the player's pointer again; afterwards the click or
 // motion that answered the box must not reach the game.
 class relative_mouse_pause {
 public:
     relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode() == SDL_TRUE) {
-        if (was_on)
-            SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (was_on) SDL_SetRelativeMouseMode(SDL_FALSE);
     }
     ~relative_mouse_pause() {
-        if (!was_on)
-            return;
+        if (!was_on) return;
         SDL_SetRelativeMouseMode(SDL_TRUE);
         left_button_pressed = middle_button_pressed = right_button_pressed = false;
         mouse_motion_x = 0;
@@ -58,8 +58,7 @@ template <class Draw> void show_until_answered(Draw const& draw) {
         graphics::start_drawing();
         draw();
         graphics::finish_drawing();
-        if (ends_box(*get_message()))
-            return;
+        if (ends_box(*get_message())) return;
     }
 }
 
@@ -105,8 +104,7 @@ int lay_out_text(int picture, char const* text, int first_line,
         if (++column >= width) {
             while (*p == ' ')
                 ++p;
-            if (*p == '\n')
-                ++p;
+            if (*p == '\n') ++p;
             pending_break = true;
         }
     }
@@ -122,11 +120,9 @@ int speak(int picture, char const* text, int first_line, unsigned short colour, 
         graphics::draw_bitmap(632 - graphics::get_bitmap_width(picture), top, picture);
     }
     return detail::lay_out_text(picture, text, first_line, [&](int column, int line, char ch) {
-        if (!drawing)
-            return;
+        if (!drawing) return;
         int const x = 8 + 8 * column, y = 10 + 10 * line;
-        if (background != none)
-            graphics::draw_bar(x, y, 9, 10, background, 1);
+        if (background != none) graphics::draw_bar(x, y, 9, 10, background, 1);
         if (colour != none) {
             draw_char(x, y, 0x0000, none, 0, static_cast<unsigned char>(ch));
             draw_char(x + 1, y + 1, colour, none, 0, static_cast<unsigned char>(ch));
@@ -183,8 +179,7 @@ int ask_question(int picture, char const* question, char const* const* options, 
             option_lines.push_back(line);
             bool const selected = i == selection;
             line = speak(-1, options[i], line, selected ? 0x7FE0 : 0x7FFF, selected ? 0x0000 : none);
-            if (blank_line_between)
-                ++line;
+            if (blank_line_between) ++line;
         }
         option_lines.push_back(line);
         graphics::finish_drawing();
@@ -193,8 +188,7 @@ int ask_question(int picture, char const* question, char const* const* options, 
     // so that the whole of its text answers to the mouse.
     auto const option_at_mouse = [&] {
         for (int i = 0; i < count; ++i)
-            if (mouse_y >= 10 * option_lines[i] + 8 && mouse_y < 10 * option_lines[i + 1] + 8)
-                return i;
+            if (mouse_y >= 10 * option_lines[i] + 8 && mouse_y < 10 * option_lines[i + 1] + 8) return i;
         return -1;
     };
     draw();
@@ -202,14 +196,10 @@ int ask_question(int picture, char const* question, char const* const* options, 
         auto const m = get_message();
         switch (m->type) {
         case Message::key_down:
-            if (m->a == SDLK_RETURN && count > 0)
-                return selection;
-            if (m->a == SDLK_ESCAPE)
-                return -1;
-            if (m->a == SDLK_DOWN && count > 0)
-                selection = (selection + 1) % count;
-            if (m->a == SDLK_UP && count > 0)
-                selection = (selection + count - 1) % count;
+            if (m->a == SDLK_RETURN && count > 0) return selection;
+            if (m->a == SDLK_ESCAPE) return -1;
+            if (m->a == SDLK_DOWN && count > 0) selection = (selection + 1) % count;
+            if (m->a == SDLK_UP && count > 0) selection = (selection + count - 1) % count;
             break;
         case Message::tick:
             draw();
@@ -217,12 +207,10 @@ int ask_question(int picture, char const* question, char const* const* options, 
         case Message::quit:
             return -2;
         case Message::mouse_position:
-            if (int const i = option_at_mouse(); i >= 0)
-                selection = i;
+            if (int const i = option_at_mouse(); i >= 0) selection = i;
             break;
         case Message::button_down:
-            if (int const i = option_at_mouse(); i >= 0)
-                return i;
+            if (int const i = option_at_mouse(); i >= 0) return i;
             break;
         }
     }
@@ -249,21 +237,17 @@ int ask_paged_question(int picture, char const* question, char const* const* opt
         shown.push_back("more...");
         shown.push_back(nullptr);
         int const answer = ask_question(picture, question, shown.data(), false, second_campaign);
-        if (answer < 0)
-            return answer;
-        if (answer < last - first)
-            return first + answer;
+        if (answer < 0) return answer;
+        if (answer < last - first) return first + answer;
         page = (page + 1) % pages.size();
     }
 }
 
 int get_num_text_lines(char const* text) {
-    if (!*text)
-        return 0;
+    if (!*text) return 0;
     int lines = 1;
     for (char const* p = text; *p; ++p)
-        if (*p == '\n' && p[1])
-            ++lines;
+        if (*p == '\n' && p[1]) ++lines;
     return lines;
 }
 
@@ -283,10 +267,9 @@ private:
 
 } // namespace
 
-bool read_string(int x, int y, unsigned short colour, unsigned short background, int font, char* buffer, int length,
-                 void (*draw_background)()) {
-    if (length < 1)
-        BOOST_THROW_EXCEPTION(error("The line editor needs a field of at least one cell"));
+bool read_string(int x, int y, unsigned short colour, unsigned short background, int font, char* buffer,
+                 int length, void (*draw_background)()) {
+    if (length < 1) BOOST_THROW_EXCEPTION(error("The line editor needs a field of at least one cell"));
     line_editor_open const editing;
     // Text that fills the buffer without its terminator is cut to the field.
     std::size_t const field = static_cast<std::size_t>(length);
@@ -330,8 +313,7 @@ bool read_string(int x, int y, unsigned short colour, unsigned short background,
                 cursor = std::max(cursor - 1, 0);
                 break;
             case SDLK_RIGHT:
-                if (cursor < text_length() && cursor < length - 1)
-                    ++cursor;
+                if (cursor < text_length() && cursor < length - 1) ++cursor;
                 break;
             case SDLK_HOME:
                 cursor = 0;

@@ -36,8 +36,8 @@ int get_num_text_lines(char const* text);
 // Edits the text in the buffer (room for length + 1 bytes) in a field of length cells at (x, y), over
 // the screen the function draws. True when the player confirmed with Enter, false on Escape; the
 // buffer holds what was typed in both cases.
-bool read_string(int x, int y, unsigned short colour, unsigned short background, int font, char* buffer, int length,
-                 void (*draw_background)());
+bool read_string(int x, int y, unsigned short colour, unsigned short background, int font, char* buffer,
+                 int length, void (*draw_background)());
 
 namespace detail {
 

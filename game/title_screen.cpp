@@ -23,9 +23,9 @@ namespace {
 constexpr int intro_length = 400;
 
 // Each layer's colour is taken away from what is already drawn.
-constexpr std::uint64_t subtractive_state = BGFX_STATE_WRITE_RGB |
-                                            BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_ONE, BGFX_STATE_BLEND_ONE) |
-                                            BGFX_STATE_BLEND_EQUATION(BGFX_STATE_BLEND_EQUATION_REVSUB);
+constexpr std::uint64_t subtractive_state =
+    BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_ONE, BGFX_STATE_BLEND_ONE) |
+    BGFX_STATE_BLEND_EQUATION(BGFX_STATE_BLEND_EQUATION_REVSUB);
 
 struct layer {
     int bitmap;
@@ -35,14 +35,10 @@ struct layer {
 };
 
 layer intro_layer(int t) {
-    if (t < 90)
-        return {399, calc_scale(t), {1, 1, 1, 1}, subtractive_state};
-    if (t < 180)
-        return {400, calc_scale(t - 90), {1, 1, 1, 1}, subtractive_state};
-    if (t < 210)
-        return {401, static_cast<float>(t - 180) / 30.0f, {1, 1, 1, 1}, subtractive_state};
-    if (t < 240)
-        return {401, 1, {1, 1, 1, 1}, subtractive_state};
+    if (t < 90) return {399, calc_scale(t), {1, 1, 1, 1}, subtractive_state};
+    if (t < 180) return {400, calc_scale(t - 90), {1, 1, 1, 1}, subtractive_state};
+    if (t < 210) return {401, static_cast<float>(t - 180) / 30.0f, {1, 1, 1, 1}, subtractive_state};
+    if (t < 240) return {401, 1, {1, 1, 1, 1}, subtractive_state};
     float const e = std::clamp(static_cast<float>(t - 270) / 30.0f, 0.0f, 1.0f);
     return {836, 1, {1 - 0.75f * e, 1 - e, 0.5f, 1}, BGFX_STATE_WRITE_RGB};
 }
@@ -56,8 +52,7 @@ void restart_title() {
 // A key or a click during the animation brings the menu at once.
 void skip_animation() {
     Intro::go_to_end();
-    if (!title_menu)
-        build_title_menu();
+    if (!title_menu) build_title_menu();
 }
 
 bool play_if(bool started, bool second_campaign) {
@@ -71,21 +66,17 @@ bool play_if(bool started, bool second_campaign) {
 } // namespace
 
 float calc_scale(int u) {
-    if (u < 30)
-        return static_cast<float>(u) / 30.0f;
-    if (u < 60)
-        return 1;
+    if (u < 30) return static_cast<float>(u) / 30.0f;
+    if (u < 60) return 1;
     return static_cast<float>(u - 30) / 30.0f;
 }
 
 void draw_intro_layer(int t) {
-    if (t < 0)
-        return;
+    if (t < 0) return;
     layer const l = intro_layer(t);
     float const w = 2 * l.scale * static_cast<float>(graphics::get_bitmap_width(l.bitmap));
     float const h = 2 * l.scale * static_cast<float>(graphics::get_bitmap_height(l.bitmap));
-    if (w < 1 || h < 1)
-        return;
+    if (w < 1 || h < 1) return;
     bgfx::setUniform(graphics::u_color.get(), l.tint);
     bgfx::setVertexBuffer(0, graphics::bitmap_vertices.get());
     bgfx::setIndexBuffer(graphics::quad_indices.get());
@@ -95,16 +86,21 @@ void draw_intro_layer(int t) {
     bgfx::submit(0, graphics::bitmap_program.get());
 }
 
-void Intro::reset() { intro_frame = 0; }
-
-void Intro::advance_frame() {
-    if (intro_frame < intro_length)
-        ++intro_frame;
+void Intro::reset() {
+    intro_frame = 0;
 }
 
-void Intro::go_to_end() { intro_frame = intro_length; }
+void Intro::advance_frame() {
+    if (intro_frame < intro_length) ++intro_frame;
+}
 
-bool Intro::is_at_end() { return intro_frame >= intro_length; }
+void Intro::go_to_end() {
+    intro_frame = intro_length;
+}
+
+bool Intro::is_at_end() {
+    return intro_frame >= intro_length;
+}
 
 void Intro::draw() {
     int const t = intro_frame;
@@ -124,12 +120,13 @@ void start_title_animation() {
     Intro::reset();
 }
 
-void advance_title_animation() { Intro::advance_frame(); }
+void advance_title_animation() {
+    Intro::advance_frame();
+}
 
 void draw_title_background() {
     Intro::draw();
-    if (title_menu)
-        title_menu->draw();
+    if (title_menu) title_menu->draw();
 }
 
 void draw_title_animation() {
@@ -140,8 +137,9 @@ void draw_title_animation() {
 
 void build_title_menu() {
     title_menu = std::make_unique<Menu>("Korvanthine");
-    for (char const* item : {"Start new game (Korvanthine)", "Load game (Korvanthine)", "Start new game (Tovix)",
-                             "Load game (Tovix)", "Help", "Credits", "Options", "Quit"})
+    for (char const* item :
+         {"Start new game (Korvanthine)", "Load game (Korvanthine)", "Start new game (Tovix)",
+          "Load game (Tovix)", "Help", "Credits", "Options", "Quit"})
         title_menu->add_item(item);
 }
 
@@ -186,8 +184,7 @@ void run_title_screen_loop() {
     for (;;) {
         auto const m = get_message();
         if (title_menu && title_menu->handle_message(m.get()) == Menu::chosen) {
-            if (run_title_menu_action(title_menu->get_selection()))
-                return;
+            if (run_title_menu_action(title_menu->get_selection())) return;
             continue;
         }
         int action = -1;
@@ -209,15 +206,13 @@ void run_title_screen_loop() {
             for (int step = 0; step < m->a; ++step)
                 advance_title_animation();
             draw_title_animation();
-            if (Intro::is_at_end() && !title_menu)
-                build_title_menu();
+            if (Intro::is_at_end() && !title_menu) build_title_menu();
             break;
         case Message::quit:
             action = 7;
             break;
         }
-        if (action >= 0 && run_title_menu_action(action))
-            return;
+        if (action >= 0 && run_title_menu_action(action)) return;
     }
 }
 

@@ -15,6 +15,8 @@ void game_loop(bool second_campaign) {
 void draw_korvanthine_frame() {}
 void draw_tovix_frame() {}
 
-int player_hit_points(bool) { return 0; }
+int player_hit_points(bool) {
+    return 0;
+}
 
 } // namespace tavrenk::korvanthine

@@ -22,9 +22,9 @@ Menu menu_of(int entries) {
 TEST(Menu, KeysAndMouseOnEightEntries) {
     struct step {
         Message m;
-        int mouse;         // mouse_y when the message arrives
-        int selection;     // before the message
-        int result;        // of handle_message
+        int mouse;     // mouse_y when the message arrives
+        int selection; // before the message
+        int result;    // of handle_message
         int selection_after;
     };
     int const n = 8;
@@ -75,14 +75,18 @@ TEST_F(MenuScreen, DrawsCentredLinesAndRunsUntilChosenOrLeft) {
     for (auto const& d : bgfx::standin::lastFrame().draws) {
         float const w = static_cast<float>(graphics::full_window_dim[0]);
         float const h = static_cast<float>(graphics::full_window_dim[1]);
-        int const x = static_cast<int>(((d.transform[12] + 1) * w / 2 + static_cast<float>(graphics::full_window_bounds.min[0])) / s + 0.5f);
-        int const y = static_cast<int>(((1 - d.transform[13]) * h / 2 + static_cast<float>(graphics::full_window_bounds.min[1])) / s + 0.5f);
+        int const x = static_cast<int>(
+            ((d.transform[12] + 1) * w / 2 + static_cast<float>(graphics::full_window_bounds.min[0])) / s +
+            0.5f);
+        int const y = static_cast<int>(
+            ((1 - d.transform[13]) * h / 2 + static_cast<float>(graphics::full_window_bounds.min[1])) / s +
+            0.5f);
         corners.emplace_back(x, y);
     }
     // Two entries: the title at 230 - 20 = 210; an entry's newline keeps its own start x, which
     // counts the newline in the entry's length.
-    std::vector<std::pair<int, int>> const expected = {
-        {288, 210}, {304, 210}, {320, 210}, {336, 210}, {304, 230}, {320, 230}, {296, 250}, {296, 266}};
+    std::vector<std::pair<int, int>> const expected = {{288, 210}, {304, 210}, {320, 210}, {336, 210},
+                                                       {304, 230}, {320, 230}, {296, 250}, {296, 266}};
     EXPECT_EQ(corners, expected);
 
     test_support::scripted_input input;

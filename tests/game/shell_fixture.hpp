@@ -78,10 +78,8 @@ public:
     bool has_focus() override { return script_.has_focus(); }
     void wait_event(SDL_Event& e) override { script_.wait_event(e); }
     bool poll_event(SDL_Event& e) override {
-        if (!script_.poll_event(e))
-            return false;
-        if (e.type != SDL_USEREVENT)
-            return true;
+        if (!script_.poll_event(e)) return false;
+        if (e.type != SDL_USEREVENT) return true;
         checks_[static_cast<std::size_t>(e.user.code)]();
         return false;
     }

@@ -22,17 +22,17 @@ laid_out lay_out(char const* text, int picture = -1, int first_line = 0) {
     laid_out r;
     r.end = detail::lay_out_text(picture, text, first_line, [&](int column, int line, char ch) {
         auto const row = static_cast<std::size_t>(line - first_line);
-        if (r.lines.size() <= row)
-            r.lines.resize(row + 1);
+        if (r.lines.size() <= row) r.lines.resize(row + 1);
         std::string& s = r.lines[row];
-        if (s.size() <= static_cast<std::size_t>(column))
-            s.resize(static_cast<std::size_t>(column) + 1, '.');
+        if (s.size() <= static_cast<std::size_t>(column)) s.resize(static_cast<std::size_t>(column) + 1, '.');
         s[static_cast<std::size_t>(column)] = ch;
     });
     return r;
 }
 
-std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string repeat(char c, int n) {
+    return std::string(static_cast<std::size_t>(n), c);
+}
 
 } // namespace
 
@@ -99,32 +99,52 @@ TEST_F(TextBoxes, LineEditorEditsWithinItsField) {
     edit_case const cases[] = {
         // The cursor starts on the last cell; typing there replaces; Backspace at the first cell
         // deletes the first character.
-        {"abcde", 5, [](scripted_input& in) { in.text("x").key(SDLK_HOME).key(SDLK_BACKSPACE).key_down(SDLK_RETURN); },
+        {"abcde", 5,
+         [](scripted_input& in) { in.text("x").key(SDLK_HOME).key(SDLK_BACKSPACE).key_down(SDLK_RETURN); },
          true, "bcdx"},
-        {"", 10, [](scripted_input& in) { in.text("h").text("e").text("y").key(SDLK_BACKSPACE).key_down(SDLK_ESCAPE); },
+        {"", 10,
+         [](scripted_input& in) {
+             in.text("h").text("e").text("y").key(SDLK_BACKSPACE).key_down(SDLK_ESCAPE);
+         },
          false, "he"},
         // Typing past the field keeps writing into its last cell.
-        {"", 3, [](scripted_input& in) { in.text("a").text("b").text("c").text("d").key_down(SDLK_KP_ENTER); }, true,
+        {"", 3,
+         [](scripted_input& in) { in.text("a").text("b").text("c").text("d").key_down(SDLK_KP_ENTER); }, true,
          "abd"},
         // Insertion pushes the rest right and drops what falls off the field.
-        {"abcd", 5, [](scripted_input& in) { in.key(SDLK_HOME).key(SDLK_RIGHT).text("X").text("Y").key_down(SDLK_RETURN); },
+        {"abcd", 5,
+         [](scripted_input& in) {
+             in.key(SDLK_HOME).key(SDLK_RIGHT).text("X").text("Y").key_down(SDLK_RETURN);
+         },
          true, "aXYbc"},
         {"abc", 8,
-         [](scripted_input& in) { in.key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_DELETE).key(SDLK_END).text("!").key_down(SDLK_RETURN); },
+         [](scripted_input& in) {
+             in.key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_DELETE).key(SDLK_END).text("!").key_down(SDLK_RETURN);
+         },
          true, "ac!"},
         // Only printable code points are text; ticks, clicks and quit requests change nothing.
         {"ab", 8,
-         [](scripted_input& in) { in.text("\xc3\xa9").text("\t").quit().button(SDL_MOUSEBUTTONDOWN, 1).advance(100).key_down(SDLK_RETURN); },
+         [](scripted_input& in) {
+             in.text("\xc3\xa9")
+                 .text("\t")
+                 .quit()
+                 .button(SDL_MOUSEBUTTONDOWN, 1)
+                 .advance(100)
+                 .key_down(SDLK_RETURN);
+         },
          true, "ab"},
         // The letter f is text here, not the full-screen key.
-        {"", 8, [](scripted_input& in) { in.key_down(SDLK_f).text("f").key_up(SDLK_f).key_down(SDLK_RETURN); }, true, "f"},
+        {"", 8,
+         [](scripted_input& in) { in.key_down(SDLK_f).text("f").key_up(SDLK_f).key_down(SDLK_RETURN); }, true,
+         "f"},
     };
     for (edit_case const& c : cases) {
         std::vector<char> buffer(static_cast<std::size_t>(c.length) + 1, '\x7f');
         std::memcpy(buffer.data(), c.initial, std::strlen(c.initial) + 1);
         scripted_input input;
         c.script(input);
-        EXPECT_EQ(read_string(8, 21, 0x7FFF, 0x0000, 0, buffer.data(), c.length, [] {}), c.confirmed) << c.initial;
+        EXPECT_EQ(read_string(8, 21, 0x7FFF, 0x0000, 0, buffer.data(), c.length, [] {}), c.confirmed)
+            << c.initial;
         EXPECT_STREQ(buffer.data(), c.result) << c.initial;
         EXPECT_TRUE(input.done()) << c.initial;
     }
@@ -157,7 +177,10 @@ TEST_F(TextBoxes, QuestionsAnswerToKeysAndClicks) {
         {[](scripted_input& in) { in.mouse_move(10, 2 * 48).button(SDL_MOUSEBUTTONDOWN, 3); }, 2},
         // Above the first option's band a click does nothing.
         {[](scripted_input& in) {
-             in.mouse_move(10, 2 * 27).button(SDL_MOUSEBUTTONDOWN, 1).mouse_move(10, 2 * 30).button(SDL_MOUSEBUTTONDOWN, 2);
+             in.mouse_move(10, 2 * 27)
+                 .button(SDL_MOUSEBUTTONDOWN, 1)
+                 .mouse_move(10, 2 * 30)
+                 .button(SDL_MOUSEBUTTONDOWN, 2);
          },
          0},
     };
@@ -176,7 +199,13 @@ TEST_F(TextBoxes, PagedQuestionsTurnPagesAndEnd) {
     scripted_input input;
     input.key(SDLK_DOWN).key(SDLK_RETURN).key_down(SDLK_RETURN);
     EXPECT_EQ(ask_paged_question(-1, "Which?", options, false), 1);
-    input.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).key_down(SDLK_RETURN);
+    input.key(SDLK_DOWN)
+        .key(SDLK_RETURN)
+        .key(SDLK_DOWN)
+        .key(SDLK_RETURN)
+        .key(SDLK_DOWN)
+        .key(SDLK_RETURN)
+        .key_down(SDLK_RETURN);
     EXPECT_EQ(ask_paged_question(-1, "Which?", options, false), 0);
     // With nothing to choose, "more..." shows the same page again.
     char const* const none[] = {nullptr};

@@ -234,7 +234,8 @@ TEST_F(TitleScreen, ExitScreenAlternatesProductsAndOpensTheLink) {
     };
     preview_case const cases[] = {
         // Not pointed at, the link does not open; pointed at but not yet drawn lit, neither.
-        {"5", [](scripted_input& in) { in.mouse_move(100, 2 * 447).advance(40).button(SDL_MOUSEBUTTONDOWN, 1); },
+        {"5",
+         [](scripted_input& in) { in.mouse_move(100, 2 * 447).advance(40).button(SDL_MOUSEBUTTONDOWN, 1); },
          "skyforge", 2},
         {nullptr, [](scripted_input& in) { in.mouse_move(100, 2 * 450).button(SDL_MOUSEBUTTONDOWN, 1); },
          "lanternfall", 1},
@@ -244,8 +245,7 @@ TEST_F(TitleScreen, ExitScreenAlternatesProductsAndOpensTheLink) {
         {"-3", [](scripted_input& in) { in.quit(); }, "lanternfall", 1},
     };
     for (preview_case const& c : cases) {
-        if (c.stored)
-            write_config(std::string("full_screen=0\nnext_preview=") + c.stored + "\nsound=1\n");
+        if (c.stored) write_config(std::string("full_screen=0\nnext_preview=") + c.stored + "\nsound=1\n");
         c.script(input);
         show_preview();
         EXPECT_EQ(graphics::preview_loaded, c.shown);
