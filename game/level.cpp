@@ -8,5 +8,8 @@ namespace tavrenk::korvanthine {
 void delete_levels() {
     log_debug("No levels to delete.");
 }
+void load_levels() {
+    log_info("Levels not available yet.");
+}
 
 } // namespace tavrenk::korvanthine

@@ -17,6 +17,7 @@ bool run_pressed, fire_pressed, interact_pressed;
 bool left_button_pressed, middle_button_pressed, right_button_pressed;
 int mouse_x, mouse_y;
 std::uint32_t last_time;
+bool typing_text;
 
 namespace {
 
@@ -68,7 +69,7 @@ std::unique_ptr<Message> key_message(SDL_KeyboardEvent const& key) {
         if (!press) graphics::toggle_full_screen();
         return nullptr;
     }
-    if ((code == SDLK_f || code == SDLK_F5) && !press) graphics::toggle_full_screen();
+    if (((code == SDLK_f && !typing_text) || code == SDLK_F5) && !press) graphics::toggle_full_screen();
     for (held_key const& held : held_keys)
         if (held.key == code) *held.flag = press;
     return make(press ? Message::key_down : Message::key_up, code, 0);

@@ -36,6 +36,8 @@ extern bool run_pressed, fire_pressed, interact_pressed;
 extern bool left_button_pressed, middle_button_pressed, right_button_pressed;
 extern int mouse_x, mouse_y;
 extern std::uint32_t last_time;
+// Set while a line editor takes text: the letter f is then typed, not the full-screen key.
+extern bool typing_text;
 
 // Where the pump takes its events, its milliseconds and its idea of focus from. The default reads
 // SDL and the game window; tests install their own so that any screen can run from a script.

@@ -11,5 +11,9 @@ void init_main() {
 void deinit_main() {
     log_debug("No second-campaign objects to delete.");
 }
+bool start_new_game(void (*)()) {
+    log_info("The Tovix campaign is not available yet.");
+    return false;
+}
 
 } // namespace tavrenk::korvanthine::tovix

@@ -6,5 +6,7 @@ namespace tavrenk::korvanthine::tovix {
 void init_main();
 // Empties the second campaign's 32 object lists.
 void deinit_main();
+// Sets up a new game of the second campaign; false when the player backed out.
+bool start_new_game(void (*background)());
 
 } // namespace tavrenk::korvanthine::tovix

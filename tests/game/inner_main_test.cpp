@@ -82,7 +82,8 @@ TEST(InnerMain, StartsUpRunsTheTitleAndShutsDownInOrder) {
     game_test::use_data(game_test::generated_data());
     log_recorder log;
     test_support::scripted_input input;
-    input.advance(100).quit();
+    // Closing the window asks "Quit?"; "yes" leaves the title, and a key leaves the exit screen.
+    input.advance(100).quit().key_down(SDLK_RETURN).key_down(SDLK_x);
 
     EXPECT_EQ(run_game(), 0);
     EXPECT_TRUE(input.done());
@@ -95,15 +96,14 @@ TEST(InnerMain, StartsUpRunsTheTitleAndShutsDownInOrder) {
                                "Graphics initialization succeeded.",
                                "Second campaign not available yet.",
                                "Parsing config file...",
-                               "Title screen not available yet",
-                               "Exit screen not available yet.",
                            });
     EXPECT_FALSE(logged(lines, "rror")) << "no error on an orderly run";
     expect_everything_released();
     EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
     std::string const log_file = game_test::read_file(user.folder() / "log.txt");
     EXPECT_NE(log_file.find("Graphics initialization succeeded."), std::string::npos);
-    EXPECT_NE(game_test::read_file(user.folder() / "config").find("sound=1"), std::string::npos);
+    // The exit screen advanced the product it shows next.
+    EXPECT_EQ(game_test::read_file(user.folder() / "config"), "full_screen=1\nnext_preview=1\nsound=1\n");
 }
 
 TEST(InnerMain, MissingSoundEndsStartUpWithStatusOne) {
@@ -120,7 +120,6 @@ TEST(InnerMain, MissingSoundEndsStartUpWithStatusOne) {
     expect_everything_released();
     std::string const errors = game_test::read_file(user.folder() / "error_log.txt");
     EXPECT_NE(errors.find("sounds/thud.opus"), std::string::npos) << errors;
-    EXPECT_FALSE(logged(progress(log), "Exit screen"));
 }
 
 namespace {
@@ -163,7 +162,8 @@ TEST(InnerMain, ExceptionsFromAScreenAreReportedAndEndTheGame) {
         EXPECT_EQ(run_game(), 1) << c.report;
         std::vector<std::string> const errors = test_support::lines_at(log, "err");
         EXPECT_TRUE(logged(errors, c.report)) << c.report;
-        EXPECT_FALSE(logged(progress(log), "Exit screen")) << "the exit screen is skipped";
+        EXPECT_NE(game_test::read_file(user.folder() / "config").find("next_preview=0"), std::string::npos)
+            << "the exit screen is skipped";
         expect_everything_released();
     }
 }

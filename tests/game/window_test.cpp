@@ -70,7 +70,7 @@ double brightness(std::string const& display, std::string const& file, std::stri
 
 } // namespace
 
-TEST(RealWindow, LoadingScreenShowsTextUnderXvfb) {
+TEST(RealWindow, TitleScreenShowsUnderXvfb) {
     for (char const* tool : {"Xvfb", "import", "convert"})
         if (!test_support::have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
     x_server x;
@@ -88,25 +88,16 @@ TEST(RealWindow, LoadingScreenShowsTextUnderXvfb) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         lit = brightness(x.display, shot, "");
     }
-    // The screen is no longer blank, and the light is in the text row across the middle.
+    // The screen is no longer blank: the title animation starts on a light background.
     EXPECT_GT(lit, 0.0);
     double const text_row = brightness(x.display, shot, "600x40+340+450");
     EXPECT_GT(text_row, 0.1);
 
-    // A polite request to end, as the window system sends one, shuts the game down in order.
+    // A polite request to end, as the window system sends one, asks "Quit?" and the game stays.
     kill(child, SIGTERM);
-    int status = 0;
-    bool ended = false;
-    for (int attempt = 0; attempt < 200 && !ended; ++attempt) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    ASSERT_TRUE(ended) << "the game did not end within 20 seconds of the request";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
     EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
 }

@@ -1,0 +1,120 @@
+#include "game/credits.hpp"
+
+#include "game/graphics.hpp"
+#include "game/message.hpp"
+#include "game/text.hpp"
+#include "game/text_box.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int num_credit_lines = 20;
+
+char const* const credit_lines[num_credit_lines] = {
+    "The lead developer:",
+    "Design",
+    "Programming",
+    "Graphics",
+    "Sound effects",
+    "Testing",
+    "",
+    "The artist:",
+    "Graphics",
+    "Testing",
+    "",
+    "Additional testing:",
+    "Friends of the game",
+    "",
+    "Third party components used:",
+    "SDL by the SDL developers",
+    "LZMA SDK by its authors",
+    "Boost libraries by their authors",
+    "OpenAL by the OpenAL developers",
+    "bgfx by the bgfx developers",
+};
+
+char const help_text[] =
+    "F1  - get help\nF2  - save game\nF3  - load game\nESC - menu\n\n"
+    "Arrow keys       - move\nShift+arrow keys - run\nAlt+arrow keys   - strafe\n"
+    "1-8              - select spell\nCtrl             - cast selected spell\n"
+    "Space            - press button, open door, or talk with person\n\n"
+    "Tab              - inventory screen (if you are carrying around anything)\n"
+    "Arrow keys       - select object on inventory screen\n"
+    "[/]              - select object on adventuring screen (if you have any)\n"
+    "Enter            - use selected object (if usable)\nQ                - list quests\n"
+    "Z                - toggle zoom in automap\n\n"
+    "You start out with the death spark spell and can learn other spells during your adventure.  Some "
+    "monsters "
+    "are immune to some types of spells.  For example, ghosts cannot be hurt by cold.\n\n"
+    "Casting spells costs mana.  To recover mana, rest in an inn or drink a mana potion.  When monsters "
+    "attack "
+    "you, you lose life.  To recover life, rest in an inn or use a healing potion.\n\n"
+    "Home page: https://www.example.org/korvanthine\n"
+    "Author's email: korvanthine@example.org\n";
+
+unsigned short green(int level) {
+    return static_cast<unsigned short>(level << 5);
+}
+
+} // namespace
+
+void draw_credits_frame(int first_line, int offset) {
+    graphics::start_drawing();
+    graphics::draw_bar(0, 0, 640, 480, 0, 1);
+    for (int i = 0; i <= 30; ++i) {
+        int const index = i + first_line;
+        if (index < 0) continue;
+        if (index >= num_credit_lines) break;
+        char const* const line = credit_lines[index];
+        int const y = offset + 16 * i;
+        int const length = static_cast<int>(std::strlen(line));
+        int x = 320 - 8 * length;
+        // Near the top a line fades out; entering at the bottom it is spread across the screen and
+        // closes up to its normal spacing by y = 400.
+        int const level = y <= 31 ? std::max(y, 0) : 31;
+        int spread = 0;
+        if (y > 400) {
+            int const d = (y - 400) * (640 - 16 * length);
+            x += d / -160;
+            spread = d / 80;
+        }
+        for (int j = 0; j < length; ++j) {
+            int const extra = length > 1 ? j * spread / (length - 1) : 0;
+            draw_nifty_char(x + 16 * j + extra, y, green(level), green((level + 1) / 2), 0,
+                            static_cast<unsigned char>(line[j]));
+        }
+    }
+    graphics::finish_drawing();
+}
+
+void show_credits() {
+    int first_line = -31, offset = 0;
+    draw_credits_frame(first_line, offset);
+    for (;;) {
+        auto const m = get_message();
+        if (m->type == Message::key_down || m->type == Message::quit) return;
+        if (m->type != Message::tick) continue;
+        for (int step = 0; step < m->a; ++step) {
+            if (offset > -15) {
+                --offset;
+                continue;
+            }
+            offset = 0;
+            if (first_line++ >= num_credit_lines - 1) {
+                draw_credits_frame(first_line, offset);
+                return;
+            }
+        }
+        draw_credits_frame(first_line, offset);
+    }
+}
+
+void help() {
+    say(-1, help_text, false);
+}
+
+} // namespace tavrenk::korvanthine

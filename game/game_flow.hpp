@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavrenk::korvanthine {
+
+// 0 "very easy" to 4 "very hard"; scales the damage the player takes.
+extern int difficulty;
+
+// The difficulty menu over the background; false when the player backed out.
+bool select_difficulty(void (*background)());
+// Sets up a new game of the main campaign; false when the player backed out.
+bool start_new_game(void (*background)());
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,103 @@
+#include "game/options.hpp"
+
+#include "game/config.hpp"
+#include "game/game_flow.hpp"
+#include "game/graphics.hpp"
+#include "game/menu.hpp"
+#include "game/save_slots.hpp"
+#include "game/sound.hpp"
+#include "game/world.hpp"
+
+#include <string>
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+template <class Var> void change_setting(Var& var, bool on) {
+    load_configuration();
+    if (var.current == on) return;
+    var.current = var.saved = on;
+    save_configuration();
+}
+
+char const* const difficulty_names[] = {"very easy", "easy", "normal", "hard", "very hard"};
+
+std::string difficulty_name() {
+    return difficulty >= 0 && difficulty < 5 ? difficulty_names[difficulty] : std::to_string(difficulty);
+}
+
+} // namespace
+
+bool Config::get_full_screen_setting() {
+    load_configuration();
+    return full_screen_setting.current;
+}
+
+bool Config::get_sound_setting() {
+    load_configuration();
+    return sound_setting.current;
+}
+
+void Config::set_full_screen_setting(bool on) {
+    change_setting(full_screen_setting, on);
+}
+
+void Config::set_sound_setting(bool on) {
+    change_setting(sound_setting, on);
+}
+
+void toggle_sound() {
+    bool const was_on = Config::get_sound_setting();
+    Config::set_sound_setting(!was_on);
+    if (was_on)
+        stop_sound();
+    else
+        start_sound();
+}
+
+void show_options_menu(void (*background)(), bool offer_difficulty) {
+    Menu menu("Options");
+    menu.add_item(std::string("output mode: ") +
+                  (Config::get_full_screen_setting() ? "full screen" : "window"));
+    menu.add_item(std::string("sound: ") + (Config::get_sound_setting() ? "on" : "off"));
+    if (offer_difficulty) menu.add_item("difficulty: " + difficulty_name());
+    switch (menu.go(background)) {
+    case 0:
+        graphics::toggle_full_screen();
+        break;
+    case 1:
+        toggle_sound();
+        break;
+    case 2:
+        select_difficulty(background);
+        break;
+    }
+}
+
+void show_game_menu(bool second_campaign) {
+    void (*const background)() = second_campaign ? draw_tovix_frame : draw_korvanthine_frame;
+    Menu menu(second_campaign ? "Tovix" : "Korvanthine");
+    for (char const* item : {"save game", "load game", "options", "end game"})
+        menu.add_item(item);
+    switch (menu.go(background)) {
+    case 0:
+        if (player_hit_points(second_campaign) > 0) choose_save_slot(true, second_campaign);
+        break;
+    case 1:
+        choose_save_slot(false, second_campaign);
+        break;
+    case 2:
+        show_options_menu(background, true);
+        break;
+    case 3: {
+        Menu confirm("End game?");
+        confirm.add_item("yes");
+        confirm.add_item("no");
+        if (confirm.go(background) == 0) game_over_flag = true;
+        break;
+    }
+    }
+}
+
+} // namespace tavrenk::korvanthine

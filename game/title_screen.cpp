@@ -1,0 +1,219 @@
+#include "game/title_screen.hpp"
+
+#include "game/credits.hpp"
+#include "game/game_flow.hpp"
+#include "game/graphics.hpp"
+#include "game/level.hpp"
+#include "game/message.hpp"
+#include "game/options.hpp"
+#include "game/save_slots.hpp"
+#include "game/title.hpp"
+#include "game/tovix/tovix.hpp"
+#include "game/world.hpp"
+
+#include <algorithm>
+
+namespace tavrenk::korvanthine {
+
+int intro_frame = 0;
+std::unique_ptr<Menu> title_menu;
+
+namespace {
+
+constexpr int intro_length = 400;
+
+// Each layer's colour is taken away from what is already drawn.
+constexpr std::uint64_t subtractive_state =
+    BGFX_STATE_WRITE_RGB | BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_ONE, BGFX_STATE_BLEND_ONE) |
+    BGFX_STATE_BLEND_EQUATION(BGFX_STATE_BLEND_EQUATION_REVSUB);
+
+struct layer {
+    int bitmap;
+    float scale;
+    float tint[4];
+    std::uint64_t state;
+};
+
+layer intro_layer(int t) {
+    if (t < 90) return {399, calc_scale(t), {1, 1, 1, 1}, subtractive_state};
+    if (t < 180) return {400, calc_scale(t - 90), {1, 1, 1, 1}, subtractive_state};
+    if (t < 210) return {401, static_cast<float>(t - 180) / 30.0f, {1, 1, 1, 1}, subtractive_state};
+    if (t < 240) return {401, 1, {1, 1, 1, 1}, subtractive_state};
+    float const e = std::clamp(static_cast<float>(t - 270) / 30.0f, 0.0f, 1.0f);
+    return {836, 1, {1 - 0.75f * e, 1 - e, 0.5f, 1}, BGFX_STATE_WRITE_RGB};
+}
+
+// Returns from the campaign or the credits to the start of the animation.
+void restart_title() {
+    title_menu.reset();
+    intro_frame = 0;
+}
+
+// A key or a click during the animation brings the menu at once.
+void skip_animation() {
+    Intro::go_to_end();
+    if (!title_menu) build_title_menu();
+}
+
+bool play_if(bool started, bool second_campaign) {
+    if (started) {
+        game_loop(second_campaign);
+        restart_title();
+    }
+    return false;
+}
+
+} // namespace
+
+float calc_scale(int u) {
+    if (u < 30) return static_cast<float>(u) / 30.0f;
+    if (u < 60) return 1;
+    return static_cast<float>(u - 30) / 30.0f;
+}
+
+void draw_intro_layer(int t) {
+    if (t < 0) return;
+    layer const l = intro_layer(t);
+    float const w = 2 * l.scale * static_cast<float>(graphics::get_bitmap_width(l.bitmap));
+    float const h = 2 * l.scale * static_cast<float>(graphics::get_bitmap_height(l.bitmap));
+    if (w < 1 || h < 1) return;
+    bgfx::setUniform(graphics::u_color.get(), l.tint);
+    bgfx::setVertexBuffer(0, graphics::bitmap_vertices.get());
+    bgfx::setIndexBuffer(graphics::quad_indices.get());
+    graphics::set_transform(box<float, 2>{{{320 - w / 2, 240 - h / 2}}, {{320 + w / 2, 240 + h / 2}}});
+    bgfx::setState(l.state);
+    bgfx::setTexture(0, graphics::u_sampler.get(), graphics::textures[l.bitmap].get());
+    bgfx::submit(0, graphics::bitmap_program.get());
+}
+
+void Intro::reset() {
+    intro_frame = 0;
+}
+
+void Intro::advance_frame() {
+    if (intro_frame < intro_length) ++intro_frame;
+}
+
+void Intro::go_to_end() {
+    intro_frame = intro_length;
+}
+
+bool Intro::is_at_end() {
+    return intro_frame >= intro_length;
+}
+
+void Intro::draw() {
+    int const t = intro_frame;
+    if (t <= 240) {
+        graphics::fill_screen(0x7FF0, 1);
+        for (int k = 0; k < 32; ++k)
+            draw_intro_layer(t - k);
+        return;
+    }
+    int const v = std::max(271 - t, 0);
+    graphics::fill_screen(static_cast<unsigned short>((v << 10) | ((v << 5) & 0x1FE0) | (v >> 1)), 1);
+    draw_intro_layer(t);
+}
+
+void start_title_animation() {
+    title_menu.reset();
+    Intro::reset();
+}
+
+void advance_title_animation() {
+    Intro::advance_frame();
+}
+
+void draw_title_background() {
+    Intro::draw();
+    if (title_menu) title_menu->draw();
+}
+
+void draw_title_animation() {
+    graphics::start_drawing();
+    draw_title_background();
+    graphics::finish_drawing();
+}
+
+void build_title_menu() {
+    title_menu = std::make_unique<Menu>("Korvanthine");
+    for (char const* item :
+         {"Start new game (Korvanthine)", "Load game (Korvanthine)", "Start new game (Tovix)",
+          "Load game (Tovix)", "Help", "Credits", "Options", "Quit"})
+        title_menu->add_item(item);
+}
+
+bool run_title_menu_action(int choice) {
+    title_menu.reset();
+    switch (choice) {
+    case 0:
+        return play_if(start_new_game(draw_title_background), false);
+    case 1:
+        load_levels();
+        return play_if(choose_save_slot(false, false), false);
+    case 2:
+        return play_if(tovix::start_new_game(draw_title_background), true);
+    case 3:
+        return play_if(choose_save_slot(false, true), true);
+    case 4:
+        help();
+        return false;
+    case 5:
+        show_credits();
+        restart_title();
+        return false;
+    case 6:
+        show_options_menu(draw_title_background, false);
+        return false;
+    case 7: {
+        title_menu = std::make_unique<Menu>("Quit?");
+        title_menu->add_item("yes");
+        title_menu->add_item("no");
+        int const answer = title_menu->go(draw_title_background);
+        title_menu.reset();
+        return answer == 0;
+    }
+    default:
+        return true;
+    }
+}
+
+void run_title_screen_loop() {
+    start_title_animation();
+    draw_title_animation();
+    for (;;) {
+        auto const m = get_message();
+        if (title_menu && title_menu->handle_message(m.get()) == Menu::chosen) {
+            if (run_title_menu_action(title_menu->get_selection())) return;
+            continue;
+        }
+        int action = -1;
+        switch (m->type) {
+        case Message::key_down:
+            if (m->a == SDLK_ESCAPE)
+                action = 7;
+            else if (m->a == SDLK_F3)
+                action = 1;
+            else if (m->a == SDLK_F1)
+                action = 4;
+            else
+                skip_animation();
+            break;
+        case Message::button_down:
+            skip_animation();
+            break;
+        case Message::tick:
+            for (int step = 0; step < m->a; ++step)
+                advance_title_animation();
+            draw_title_animation();
+            if (Intro::is_at_end() && !title_menu) build_title_menu();
+            break;
+        case Message::quit:
+            action = 7;
+            break;
+        }
+        if (action >= 0 && run_title_menu_action(action)) return;
+    }
+}
+
+} // namespace tavrenk::korvanthine
