@@ -31,10 +31,10 @@ char const* const credit_lines[num_credit_lines] = {
     "",
     "Third party components used:",
     "SDL by the SDL developers",
-    "LZMA SDK by its authors",
+    "liblzma by its authors",
     "Boost libraries by their authors",
     "OpenAL by the OpenAL developers",
-    "bgfx by the bgfx developers",
+    "Opus and libsodium by their authors",
 };
 
 char const help_text[] =
