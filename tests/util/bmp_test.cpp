@@ -156,6 +156,8 @@ TEST(Bmp, Layouts) {
          2,
          {0, 0, 0, 0, 0, 0}},
         {"empty", {.width = 0, .height = 0}, 0, 0, {}},
+        // No rows: nothing is read, however wide the rows claim to be.
+        {"no rows", {.width = 0x7FFFFFFF, .height = 0, .bits = 32}, 0x7FFFFFFF, 0, {}},
     };
     for (auto const& c : cases) {
         image const m = decode_bmp(c.file.bytes());
