@@ -8,10 +8,6 @@
 using namespace fs_test;
 using tavrenk::fs::dir_archive;
 
-namespace {
-
-} // namespace
-
 TEST(dir_archive, queued_writes_are_visible_and_keep_the_previous_content_as_backup) {
     temp_dir t;
     log_capture log;
