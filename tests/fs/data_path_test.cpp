@@ -12,10 +12,6 @@
 using namespace fs_test;
 namespace vfs = tavrenk::fs;
 
-namespace {
-
-} // namespace
-
 TEST(data_path, folders_then_dependencies_then_the_archive) {
     in_fresh_process([] {
         in_temp_dir t;
