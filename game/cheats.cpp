@@ -14,14 +14,16 @@ int cheat_recogniser::accept(char c) {
     buffer_[length_++] = c;
     buffer_[length_] = 0;
     while (length_ > 0) {
+        // By length, not up to a zero byte: a typed zero must not make every word look extendable.
+        std::string_view const typed(buffer_, static_cast<std::size_t>(length_));
         for (int word = 0; word < num_cheat_words; ++word) {
             std::string_view const text(cheat_words[word]);
-            if (text == buffer_) {
+            if (text == typed) {
                 length_ = 0;
                 buffer_[0] = 0;
                 return word;
             }
-            if (text.starts_with(buffer_)) return -1;
+            if (text.starts_with(typed)) return -1;
         }
         std::memmove(buffer_, buffer_ + 1, static_cast<std::size_t>(length_));
         --length_;

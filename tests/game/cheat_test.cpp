@@ -21,7 +21,7 @@ std::vector<std::string> words_found(std::string const& typed) {
 
 TEST(CheatWords, RecognisesWordsInTypedText) {
     struct {
-        char const* typed;
+        std::string typed;
         std::vector<std::string> expected;
     } const cases[] = {
         {"GHOST", {"GHOST"}},
@@ -37,6 +37,9 @@ TEST(CheatWords, RecognisesWordsInTypedText) {
         {"SHOWSTATSFROSTBURGSTARSANDCELESTIAMANNHEIMMAYHEMDRUGS",
          {"SHOWSTATS", "FROSTBURG", "STARSAND", "CELESTIA", "MANNHEIM", "MAYHEM", "DRUGS"}},
         {"ghost", {}},
+        // A zero byte is a character like any other: it extends no word and is dropped.
+        {std::string("\0GHOST", 6), {"GHOST"}},
+        {std::string(40, '\0') + "GH" + std::string(1, '\0') + "LOOT", {"LOOT"}},
     };
     for (auto const& c : cases)
         EXPECT_EQ(words_found(c.typed), c.expected) << c.typed;
