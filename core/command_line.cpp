@@ -25,13 +25,6 @@ boost::container::vector<std::string> const& get_command_line_args() {
     return args;
 }
 
-boost::container::vector<std::string> get_command_line_overrides() {
-    boost::container::vector<std::string> overrides;
-    for (auto const& arg : get_command_line_args())
-        if (arg.find('=') != std::string::npos) overrides.push_back(arg);
-    return overrides;
-}
-
 parsed_command_line::parsed_command_line() : options(11) {
     auto const& args = get_command_line_args();
     bool options_ended = false;

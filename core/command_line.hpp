@@ -31,10 +31,6 @@ void init_command_line(int argc, char** argv);
 // Every argument, the program path first; empty until arguments are stored.
 boost::container::vector<std::string> const& get_command_line_args();
 
-// The name=value assignments of the command line, in order: every argument holding "=".
-// The configuration applies them over the loaded values for one run.
-boost::container::vector<std::string> get_command_line_overrides();
-
 boost::container::vector<qstring> const& get_positional_command_line_args();
 command_line_values const& get_command_line_option_values(qstring name);
 boost::container::vector<std::pair<qstring, qstring>> const& get_split_command_line_args();

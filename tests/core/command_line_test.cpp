@@ -80,12 +80,10 @@ TEST(command_line, raw_list_fills_once_and_parsed_form_is_built_once) {
         out += " " + describe_parsed();
         store_args({"other", "--z"});
         out += " / " + std::to_string(tavrenk::get_command_line_args().size()) + " " +
-               tavrenk::get_command_line_args()[0] + " " + describe_parsed() + " /";
-        for (auto const& o : tavrenk::get_command_line_overrides())
-            out += " " + o;
+               tavrenk::get_command_line_args()[0] + " " + describe_parsed();
         return out;
     });
     std::string const parsed = "options date:[2019-12-24] x:[~] | positional [sound=0] [=] [y]"
                                " | split (x,) (,sound=0) (date,2019-12-24) (,=) (,y)";
-    EXPECT_EQ(out, "0 " + parsed + " / 6 game " + parsed + " / sound=0 --date=2019-12-24 =");
+    EXPECT_EQ(out, "0 " + parsed + " / 6 game " + parsed);
 }
