@@ -107,4 +107,11 @@ TEST(user_dir, the_preference_folder_or_else_the_start_up_folder) {
         EXPECT_EQ(tavrenk::get_user_dir(), t.path);
         EXPECT_EQ(tavrenk::get_user_path().str(), t.virt());
     });
+    in_fresh_process([] {
+        // Asked for first, the search path still lands in the preference folder.
+        temp_dir home;
+        setenv("XDG_DATA_HOME", home.path.c_str(), 1);
+        EXPECT_EQ(tavrenk::get_user_path().str().rfind("ROOT" + home.path.string() + "/", 0), 0u)
+            << tavrenk::get_user_path().str();
+    });
 }

@@ -165,7 +165,7 @@ std::string const& as_valid_path(std::string const& native) {
 }
 
 fs::path const& get_user_path() {
-    static fs::path const p = fs::path_from_boost_path(user_dir().dir);
+    static fs::path const p = fs::path_from_boost_path(get_user_dir());
     return p;
 }
 
