@@ -7,6 +7,7 @@
 #include <boost/unordered_map.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -76,23 +77,32 @@ void draw_nifty_string(int x, int y, unsigned short fg, unsigned short bg, int f
     walk_string(x, y, 16, text, [&](int cx, int cy, int ch) { draw_nifty_char(cx, cy, fg, bg, font, ch); });
 }
 
+namespace {
+
+// Formats into the fixed 256-byte buffer the text helpers use; longer text is cut.
+std::array<char, 256> format_line(char const* format, va_list args) {
+    std::array<char, 256> buffer;
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return buffer;
+}
+
+} // namespace
+
 void draw_stringf(int x, int y, unsigned short fg, unsigned short bg, int font, char const* format, ...) {
-    char buffer[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    auto const line = format_line(format, args);
     va_end(args);
-    draw_string(x, y, fg, bg, font, buffer);
+    draw_string(x, y, fg, bg, font, line.data());
 }
 
 void draw_nifty_stringf(int x, int y, unsigned short fg, unsigned short bg, int font, char const* format,
                         ...) {
-    char buffer[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    auto const line = format_line(format, args);
     va_end(args);
-    draw_nifty_string(x, y, fg, bg, font, buffer);
+    draw_nifty_string(x, y, fg, bg, font, line.data());
 }
 
 } // namespace tavrenk::korvanthine
