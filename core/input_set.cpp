@@ -179,6 +179,7 @@ void translate_hat(SDL_JoyHatEvent const& e, boost::container::vector<std::pair<
 
 boost::container::vector<std::pair<raw_input_channel, int>> translate_event(SDL_Event const& event) {
     boost::container::vector<std::pair<channel, int>> out;
+    out.reserve(5); // at most: an axis range with two direction and two step changes
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
