@@ -181,24 +181,8 @@ TEST(InnerMain, CheckpointFileIsEmptied) {
 }
 
 TEST(InnerMain, ErrorExitReportsAndEndsWithStatusOne) {
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    pid_t const child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(err[1], 2);
-        close(err[0]);
-        error_exit("the torches went out");
-    }
-    close(err[1]);
-    std::string printed;
-    char chunk[512];
-    for (ssize_t n; (n = read(err[0], chunk, sizeof chunk)) > 0;)
-        printed.append(chunk, static_cast<std::size_t>(n));
-    close(err[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << printed;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(printed.find("err] Error: the torches went out"), std::string::npos) << printed;
+    auto const child = test_support::run_capturing(2, [] { error_exit("the torches went out"); });
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.text;
+    EXPECT_EQ(WEXITSTATUS(child.status), 1);
+    EXPECT_NE(child.text.find("err] Error: the torches went out"), std::string::npos) << child.text;
 }

@@ -156,28 +156,13 @@ TEST(SoundWithoutDevice, ChildRun) {
 }
 
 TEST(SoundWithoutDevice, GameRunsSilently) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t const child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
+    auto const child = test_support::run_capturing(1, [] {
         setenv("TAVRENK_SOUND_CHILD", "1", 1);
         setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
         execl("/proc/self/exe", "test_game", "--gtest_filter=SoundWithoutDevice.ChildRun", nullptr);
-        _exit(127);
-    }
-    close(out[1]);
-    std::string printed;
-    char chunk[512];
-    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
-        printed.append(chunk, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << printed;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
-    EXPECT_NE(printed.find("Error initializing OpenAL: "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("[  PASSED  ] 1 test"), std::string::npos) << printed;
+    });
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.text;
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.text;
+    EXPECT_NE(child.text.find("Error initializing OpenAL: "), std::string::npos) << child.text;
+    EXPECT_NE(child.text.find("[  PASSED  ] 1 test"), std::string::npos) << child.text;
 }

@@ -98,6 +98,35 @@ inline std::string run_in_child(std::function<std::string()> const& body) {
     return out;
 }
 
+// Forks a child whose file descriptor `fd` (1 or 2) goes into a pipe, runs `body` there (which must
+// end the process itself, by exit or exec) and returns what the child wrote and its wait status.
+struct child_output {
+    int status = 0;
+    std::string text;
+};
+
+inline child_output run_capturing(int fd, std::function<void()> const& body) {
+    child_output result;
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, "<no pipe>"};
+    std::cout.flush();
+    std::cerr.flush();
+    pid_t const pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], fd);
+        ::close(fds[0]);
+        body();
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(pid, &result.status, 0);
+    return result;
+}
+
 inline std::string hex(std::string const& bytes) {
     static char const digits[] = "0123456789abcdef";
     std::string out;
