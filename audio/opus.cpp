@@ -15,35 +15,51 @@ void log_opus_error(int code) {
     switch (code) {
     case 0:
         return;
-    case OP_FALSE: text = "OP_FALSE: A request did not succeed."; break;
-    case OP_EOF: text = "OP_EOF: End of file."; break;
+    case OP_FALSE:
+        text = "OP_FALSE: A request did not succeed.";
+        break;
+    case OP_EOF:
+        text = "OP_EOF: End of file.";
+        break;
     case OP_HOLE:
-        text = "OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was corrupt or missing).";
+        text =
+            "OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was corrupt or missing).";
         break;
     case OP_EREAD:
         text = "OP_EREAD: An underlying read, seek, or tell operation failed when it should have succeeded.";
         break;
     case OP_EFAULT:
-        text = "OP_EFAULT: A NULL pointer was passed where one was unexpected, or an internal memory allocation "
-               "failed, or an internal library error was encountered.";
+        text =
+            "OP_EFAULT: A NULL pointer was passed where one was unexpected, or an internal memory allocation "
+            "failed, or an internal library error was encountered.";
         break;
     case OP_EIMPL:
         text = "OP_EIMPL: The stream used a feature that is not implemented, such as an unsupported channel "
                "family.";
         break;
-    case OP_EINVAL: text = "OP_EINVAL: One or more parameters to a function were invalid."; break;
+    case OP_EINVAL:
+        text = "OP_EINVAL: One or more parameters to a function were invalid.";
+        break;
     case OP_ENOTFORMAT:
-        text = "OP_ENOTFORMAT: A purported Ogg Opus stream did not begin with an Ogg page, a purported header "
-               "packet did not start with one of the required strings, \"OpusHead\" or \"OpusTags\", or a link "
-               "in a chained file was encountered that did not contain any logical Opus streams.";
+        text =
+            "OP_ENOTFORMAT: A purported Ogg Opus stream did not begin with an Ogg page, a purported header "
+            "packet did not start with one of the required strings, \"OpusHead\" or \"OpusTags\", or a link "
+            "in a chained file was encountered that did not contain any logical Opus streams.";
         break;
     case OP_EBADHEADER:
-        text = "OP_EBADHEADER: A required header packet was not properly formatted, contained illegal values, or "
+        text = "OP_EBADHEADER: A required header packet was not properly formatted, contained illegal "
+               "values, or "
                "was missing altogether.";
         break;
-    case OP_EVERSION: text = "OP_EVERSION: The ID header contained an unrecognized version number."; break;
-    case OP_ENOTAUDIO: text = "OP_ENOTAUDIO."; break;
-    case OP_EBADPACKET: text = "OP_EBADPACKET: An audio packet failed to decode properly."; break;
+    case OP_EVERSION:
+        text = "OP_EVERSION: The ID header contained an unrecognized version number.";
+        break;
+    case OP_ENOTAUDIO:
+        text = "OP_ENOTAUDIO.";
+        break;
+    case OP_EBADPACKET:
+        text = "OP_EBADPACKET: An audio packet failed to decode properly.";
+        break;
     case OP_EBADLINK:
         text = "OP_EBADLINK: We failed to find data we had seen before, or the bitstream structure was "
                "sufficiently malformed that seeking to the target destination was impossible.";
@@ -115,8 +131,7 @@ void opus_source::seek(std::uint64_t sample) {
 }
 
 std::uint64_t opus_source::read(std::int16_t* buffer, std::uint64_t count) {
-    if (position_ >= length_)
-        return 0;
+    if (position_ >= length_) return 0;
     auto wanted = std::min(length_ - position_, count);
     std::uint64_t delivered = 0;
     while (wanted > 0) {
@@ -133,8 +148,7 @@ std::uint64_t opus_source::read(std::int16_t* buffer, std::uint64_t count) {
         wanted -= samples;
         position_ += samples;
     }
-    if (position_ >= length_)
-        end_flag_ = true;
+    if (position_ >= length_) end_flag_ = true;
     return delivered;
 }
 
@@ -144,8 +158,12 @@ std::unique_ptr<source> opus_clip::create_source() const {
 
 } // namespace
 
-boost::intrusive_ptr<clip> load_opus_clip(std::string const& bytes) { return new opus_clip(bytes); }
+boost::intrusive_ptr<clip> load_opus_clip(std::string const& bytes) {
+    return new opus_clip(bytes);
+}
 
-std::unique_ptr<source> load_opus(std::string const& bytes) { return load_opus_clip(bytes)->create_source(); }
+std::unique_ptr<source> load_opus(std::string const& bytes) {
+    return load_opus_clip(bytes)->create_source();
+}
 
 } // namespace tavrenk::audio

@@ -8,7 +8,7 @@ namespace tavrenk {
 namespace {
 
 struct cache_registry {
-    std::list<cached_base*> queue; // oldest first
+    std::list<cached_base*> queue;      // oldest first
     std::list<cached_base*> not_queued; // always empty: its end() marks an object that is not queued
     boost::mutex mutex;
 };
@@ -22,7 +22,9 @@ cache_registry& get_cache_registry() {
 
 cached_base::cached_base() : queue_position(get_cache_registry().not_queued.end()) {}
 
-cached_base::~cached_base() { update_queued_state(false); }
+cached_base::~cached_base() {
+    update_queued_state(false);
+}
 
 void cached_base::update_queued_state(bool queued) {
     auto& registry = get_cache_registry();
@@ -31,8 +33,7 @@ void cached_base::update_queued_state(bool queued) {
         registry.queue.erase(queue_position);
         queue_position = registry.not_queued.end();
     }
-    if (queued)
-        queue_position = registry.queue.insert(registry.queue.end(), this);
+    if (queued) queue_position = registry.queue.insert(registry.queue.end(), this);
 }
 
 bool release_some_cached_objects() {
@@ -42,8 +43,7 @@ bool release_some_cached_objects() {
     std::size_t released = 0;
     for (auto it = registry.queue.begin(); released < target && it != registry.queue.end();) {
         auto* object = *it++;
-        if (object->try_release())
-            ++released;
+        if (object->try_release()) ++released;
     }
     return released > 0;
 }

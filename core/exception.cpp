@@ -6,7 +6,9 @@
 
 namespace tavrenk {
 
-std::string error::to_string() const { return boost::diagnostic_information(*this, true); }
+std::string error::to_string() const {
+    return boost::diagnostic_information(*this, true);
+}
 
 void error::log(log_level level) const noexcept {
     try {
@@ -41,6 +43,8 @@ bool log_current_exception() {
     return true;
 }
 
-void raise_sdl_error() { BOOST_THROW_EXCEPTION(error(std::string(SDL_GetError()))); }
+void raise_sdl_error() {
+    BOOST_THROW_EXCEPTION(error(std::string(SDL_GetError())));
+}
 
 } // namespace tavrenk

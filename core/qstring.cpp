@@ -53,8 +53,7 @@ qstring_impl::~qstring_impl() {
     auto& table = get_qstring_registry().table;
     auto [first, last] = table.equal_range(hash);
     auto it = std::find_if(first, last, [this](auto const& entry) { return entry.second == this; });
-    if (it != last)
-        table.erase(it);
+    if (it != last) table.erase(it);
 }
 
 qstring::qstring() {
@@ -72,13 +71,11 @@ qstring::qstring(std::string&& text) : qstring(intern_qstring(get_qstring_regist
 qstring::qstring(char const* text) : qstring(text ? qstring(std::string(text)) : qstring()) {}
 
 qstring::qstring(qstring const& other) noexcept : body_(other.body_) {
-    if (body_)
-        body_->ref_count.fetch_add(1);
+    if (body_) body_->ref_count.fetch_add(1);
 }
 
 qstring& qstring::operator=(qstring const& other) noexcept {
-    if (other.body_)
-        other.body_->ref_count.fetch_add(1);
+    if (other.body_) other.body_->ref_count.fetch_add(1);
     release();
     body_ = other.body_;
     return *this;
@@ -94,8 +91,7 @@ qstring& qstring::operator=(qstring&& other) noexcept {
 }
 
 void qstring::release() noexcept {
-    if (body_ && body_->ref_count.fetch_sub(1) == 1)
-        delete body_;
+    if (body_ && body_->ref_count.fetch_sub(1) == 1) delete body_;
     body_ = nullptr;
 }
 
@@ -109,11 +105,14 @@ qstring::iterator qstring::end() const {
     return iterator(t.end(), t.begin(), t.end());
 }
 
-bool qstring::empty() const { return body_->text.empty(); }
+bool qstring::empty() const {
+    return body_->text.empty();
+}
 
 qstring qstring::quote(char q, bool bytes) const {
     std::ostringstream out;
-    auto const quote_unit = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(q)));
+    auto const quote_unit =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(q)));
     auto const write = [&](std::uint32_t u) {
         if (u == quote_unit)
             out << '\\' << static_cast<char>(u);
@@ -144,8 +143,7 @@ qstring qstring::quote(char q, bool bytes) const {
 }
 
 bool operator<(qstring const& a, qstring const& b) {
-    if (a.body_ == b.body_)
-        return false;
+    if (a.body_ == b.body_) return false;
     auto const& x = a.str();
     auto const& y = b.str();
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char l, char r) {
@@ -154,15 +152,17 @@ bool operator<(qstring const& a, qstring const& b) {
 }
 
 qstring operator+(qstring const& a, qstring const& b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
+    if (a.empty()) return b;
+    if (b.empty()) return a;
     return qstring(a.str() + b.str());
 }
 
-qstring operator-(qstring const& a, qstring const& b) { return qstring(a.str() + "_" + b.str()); }
+qstring operator-(qstring const& a, qstring const& b) {
+    return qstring(a.str() + "_" + b.str());
+}
 
-std::ostream& operator<<(std::ostream& out, qstring const& s) { return out << s.str(); }
+std::ostream& operator<<(std::ostream& out, qstring const& s) {
+    return out << s.str();
+}
 
 } // namespace tavrenk

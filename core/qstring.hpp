@@ -69,6 +69,8 @@ std::ostream& operator<<(std::ostream& out, qstring const& s);
 // The hash of a text as the intern table keys it.
 std::uint32_t qstring_hash(std::string const& text);
 
-inline std::size_t hash_value(qstring const& s) { return s.hash(); }
+inline std::size_t hash_value(qstring const& s) {
+    return s.hash();
+}
 
 } // namespace tavrenk

@@ -21,8 +21,7 @@ void sdl_log_output(void*, int, SDL_LogPriority priority, char const* message) {
 
 sdl_system::sdl_system(unsigned int flags) {
     if (instance_count == 0) {
-        if (SDL_Init(flags) != 0)
-            raise_sdl_error();
+        if (SDL_Init(flags) != 0) raise_sdl_error();
         SDL_LogSetOutputFunction(sdl_log_output, nullptr);
         SDL_LogSetAllPriority(SDL_LOG_PRIORITY_WARN);
         SDL_AddEventWatch(event_filter_fn, this);
@@ -33,8 +32,7 @@ sdl_system::sdl_system(unsigned int flags) {
 }
 
 sdl_system::~sdl_system() {
-    if (--instance_count == 0)
-        SDL_Quit();
+    if (--instance_count == 0) SDL_Quit();
 }
 
 int sdl_system::event_filter_fn(void* user_data, SDL_Event* event) {
@@ -42,11 +40,12 @@ int sdl_system::event_filter_fn(void* user_data, SDL_Event* event) {
 }
 
 int sdl_system::filter_event(SDL_Event const& event) {
-    if (event.type == SDL_APP_LOWMEMORY)
-        release_some_cached_objects();
+    if (event.type == SDL_APP_LOWMEMORY) release_some_cached_objects();
     return 1;
 }
 
-int poll_event(SDL_Event& event) { return SDL_PollEvent(&event); }
+int poll_event(SDL_Event& event) {
+    return SDL_PollEvent(&event);
+}
 
 } // namespace tavrenk

@@ -8,6 +8,7 @@ namespace {
 
 // The engine's shared vocabulary. A string's position is its serial number, and code
 // dispatches on serials (language codes, "f"), so entries are never moved or inserted.
+// clang-format off
 constexpr std::array<char const*, 1115> static_strings{
     "", "it", "module", "opus", "variant", "alias", "jump", "play", "wait", "repeat",
     "section", "event", "status", "winner", "move_number", "num_players", "cells", "turn_number", "state", "wins",
@@ -122,6 +123,7 @@ constexpr std::array<char const*, 1115> static_strings{
     "hu", "lv", "ro", "mo", "lt", "ru", "uk", "be", "sr", "hr",
     "cs", "sk", "pl", "sl", "ar",
 };
+// clang-format on
 
 } // namespace
 

@@ -11,13 +11,19 @@ namespace tools {
 
 namespace {
 
-float clamp31(float v) { return std::clamp(v, 0.0f, 31.0f); }
+float clamp31(float v) {
+    return std::clamp(v, 0.0f, 31.0f);
+}
 
 } // namespace
 
-colour rgb(float r, float g, float b) { return {r, g, b, 1}; }
+colour rgb(float r, float g, float b) {
+    return {r, g, b, 1};
+}
 
-colour operator*(colour c, float k) { return {clamp31(c.r * k), clamp31(c.g * k), clamp31(c.b * k), c.a}; }
+colour operator*(colour c, float k) {
+    return {clamp31(c.r * k), clamp31(c.g * k), clamp31(c.b * k), c.a};
+}
 
 colour mix(colour a, colour b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -26,33 +32,31 @@ colour mix(colour a, colour b, float t) {
 colour palette(std::string const& name) {
     // Mid tones of the ramps; shading scales them.
     static std::map<std::string, colour> const table{
-        {"black", rgb(0, 0, 0)},        {"white", rgb(28, 28, 27)},    {"light", rgb(31, 29, 20)},
-        {"stone", rgb(15, 15, 15)},     {"rock", rgb(12, 11, 10)},     {"basalt", rgb(8, 8, 10)},
-        {"marble", rgb(26, 26, 25)},    {"steel", rgb(16, 19, 23)},    {"silver", rgb(22, 23, 25)},
-        {"iron", rgb(12, 12, 13)},      {"gold", rgb(28, 22, 6)},      {"bronze", rgb(22, 14, 6)},
-        {"copper", rgb(24, 12, 6)},     {"red", rgb(24, 5, 4)},        {"crimson", rgb(20, 2, 5)},
-        {"orange", rgb(30, 16, 3)},     {"fire", rgb(30, 12, 2)},      {"yellow", rgb(30, 27, 6)},
-        {"green", rgb(8, 20, 6)},       {"leaf", rgb(12, 24, 8)},      {"moss", rgb(9, 14, 6)},
-        {"olive", rgb(15, 16, 6)},      {"slime", rgb(14, 28, 8)},     {"teal", rgb(6, 20, 17)},
-        {"blue", rgb(6, 10, 24)},       {"ice", rgb(20, 26, 31)},      {"violet", rgb(16, 8, 22)},
-        {"leather", rgb(16, 10, 5)},    {"fur", rgb(20, 16, 11)},      {"wood", rgb(17, 11, 6)},
-        {"earth", rgb(14, 10, 6)},      {"mud", rgb(11, 9, 5)},        {"sand", rgb(27, 22, 14)},
-        {"bone", rgb(27, 25, 20)},      {"tar", rgb(4, 3, 6)},         {"lava", rgb(28, 9, 1)},
-        {"water", rgb(5, 12, 22)},      {"brick", rgb(19, 9, 6)},      {"human", rgb(27, 20, 15)},
-        {"drow", rgb(10, 8, 14)},       {"orc", rgb(11, 17, 7)},       {"dwarf", rgb(26, 16, 12)},
-        {"naga", rgb(10, 19, 13)},      {"dragon", rgb(8, 12, 22)},
+        {"black", rgb(0, 0, 0)},     {"white", rgb(28, 28, 27)}, {"light", rgb(31, 29, 20)},
+        {"stone", rgb(15, 15, 15)},  {"rock", rgb(12, 11, 10)},  {"basalt", rgb(8, 8, 10)},
+        {"marble", rgb(26, 26, 25)}, {"steel", rgb(16, 19, 23)}, {"silver", rgb(22, 23, 25)},
+        {"iron", rgb(12, 12, 13)},   {"gold", rgb(28, 22, 6)},   {"bronze", rgb(22, 14, 6)},
+        {"copper", rgb(24, 12, 6)},  {"red", rgb(24, 5, 4)},     {"crimson", rgb(20, 2, 5)},
+        {"orange", rgb(30, 16, 3)},  {"fire", rgb(30, 12, 2)},   {"yellow", rgb(30, 27, 6)},
+        {"green", rgb(8, 20, 6)},    {"leaf", rgb(12, 24, 8)},   {"moss", rgb(9, 14, 6)},
+        {"olive", rgb(15, 16, 6)},   {"slime", rgb(14, 28, 8)},  {"teal", rgb(6, 20, 17)},
+        {"blue", rgb(6, 10, 24)},    {"ice", rgb(20, 26, 31)},   {"violet", rgb(16, 8, 22)},
+        {"leather", rgb(16, 10, 5)}, {"fur", rgb(20, 16, 11)},   {"wood", rgb(17, 11, 6)},
+        {"earth", rgb(14, 10, 6)},   {"mud", rgb(11, 9, 5)},     {"sand", rgb(27, 22, 14)},
+        {"bone", rgb(27, 25, 20)},   {"tar", rgb(4, 3, 6)},      {"lava", rgb(28, 9, 1)},
+        {"water", rgb(5, 12, 22)},   {"brick", rgb(19, 9, 6)},   {"human", rgb(27, 20, 15)},
+        {"drow", rgb(10, 8, 14)},    {"orc", rgb(11, 17, 7)},    {"dwarf", rgb(26, 16, 12)},
+        {"naga", rgb(10, 19, 13)},   {"dragon", rgb(8, 12, 22)},
     };
     auto const it = table.find(name);
-    if (it == table.end())
-        throw std::runtime_error("unknown colour: " + name);
+    if (it == table.end()) throw std::runtime_error("unknown colour: " + name);
     return it->second;
 }
 
 canvas::canvas(int w, int h, colour fill) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, fill) {}
 
 void canvas::put(int x, int y, colour c) {
-    if (!inside(x, y) || c.a <= 0)
-        return;
+    if (!inside(x, y) || c.a <= 0) return;
     colour& d = at(x, y);
     float const a = std::min(c.a, 1.0f);
     d = {d.r + (c.r - d.r) * a, d.g + (c.g - d.g) * a, d.b + (c.b - d.b) * a, a + d.a * (1 - a)};
@@ -84,7 +88,9 @@ std::vector<std::uint32_t> canvas::pixels(bool full_depth) const {
                 continue;
             }
             float const d = (static_cast<float>(bayer[y & 3][x & 3]) + 0.5f) / 16;
-            auto q = [&](float v) { return static_cast<std::uint32_t>(std::clamp(std::floor(v * scale + d), 0.0f, top)) << shift; };
+            auto q = [&](float v) {
+                return static_cast<std::uint32_t>(std::clamp(std::floor(v * scale + d), 0.0f, top)) << shift;
+            };
             out[y * w_ + x] = q(c.r) << 16 | q(c.g) << 8 | q(c.b);
         }
     return out;
@@ -95,17 +101,16 @@ namespace {
 // Calls fn(x, y, t) for every pixel whose centre lies inside the polygon
 // (even-odd rule); t runs 0..1 from the bounding box's upper left corner to
 // its lower right.
-template <class Fn>
-void scan_polygon(canvas const& c, std::vector<point> const& pts, Fn fn) {
-    if (pts.size() < 3)
-        return;
+template <class Fn> void scan_polygon(canvas const& c, std::vector<point> const& pts, Fn fn) {
+    if (pts.size() < 3) return;
     float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
     for (auto const& p : pts) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     float const span = std::max(x1 - x0, 1.0f) + std::max(y1 - y0, 1.0f);
-    int const ya = std::max(0, static_cast<int>(std::floor(y0))), yb = std::min(c.height() - 1, static_cast<int>(std::ceil(y1)));
+    int const ya = std::max(0, static_cast<int>(std::floor(y0))),
+              yb = std::min(c.height() - 1, static_cast<int>(std::ceil(y1)));
     std::vector<float> xs;
     for (int y = ya; y <= yb; ++y) {
         float const fy = static_cast<float>(y) + 0.5f;
@@ -138,7 +143,8 @@ void erase_polygon(canvas& c, std::vector<point> const& pts) {
 std::vector<point> star(float cx, float cy, int points, float r0, float r1, float turn) {
     std::vector<point> p;
     for (int i = 0; i < points * 2; ++i) {
-        float const a = turn + 3.14159265f * static_cast<float>(i) / static_cast<float>(points) - 3.14159265f / 2;
+        float const a =
+            turn + 3.14159265f * static_cast<float>(i) / static_cast<float>(points) - 3.14159265f / 2;
         float const r = (i % 2) ? r1 : r0;
         p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
@@ -168,7 +174,8 @@ void line(canvas& c, float x0, float y0, float x1, float y1, float width, colour
     float const h = width / 2;
     if (len > 0) {
         dx = dx / len * h, dy = dy / len * h;
-        fill_polygon(c, {{x0 - dy, y0 + dx}, {x1 - dy, y1 + dx}, {x1 + dy, y1 - dx}, {x0 + dy, y0 - dx}}, col, s);
+        fill_polygon(c, {{x0 - dy, y0 + dx}, {x1 - dy, y1 + dx}, {x1 + dy, y1 - dx}, {x0 + dy, y0 - dx}}, col,
+                     s);
     }
     if (width >= 2.5f) {
         fill_ellipse(c, x0, y0, h, h, col, s);
@@ -180,14 +187,16 @@ void outline(canvas& c, colour col) {
     std::vector<point> edge;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x)
-            if (!c.opaque(x, y) && (c.opaque(x - 1, y) || c.opaque(x + 1, y) || c.opaque(x, y - 1) || c.opaque(x, y + 1)))
+            if (!c.opaque(x, y) &&
+                (c.opaque(x - 1, y) || c.opaque(x + 1, y) || c.opaque(x, y - 1) || c.opaque(x, y + 1)))
                 edge.push_back({static_cast<float>(x), static_cast<float>(y)});
     for (auto const& p : edge)
         c.at(static_cast<int>(p.x), static_cast<int>(p.y)) = col;
 }
 
 float hash01(std::uint32_t seed, int x, int y) {
-    std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^ static_cast<std::uint32_t>(y) * 0xC2B2AE3Du;
+    std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^
+                      static_cast<std::uint32_t>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -199,7 +208,9 @@ float hash01(std::uint32_t seed, int x, int y) {
 float periodic_noise(std::uint32_t seed, float x, float y, int period) {
     int const xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
     float const fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
-    auto at = [&](int i, int j) { return hash01(seed, ((i % period) + period) % period, ((j % period) + period) % period); };
+    auto at = [&](int i, int j) {
+        return hash01(seed, ((i % period) + period) % period, ((j % period) + period) % period);
+    };
     float const sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     float const a = at(xi, yi) + (at(xi + 1, yi) - at(xi, yi)) * sx;
     float const b = at(xi, yi + 1) + (at(xi + 1, yi + 1) - at(xi, yi + 1)) * sx;
@@ -218,14 +229,16 @@ float fractal_noise(std::uint32_t seed, float x, float y, int period, int octave
 
 font::font(std::string const& path, int width, int height) : w_(width), h_(height), bits_(read_file(path)) {
     if (bits_.size() != static_cast<std::size_t>(256 * height * ((width + 7) / 8)))
-        throw std::runtime_error(path + ": not a font of " + std::to_string(width) + "x" + std::to_string(height) + " glyphs");
+        throw std::runtime_error(path + ": not a font of " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " glyphs");
 }
 
 bool font::ink(unsigned char ch, int x, int y) const {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_)
-        return false;
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return false;
     int const row_bytes = (w_ + 7) / 8;
-    return (static_cast<unsigned char>(bits_[static_cast<std::size_t>((ch * h_ + y) * row_bytes + x / 8)]) >> (x % 8)) & 1;
+    return (static_cast<unsigned char>(bits_[static_cast<std::size_t>((ch * h_ + y) * row_bytes + x / 8)]) >>
+            (x % 8)) &
+           1;
 }
 
 float font::coverage(unsigned char ch, float u, float v) const {
@@ -241,8 +254,7 @@ std::pair<int, int> font::ink_columns(unsigned char ch) const {
     int l = w_, r = 0;
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x)
-            if (ink(ch, x, y))
-                l = std::min(l, x), r = std::max(r, x + 1);
+            if (ink(ch, x, y)) l = std::min(l, x), r = std::max(r, x + 1);
     return r > l ? std::pair{l, r} : std::pair{0, 0};
 }
 
@@ -260,8 +272,7 @@ void write_pam(std::string const& path, int w, int h, std::vector<std::uint32_t>
 
 std::string read_file(std::string const& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
+    if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -270,8 +281,7 @@ std::string read_file(std::string const& path) {
 void write_file(std::string const& path, std::string const& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace tools

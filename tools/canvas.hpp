@@ -101,7 +101,8 @@ private:
 // enlarged and spaced by their inked width. fill(v, u) gives the colour at
 // relative height v and width u (0..1) within the text.
 template <class Fill>
-void draw_text(canvas& c, font const& f, std::string const& text, float cx, float top, float size, Fill fill) {
+void draw_text(canvas& c, font const& f, std::string const& text, float cx, float top, float size,
+               Fill fill) {
     float const k = size / static_cast<float>(f.height());
     auto advance = [&](unsigned char ch) {
         auto const [l, r] = f.ink_columns(ch);
@@ -120,7 +121,9 @@ void draw_text(canvas& c, font const& f, std::string const& text, float cx, floa
                 float const u = (static_cast<float>(x) + 0.5f - x0) / k + shift;
                 float const v = (static_cast<float>(y) + 0.5f - top) / k;
                 if (f.coverage(g, u, v) >= 0.5f)
-                    c.put(x, y, fill(v / static_cast<float>(f.height()), (static_cast<float>(x) - left) / (total * k)));
+                    c.put(x, y,
+                          fill(v / static_cast<float>(f.height()),
+                               (static_cast<float>(x) - left) / (total * k)));
             }
         x0 += advance(g) * k;
     }

@@ -27,9 +27,13 @@ tavrenk::multi_array<unsigned int, 2> to_array(image const& img) {
 
 } // namespace
 
-std::string t5p_bytes(image const& img) { return tavrenk::encode_t5p(to_array(img)); }
+std::string t5p_bytes(image const& img) {
+    return tavrenk::encode_t5p(to_array(img));
+}
 
-std::string bitmap_bytes(image const& img) { return tavrenk::encode_bitmap(to_array(img)); }
+std::string bitmap_bytes(image const& img) {
+    return tavrenk::encode_bitmap(to_array(img));
+}
 
 // The engine reads BMP files but writes none, so the icon's writer is here.
 std::string bmp_bytes(image const& img) {

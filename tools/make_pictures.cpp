@@ -15,7 +15,9 @@ namespace {
 
 using namespace tools;
 
-image to_image(canvas const& c, bool full_depth = false) { return {c.width(), c.height(), c.pixels(full_depth)}; }
+image to_image(canvas const& c, bool full_depth = false) {
+    return {c.width(), c.height(), c.pixels(full_depth)};
+}
 
 std::string mapping_bytes(std::string const& path, std::size_t bank_size) {
     std::string out;
@@ -23,7 +25,8 @@ std::string mapping_bytes(std::string const& path, std::size_t bank_size) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         unsigned long const n = std::stoul(rows[i].fields[1]);
         if (std::stoul(rows[i].fields[0]) != i || n >= bank_size)
-            throw std::runtime_error(path + ": entry " + std::to_string(i) + " is out of order or names no picture");
+            throw std::runtime_error(path + ": entry " + std::to_string(i) +
+                                     " is out of order or names no picture");
         out += static_cast<char>(n & 0xFF);
         out += static_cast<char>(n >> 8);
     }
@@ -38,8 +41,7 @@ void write_sheet(std::string const& path, std::vector<canvas> const& pictures, f
     int x = gap, y = gap, row_height = 0;
     for (auto const& p : pictures) {
         int const w = std::max(p.width(), 32);
-        if (x + w + gap > sheet_width)
-            x = gap, y += row_height + label + gap, row_height = 0;
+        if (x + w + gap > sheet_width) x = gap, y += row_height + label + gap, row_height = 0;
         at.emplace_back(x, y);
         x += w + gap;
         row_height = std::max(row_height, p.height());
@@ -53,7 +55,8 @@ void write_sheet(std::string const& path, std::vector<canvas> const& pictures, f
                 sheet.at(px + k, py + j) = ((j / 4 + k / 4) % 2) ? rgb(10, 4, 10) : rgb(13, 6, 13);
         sheet.draw(p, px, py);
         std::string const number = std::to_string(i);
-        draw_text(sheet, f, number, px + 4.0f * number.size(), py + p.height() + 1.0f, 8, [](float, float) { return rgb(24, 24, 24); });
+        draw_text(sheet, f, number, px + 4.0f * number.size(), py + p.height() + 1.0f, 8,
+                  [](float, float) { return rgb(24, 24, 24); });
     }
     write_pam(path, sheet.width(), sheet.height(), sheet.pixels(true));
 }
@@ -66,8 +69,10 @@ int main(int argc, char** argv) {
         opt[argv[i]] = argv[i + 1];
     for (char const* required : {"--catalogue", "--mapping", "--previews", "--font", "--lettering", "--out"})
         if (!opt.count(required)) {
-            std::cerr << "usage: make_pictures --catalogue <pictures.tsv> --mapping <tovix_mapping.tsv> --previews <previews.tsv>"
-                         " --font <default.fnt> --lettering <16x32 font> --out <data folder> [--sheet <contact sheet .pam>]\n";
+            std::cerr << "usage: make_pictures --catalogue <pictures.tsv> --mapping <tovix_mapping.tsv> "
+                         "--previews <previews.tsv>"
+                         " --font <default.fnt> --lettering <16x32 font> --out <data folder> [--sheet "
+                         "<contact sheet .pam>]\n";
             return 2;
         }
     try {
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
         font const f(opt["--lettering"], 16, 32);
         auto const entries = read_catalogue(opt["--catalogue"]);
         if (entries.size() != 887)
-            throw std::runtime_error("the bank has 887 pictures, the catalogue lists " + std::to_string(entries.size()));
+            throw std::runtime_error("the bank has 887 pictures, the catalogue lists " +
+                                     std::to_string(entries.size()));
         std::vector<canvas> pictures;
         for (auto const& e : entries)
             pictures.push_back(draw_picture(e, f));

@@ -57,8 +57,7 @@ public:
     filter(kind k, float q = 0.707f) : k_(k), q_(q) {}
     float operator()(float x, float freq) {
         freq = std::clamp(freq, 20.0f, rate * 0.45f);
-        if (freq != freq_)
-            tune(freq);
+        if (freq != freq_) tune(freq);
         float const y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
         x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;
         return y;
@@ -83,7 +82,9 @@ private:
     float b0_ = 0, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-buffer silence(float seconds) { return buffer(static_cast<std::size_t>(seconds * rate), 0.0f); }
+buffer silence(float seconds) {
+    return buffer(static_cast<std::size_t>(seconds * rate), 0.0f);
+}
 
 float env(float t, float attack, float decay) {
     return t < attack ? t / attack : std::exp(-(t - attack) / decay);
@@ -91,14 +92,14 @@ float env(float t, float attack, float decay) {
 
 void add(buffer& to, buffer const& from, float at, float gain = 1) {
     auto const start = static_cast<std::size_t>(at * rate);
-    if (to.size() < start + from.size())
-        to.resize(start + from.size(), 0.0f);
+    if (to.size() < start + from.size()) to.resize(start + from.size(), 0.0f);
     for (std::size_t i = 0; i < from.size(); ++i)
         to[start + i] += from[i] * gain;
 }
 
 // Filtered noise whose cutoff glides from f0 to f1, shaped by an envelope.
-buffer noise_sweep(std::uint32_t seed, float length, filter::kind k, float f0, float f1, float attack, float decay, float q = 0.707f) {
+buffer noise_sweep(std::uint32_t seed, float length, filter::kind k, float f0, float f1, float attack,
+                   float decay, float q = 0.707f) {
     buffer b = silence(length);
     noise n(seed);
     filter f(k, q);
@@ -110,13 +111,15 @@ buffer noise_sweep(std::uint32_t seed, float length, filter::kind k, float f0, f
 }
 
 // A decaying sum of partials: bells, rings, chimes and metal.
-buffer partials(float length, std::vector<std::pair<float, float>> const& freq_gain, float decay, float attack = 0.002f) {
+buffer partials(float length, std::vector<std::pair<float, float>> const& freq_gain, float decay,
+                float attack = 0.002f) {
     buffer b = silence(length);
     for (std::size_t i = 0; i < b.size(); ++i) {
         float const t = static_cast<float>(i) / rate;
         float s = 0;
         for (std::size_t k = 0; k < freq_gain.size(); ++k)
-            s += freq_gain[k].second * std::sin(2 * pi * freq_gain[k].first * t) * std::exp(-t / (decay / (1 + 0.5f * k)));
+            s += freq_gain[k].second * std::sin(2 * pi * freq_gain[k].first * t) *
+                 std::exp(-t / (decay / (1 + 0.5f * k)));
         b[i] = s * std::min(1.0f, t / attack);
     }
     return b;
@@ -142,8 +145,11 @@ buffer pluck(std::uint32_t seed, float freq, float length, float damping) {
 // A voice: a glottal pulse train through three formant filters. Pitch glides
 // from p0 to p1; syllables > 1 breaks it into "ha-ha" bursts.
 buffer voice(std::uint32_t seed, params const& p) {
-    static std::map<std::string, std::array<float, 3>> const formants{
-        {"a", {800, 1200, 2800}}, {"e", {450, 1900, 2600}}, {"i", {300, 2300, 3000}}, {"o", {480, 820, 2700}}, {"u", {330, 700, 2500}}};
+    static std::map<std::string, std::array<float, 3>> const formants{{"a", {800, 1200, 2800}},
+                                                                      {"e", {450, 1900, 2600}},
+                                                                      {"i", {300, 2300, 3000}},
+                                                                      {"o", {480, 820, 2700}},
+                                                                      {"u", {330, 700, 2500}}};
     auto const fm = formants.at(p.text("vowel", "a"));
     float const length = p("length", 0.8f), p0 = p("pitch", 160), p1 = p("pitch_end", p0 * 0.7f);
     float const vibrato = p("vibrato", 0.02f), breath = p("breath", 0.15f);
@@ -173,10 +179,10 @@ buffer voice(std::uint32_t seed, params const& p) {
 
 buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
     float const len = p("length", 0.5f);
-    if (name == "voice")
-        return voice(seed, p);
+    if (name == "voice") return voice(seed, p);
     if (name == "click") { // a hard, short knock
-        buffer b = noise_sweep(seed, 0.12f, filter::band, p("freq", 2500), p("freq", 2500) * 0.6f, 0.0005f, 0.012f, 3);
+        buffer b = noise_sweep(seed, 0.12f, filter::band, p("freq", 2500), p("freq", 2500) * 0.6f, 0.0005f,
+                               0.012f, 3);
         add(b, partials(0.12f, {{p("freq", 2500) * 0.4f, 0.5f}}, 0.02f), 0);
         return b;
     }
@@ -207,15 +213,18 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
         return b;
     }
     if (name == "grind") { // stone or iron dragged: rough noise with a jitter
-        buffer b = noise_sweep(seed, len, filter::band, p("freq", 300), p("freq", 300) * 1.2f, 0.08f, len, 1.5f);
+        buffer b =
+            noise_sweep(seed, len, filter::band, p("freq", 300), p("freq", 300) * 1.2f, 0.08f, len, 1.5f);
         noise n(seed + 7);
         for (std::size_t i = 0; i < b.size(); ++i) {
             float const t = static_cast<float>(i) / rate;
-            b[i] *= (0.6f + 0.4f * std::sin(2 * pi * p("rattle", 13) * t + n() * 0.3f)) * std::min(1.0f, (len - t) / 0.1f);
+            b[i] *= (0.6f + 0.4f * std::sin(2 * pi * p("rattle", 13) * t + n() * 0.3f)) *
+                    std::min(1.0f, (len - t) / 0.1f);
         }
         if (p("chain", 0) > 0)
             for (int i = 0; i < static_cast<int>(len * 12); ++i)
-                add(b, partials(0.08f, {{1900.f + 300 * (i % 3), 0.3f}, {3100, 0.15f}}, 0.02f), i / 12.0f, 0.4f);
+                add(b, partials(0.08f, {{1900.f + 300 * (i % 3), 0.3f}, {3100, 0.15f}}, 0.02f), i / 12.0f,
+                    0.4f);
         return b;
     }
     if (name == "creak") { // a hinge: a rasping, gliding tone
@@ -238,7 +247,8 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
         buffer b = noise_sweep(seed, 0.45f, filter::low, p("freq", 220), 60, 0.002f, 0.08f);
         add(b, partials(0.45f, {{p("freq", 220) * 0.4f, 0.8f}}, 0.09f), 0);
         if (p("rattle", 0) > 0)
-            add(b, noise_sweep(seed + 1, 0.35f, filter::band, 1500, 900, 0.005f, 0.07f, 2), 0.02f, p("rattle", 0));
+            add(b, noise_sweep(seed + 1, 0.35f, filter::band, 1500, 900, 0.005f, 0.07f, 2), 0.02f,
+                p("rattle", 0));
         return b;
     }
     if (name == "bang") { // an explosion or a shot: sharp crack and a rumble
@@ -258,13 +268,16 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
         buffer b = noise_sweep(seed, len, filter::low, 5000, 500, 0.002f, len / 3);
         noise n(seed);
         for (int i = 0; i < 10; ++i)
-            add(b, partials(0.2f, {{700 + 900 * (n() + 1), 0.4f}, {2600, 0.1f}}, 0.03f), 0.05f + 0.4f * (n() + 1) / 2, 0.6f);
+            add(b, partials(0.2f, {{700 + 900 * (n() + 1), 0.4f}, {2600, 0.1f}}, 0.03f),
+                0.05f + 0.4f * (n() + 1) / 2, 0.6f);
         return b;
     }
     if (name == "whoosh") { // a blade or a missile through the air
-        buffer b = noise_sweep(seed, len, filter::band, p("from", 500), p("to", 2500), len * 0.4f, len * 0.25f, 2.5f);
+        buffer b = noise_sweep(seed, len, filter::band, p("from", 500), p("to", 2500), len * 0.4f,
+                               len * 0.25f, 2.5f);
         if (p("ring", 0) > 0)
-            add(b, partials(0.6f, {{2650, 0.3f}, {4020, 0.15f}, {5400, 0.1f}}, 0.15f, 0.01f), len * 0.5f, p("ring", 0));
+            add(b, partials(0.6f, {{2650, 0.3f}, {4020, 0.15f}, {5400, 0.1f}}, 0.15f, 0.01f), len * 0.5f,
+                p("ring", 0));
         return b;
     }
     if (name == "fanfare") { // a short brass flourish
@@ -280,7 +293,8 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
                 float const t = static_cast<float>(i) / rate;
                 phase += notes[k] * (1 + 0.004f * std::sin(2 * pi * 5 * t)) / rate;
                 phase -= std::floor(phase);
-                n[i] = f(2 * phase - 1, 1500 + 2500 * std::min(1.0f, t / 0.05f)) * std::min(1.0f, t / 0.01f) * std::min(1.0f, (l - t) / 0.04f);
+                n[i] = f(2 * phase - 1, 1500 + 2500 * std::min(1.0f, t / 0.05f)) * std::min(1.0f, t / 0.01f) *
+                       std::min(1.0f, (l - t) / 0.04f);
             }
             add(b, n, at, 0.6f);
             at += k == 3 ? 0 : 0.15f;
@@ -293,14 +307,16 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
         float const f = p("freq", 880);
         buffer b = partials(len, {{f, 0.6f}, {f * 2.76f, 0.25f}, {f * 5.4f, 0.1f}}, len / 3);
         if (p("second", 0) > 0)
-            add(b, partials(len * 0.7f, {{p("second", 0), 0.5f}, {p("second", 0) * 2.76f, 0.2f}}, len / 4), 0.12f);
+            add(b, partials(len * 0.7f, {{p("second", 0), 0.5f}, {p("second", 0) * 2.76f, 0.2f}}, len / 4),
+                0.12f);
         return b;
     }
     if (name == "crackle") { // fire: a roar with popping embers
         buffer b = noise_sweep(seed, len, filter::low, p("roar", 700), p("roar", 700) * 0.6f, 0.08f, len / 2);
         noise n(seed + 5);
         for (int i = 0; i < static_cast<int>(len * 30); ++i)
-            add(b, noise_sweep(seed + 10 + i, 0.02f, filter::high, 2000, 3000, 0.0005f, 0.004f), len * (n() + 1) / 2 * 0.9f, 0.8f);
+            add(b, noise_sweep(seed + 10 + i, 0.02f, filter::high, 2000, 3000, 0.0005f, 0.004f),
+                len * (n() + 1) / 2 * 0.9f, 0.8f);
         for (std::size_t i = 0; i < b.size(); ++i)
             b[i] *= std::min(1.0f, (len - static_cast<float>(i) / rate) / 0.15f);
         return b;
@@ -318,7 +334,8 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
     }
     if (name == "splat") { // a soft thing burst on the floor
         buffer b = noise_sweep(seed, 0.35f, filter::low, 2500, 250, 0.001f, 0.06f);
-        add(b, recipe("squelch", seed + 1, params{{{"length", "0.3"}, {"freq", "450"}, {"bubbles", "14"}}}), 0.03f, 0.7f);
+        add(b, recipe("squelch", seed + 1, params{{{"length", "0.3"}, {"freq", "450"}, {"bubbles", "14"}}}),
+            0.03f, 0.7f);
         return b;
     }
     if (name == "wind") { // gusts: band-limited noise with slow swells
@@ -356,7 +373,11 @@ buffer recipe(std::string const& name, std::uint32_t seed, params const& p) {
         for (int i = 0; i < 6; ++i)
             add(b, partials(0.3f, {{620, 0.3f}, {1380, 0.12f}}, 0.05f), 1.0f + 0.7f * i, 0.5f);
         for (int i = 0; i < 5; ++i) {
-            params v{{{"vowel", i % 2 ? "o" : "e"}, {"pitch", std::to_string(120 + 30 * i)}, {"length", "0.5"}, {"syllables", "3"}, {"breath", "0.3"}}};
+            params v{{{"vowel", i % 2 ? "o" : "e"},
+                      {"pitch", std::to_string(120 + 30 * i)},
+                      {"length", "0.5"},
+                      {"syllables", "3"},
+                      {"breath", "0.3"}}};
             add(b, voice(seed + 20 + i, v), 0.4f + 1.2f * i, 0.12f);
         }
         return b;
@@ -375,24 +396,30 @@ void normalise(buffer& b, float peak) {
 }
 
 int collect(void* user, unsigned char const* data, opus_int32 length) {
-    static_cast<std::string*>(user)->append(reinterpret_cast<char const*>(data), static_cast<std::size_t>(length));
+    static_cast<std::string*>(user)->append(reinterpret_cast<char const*>(data),
+                                            static_cast<std::size_t>(length));
     return 0;
 }
 
-int finish(void*) { return 0; }
+int finish(void*) {
+    return 0;
+}
 
 std::string encode_opus(buffer const& pcm) {
     std::string out;
     OpusEncCallbacks const callbacks{collect, finish};
-    std::unique_ptr<OggOpusComments, void (*)(OggOpusComments*)> comments(ope_comments_create(), ope_comments_destroy);
+    std::unique_ptr<OggOpusComments, void (*)(OggOpusComments*)> comments(ope_comments_create(),
+                                                                          ope_comments_destroy);
     int error = 0;
     std::unique_ptr<OggOpusEnc, void (*)(OggOpusEnc*)> enc(
-        ope_encoder_create_callbacks(&callbacks, &out, comments.get(), rate, 1, 0, &error), ope_encoder_destroy);
+        ope_encoder_create_callbacks(&callbacks, &out, comments.get(), rate, 1, 0, &error),
+        ope_encoder_destroy);
     if (!enc || error != OPE_OK)
         throw std::runtime_error(std::string("cannot create the Opus encoder: ") + ope_strerror(error));
     // A fixed stream serial number keeps the output the same from build to build.
     if (ope_encoder_ctl(enc.get(), OPE_SET_SERIALNO(0x4B4F5256)) != OPE_OK ||
-        ope_encoder_write_float(enc.get(), pcm.data(), static_cast<int>(pcm.size())) != OPE_OK || ope_encoder_drain(enc.get()) != OPE_OK)
+        ope_encoder_write_float(enc.get(), pcm.data(), static_cast<int>(pcm.size())) != OPE_OK ||
+        ope_encoder_drain(enc.get()) != OPE_OK)
         throw std::runtime_error("Opus encoding failed");
     return out;
 }

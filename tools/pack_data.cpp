@@ -15,8 +15,7 @@ namespace {
 
 std::string read_file(std::filesystem::path const& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
+    if (!in) throw std::runtime_error("cannot read " + path.string());
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -40,8 +39,7 @@ int main(int argc, char** argv) {
         std::filesystem::path const root = argv[1];
         std::vector<std::string> names; // sorted, so the archive does not depend on directory order
         for (auto const& e : std::filesystem::recursive_directory_iterator(root))
-            if (e.is_regular_file())
-                names.push_back(e.path().lexically_relative(root).generic_string());
+            if (e.is_regular_file()) names.push_back(e.path().lexically_relative(root).generic_string());
         std::sort(names.begin(), names.end());
         tavrenk::fs::res_writer writer(1);
         for (auto const& name : names) {
@@ -52,8 +50,7 @@ int main(int argc, char** argv) {
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         std::string const bytes = writer.str();
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
     } catch (std::exception const& e) {
         std::cerr << "pack_data: " << e.what() << '\n';
         return 1;

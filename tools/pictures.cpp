@@ -38,7 +38,8 @@ std::vector<picture_entry> read_catalogue(std::string const& path) {
 }
 
 canvas draw_picture(picture_entry const& e, font const& f) {
-    static char const* const shell[] = {"frame", "selection", "equipped", "spell", "emblem", "title", "sky", "needle", "dial"};
+    static char const* const shell[] = {"frame", "selection", "equipped", "spell", "emblem",
+                                        "title", "sky",       "needle",   "dial"};
     bool is_shell = false;
     for (char const* r : shell)
         is_shell = is_shell || e.routine == r;

@@ -28,7 +28,8 @@ frame_colours frame_set(std::string const& set) {
 // cut into plates by a dark seam every 8 pixels.
 canvas frame_edge(frame_colours const& k) {
     canvas c(8, 8);
-    colour const rows[8] = {k.edge, k.trim, k.body_dark, k.body_light, k.body_light, k.body_dark, k.trim, k.edge};
+    colour const rows[8] = {k.edge,       k.trim,      k.body_dark, k.body_light,
+                            k.body_light, k.body_dark, k.trim,      k.edge};
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             c.at(x, y) = rows[y];
@@ -82,10 +83,8 @@ canvas snapped(canvas c) {
 
 canvas frame_piece(std::string const& set, std::string const& piece) {
     frame_colours const k = frame_set(set);
-    if (piece == "fill")
-        return frame_fill(k, set == "main" ? 43 : 846);
-    if (piece == "h")
-        return frame_edge(k);
+    if (piece == "fill") return frame_fill(k, set == "main" ? 43 : 846);
+    if (piece == "h") return frame_edge(k);
     if (piece == "v") {
         canvas const h = frame_edge(k);
         canvas c(8, 8);
@@ -103,12 +102,18 @@ canvas selection_frame() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             int const d = std::min({x, y, 63 - x, 63 - y});
-            if (d < 3)
-                c.at(x, y) = rows[d];
+            if (d < 3) c.at(x, y) = rows[d];
         }
     // Brighter brackets at the corners.
     for (int i = 0; i < 10; ++i)
-        for (auto [x, y] : {std::pair{i, 0}, {0, i}, {63 - i, 0}, {63, i}, {i, 63}, {0, 63 - i}, {63 - i, 63}, {63, 63 - i}})
+        for (auto [x, y] : {std::pair{i, 0},
+                            {0, i},
+                            {63 - i, 0},
+                            {63, i},
+                            {i, 63},
+                            {0, 63 - i},
+                            {63 - i, 63},
+                            {63, 63 - i}})
             c.at(x, y) = rgb(31, 31, 22);
     return c;
 }
@@ -168,7 +173,11 @@ canvas spell_icon(std::string const& kind) {
         line(c, 23, 8, 8, 23, 1.2f, white);
     } else if (kind == "poison") {
         badge(c, rgb(14, 20, 4));
-        for (auto [x, y, r] : {std::tuple{11.f, 18.f, 6.f}, {20.f, 17.f, 7.f}, {15.f, 11.f, 6.f}, {23.f, 22.f, 4.5f}, {9.f, 23.f, 4.f}})
+        for (auto [x, y, r] : {std::tuple{11.f, 18.f, 6.f},
+                               {20.f, 17.f, 7.f},
+                               {15.f, 11.f, 6.f},
+                               {23.f, 22.f, 4.5f},
+                               {9.f, 23.f, 4.f}})
             fill_ellipse(c, x, y, r, r * 0.9f, rgb(22, 28, 6), {1.25f, 0.7f});
         line(c, 10, 18, 15, 15, 1.5f, rgb(10, 14, 2));
         line(c, 17, 20, 23, 18, 1.5f, rgb(10, 14, 2));
@@ -177,7 +186,8 @@ canvas spell_icon(std::string const& kind) {
         badge(c, rgb(8, 12, 26));
         std::vector<point> zig{{19, 3}, {9, 17}, {15, 17}, {11, 29}, {24, 13}, {17, 13}, {22, 3}};
         fill_polygon(c, zig, rgb(16, 22, 31));
-        std::vector<point> core{{19.5f, 5}, {11.5f, 16}, {16.5f, 16}, {13.5f, 25}, {21.5f, 14}, {15.5f, 14}, {20.5f, 5}};
+        std::vector<point> core{{19.5f, 5},  {11.5f, 16}, {16.5f, 16}, {13.5f, 25},
+                                {21.5f, 14}, {15.5f, 14}, {20.5f, 5}};
         fill_polygon(c, core, white);
     } else if (kind == "fire") {
         badge(c, rgb(26, 10, 2));
@@ -193,13 +203,15 @@ canvas spell_icon(std::string const& kind) {
             line(c, 16, 16, ex, ey, 2.2f, white);
             float const mx = 16 + 7 * std::cos(a), my = 16 + 7 * std::sin(a);
             for (float s : {-1.f, 1.f})
-                line(c, mx, my, mx + 4 * std::cos(a + s * 0.9f), my + 4 * std::sin(a + s * 0.9f), 1.6f, rgb(24, 29, 31));
+                line(c, mx, my, mx + 4 * std::cos(a + s * 0.9f), my + 4 * std::sin(a + s * 0.9f), 1.6f,
+                     rgb(24, 29, 31));
         }
         fill_ellipse(c, 16, 16, 2.5f, 2.5f, rgb(20, 26, 31));
     } else if (kind == "skull") {
         badge(c, rgb(12, 4, 18));
         for (int i = 0; i < 3; ++i)
-            fill_ellipse(c, 24.f - static_cast<float>(i) * 2, 22.f + static_cast<float>(i) * 2, 5.f - static_cast<float>(i), 2, rgb(14, 6, 20));
+            fill_ellipse(c, 24.f - static_cast<float>(i) * 2, 22.f + static_cast<float>(i) * 2,
+                         5.f - static_cast<float>(i), 2, rgb(14, 6, 20));
         fill_ellipse(c, 14, 14, 8, 8, rgb(24, 19, 28), {1.2f, 0.7f});
         fill_rect(c, 10, 18, 18, 25, rgb(21, 16, 25));
         fill_ellipse(c, 11, 14, 2.5f, 3, rgb(1, 0, 2));
@@ -239,12 +251,12 @@ canvas title_layer(std::string const& kind, font const& f) {
         cut(ellipse_points(80, 60, 11, 11, 40));
         fill_ellipse(c, 80, 60, 6, 6, ink);
     } else if (kind == "blades") {
-        line(c, 30, 108, 128, 14, 7, ink);                      // staff
-        fill_ellipse(c, 131, 11, 9, 9, ink);                     // its orb
+        line(c, 30, 108, 128, 14, 7, ink);   // staff
+        fill_ellipse(c, 131, 11, 9, 9, ink); // its orb
         cut(ellipse_points(131, 11, 4, 4, 20));
         fill_polygon(c, {{126, 104}, {133, 98}, {46, 14}, {38, 10}, {40, 18}}, ink); // sword blade
-        line(c, 106, 90, 122, 74, 7, ink);                       // guard
-        line(c, 126, 104, 140, 116, 5, ink);                     // grip
+        line(c, 106, 90, 122, 74, 7, ink);                                           // guard
+        line(c, 126, 104, 140, 116, 5, ink);                                         // grip
         fill_ellipse(c, 142, 117, 4, 4, ink);
     } else if (kind == "word") {
         draw_text(c, f, "KORVANTHINE", 80, 34, 32, [&](float, float) { return ink; });
@@ -268,8 +280,7 @@ canvas final_title(font const& f) {
             colour sky = mix(rgb(2, 1, 6), rgb(9, 3, 14), t);
             float const n = fractal_noise(836, static_cast<float>(x) / 16, static_cast<float>(y) / 16, 20, 3);
             c.at(x, y) = sky * (0.85f + 0.3f * n);
-            if (hash01(8360, x, y) > 0.996f && y < 140)
-                c.at(x, y) = rgb(24, 22, 28);
+            if (hash01(8360, x, y) > 0.996f && y < 140) c.at(x, y) = rgb(24, 22, 28);
         }
     // A glowing portal low in the picture, its light rising into the band.
     float const px = 160, py = 210;
@@ -277,19 +288,21 @@ canvas final_title(font const& f) {
         for (int x = 60; x < 260; ++x) {
             float const dx = (static_cast<float>(x) - px) / 46, dy = (static_cast<float>(y) - py) / 70;
             float const d = std::sqrt(dx * dx + dy * dy);
-            if (d < 2.2f)
-                c.put(x, y, {20, 8, 30, 0.35f * std::max(0.0f, 1 - d / 2.2f)});
+            if (d < 2.2f) c.put(x, y, {20, 8, 30, 0.35f * std::max(0.0f, 1 - d / 2.2f)});
         }
     fill_ellipse(c, px, py, 42, 58, rgb(22, 12, 28));
     fill_ellipse(c, px, py, 36, 52, rgb(30, 24, 31));
     fill_ellipse(c, px, py, 29, 45, rgb(26, 14, 31));
     for (int i = 0; i < 5; ++i)
-        fill_ellipse(c, px, py + 5 * static_cast<float>(i), 23.f - 4 * static_cast<float>(i), 38.f - 5 * static_cast<float>(i),
+        fill_ellipse(c, px, py + 5 * static_cast<float>(i), 23.f - 4 * static_cast<float>(i),
+                     38.f - 5 * static_cast<float>(i),
                      rgb(28.f - static_cast<float>(i), 20.f + 2 * static_cast<float>(i), 31));
     // Ground and rocks in silhouette.
     std::vector<point> ground{{0, 240}, {0, 214}};
     for (int x = 0; x <= 320; x += 8)
-        ground.push_back({static_cast<float>(x), 214 + 8 * fractal_noise(7, static_cast<float>(x) / 24, 0, 14, 2) + (std::abs(x - 160) < 70 ? 8.f : 0.f)});
+        ground.push_back(
+            {static_cast<float>(x), 214 + 8 * fractal_noise(7, static_cast<float>(x) / 24, 0, 14, 2) +
+                                        (std::abs(x - 160) < 70 ? 8.f : 0.f)});
     ground.push_back({320, 240});
     fill_polygon(c, ground, rgb(2, 1, 3));
     // The sorceress before the portal: robe, hood, raised staff.
@@ -303,7 +316,9 @@ canvas final_title(font const& f) {
     line(c, 152, 188, 144, 206, 3, dark);
     // Title lettering at the top, gold fading to red, with a dark outline.
     canvas letters(320, 240);
-    draw_text(letters, f, "KORVANTHINE", 160, -4, 60, [](float v, float) { return mix(rgb(31, 30, 24), rgb(30, 10, 22), std::clamp(v * 1.6f - 0.3f, 0.0f, 1.0f)); });
+    draw_text(letters, f, "KORVANTHINE", 160, -4, 60, [](float v, float) {
+        return mix(rgb(31, 30, 24), rgb(30, 10, 22), std::clamp(v * 1.6f - 0.3f, 0.0f, 1.0f));
+    });
     canvas shadow = letters;
     outline(shadow, rgb(2, 0, 4));
     c.draw(shadow, 2, 3);
@@ -346,8 +361,8 @@ canvas dial() {
     for (int i = 0; i < 16; ++i) {
         float const a = pi / 8 * static_cast<float>(i);
         float const r0 = (i % 4 == 0) ? 17.f : (i % 2 == 0 ? 20.f : 22.f);
-        line(c, 32 + r0 * std::sin(a), 32 - r0 * std::cos(a), 32 + 24 * std::sin(a), 32 - 24 * std::cos(a), i % 2 ? 1.0f : 1.6f,
-             rgb(12, 13, 16));
+        line(c, 32 + r0 * std::sin(a), 32 - r0 * std::cos(a), 32 + 24 * std::sin(a), 32 - 24 * std::cos(a),
+             i % 2 ? 1.0f : 1.6f, rgb(12, 13, 16));
     }
     // The forward mark.
     fill_polygon(c, {{32, 3}, {28, 10}, {36, 10}}, rgb(30, 25, 9));
@@ -359,24 +374,15 @@ canvas dial() {
 
 canvas draw_shell_picture(picture_entry const& e, font const& f) {
     std::string const& r = e.routine;
-    if (r == "frame")
-        return snapped(frame_piece(e.param("set"), e.param("piece")));
-    if (r == "selection")
-        return selection_frame();
-    if (r == "equipped")
-        return snapped(equipped_fill());
-    if (r == "spell")
-        return spell_icon(e.param("kind"));
-    if (r == "emblem")
-        return title_layer(e.param("kind"), f);
-    if (r == "title")
-        return final_title(f);
-    if (r == "sky")
-        return sky();
-    if (r == "needle")
-        return needle();
-    if (r == "dial")
-        return dial();
+    if (r == "frame") return snapped(frame_piece(e.param("set"), e.param("piece")));
+    if (r == "selection") return selection_frame();
+    if (r == "equipped") return snapped(equipped_fill());
+    if (r == "spell") return spell_icon(e.param("kind"));
+    if (r == "emblem") return title_layer(e.param("kind"), f);
+    if (r == "title") return final_title(f);
+    if (r == "sky") return sky();
+    if (r == "needle") return needle();
+    if (r == "dial") return dial();
     throw std::runtime_error("unknown routine: " + r);
 }
 
@@ -399,25 +405,29 @@ namespace tools {
 canvas draw_preview(std::string const& scene, std::string const& title, font const& f) {
     canvas c(640, 480);
     bool const night = scene == "lanterns";
-    colour const top = night ? rgb(1, 2, 7) : rgb(10, 18, 30), bottom = night ? rgb(8, 5, 14) : rgb(28, 24, 22);
+    colour const top = night ? rgb(1, 2, 7) : rgb(10, 18, 30),
+                 bottom = night ? rgb(8, 5, 14) : rgb(28, 24, 22);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            float const n = fractal_noise(night ? 1 : 2, static_cast<float>(x) / 40, static_cast<float>(y) / 25, 16, 3);
+            float const n =
+                fractal_noise(night ? 1 : 2, static_cast<float>(x) / 40, static_cast<float>(y) / 25, 16, 3);
             c.at(x, y) = mix(top, bottom, static_cast<float>(y) / 479) * (0.9f + 0.2f * n);
-            if (night && y < 260 && hash01(31, x, y) > 0.997f)
-                c.at(x, y) = rgb(26, 26, 30);
+            if (night && y < 260 && hash01(31, x, y) > 0.997f) c.at(x, y) = rgb(26, 26, 30);
         }
     if (night) {
         // Rooftops of a town with lit windows and hanging lanterns.
         for (int i = 0; i < 11; ++i) {
-            float const x0 = static_cast<float>(i) * 60 - 10, w = 50 + 20 * hash01(5, i), h = 90 + 90 * hash01(6, i);
+            float const x0 = static_cast<float>(i) * 60 - 10, w = 50 + 20 * hash01(5, i),
+                        h = 90 + 90 * hash01(6, i);
             float const base = 420;
             fill_rect(c, x0, base - h, x0 + w, 480, rgb(3, 2, 6));
-            fill_polygon(c, {{x0 - 6, base - h}, {x0 + w / 2, base - h - 34}, {x0 + w + 6, base - h}}, rgb(4, 2, 7));
+            fill_polygon(c, {{x0 - 6, base - h}, {x0 + w / 2, base - h - 34}, {x0 + w + 6, base - h}},
+                         rgb(4, 2, 7));
             for (int wy = 0; wy < 3; ++wy)
                 for (int wx = 0; wx < 2; ++wx)
                     if (hash01(7, i * 8 + wy, wx) > 0.4f)
-                        fill_rect(c, x0 + 10 + wx * 20, base - h + 20 + wy * 30, x0 + 18 + wx * 20, base - h + 32 + wy * 30, rgb(30, 22, 8));
+                        fill_rect(c, x0 + 10 + wx * 20, base - h + 20 + wy * 30, x0 + 18 + wx * 20,
+                                  base - h + 32 + wy * 30, rgb(30, 22, 8));
         }
         for (int i = 0; i < 9; ++i) {
             float const x = 40 + static_cast<float>(i) * 70, y = 300 + 30 * std::sin(static_cast<float>(i));
@@ -428,20 +438,29 @@ canvas draw_preview(std::string const& scene, std::string const& title, font con
     } else {
         // Floating islands with a forge's fire and rising sparks.
         for (int i = 0; i < 4; ++i) {
-            float const cx = 90 + static_cast<float>(i) * 150, cy = 300 - 60 * hash01(9, i), w = 70 + 30 * hash01(10, i);
-            fill_polygon(c, {{cx - w, cy}, {cx + w, cy}, {cx + w * 0.4f, cy + 50}, {cx, cy + 90}, {cx - w * 0.5f, cy + 45}}, rgb(12, 9, 7),
-                         {1.2f, 0.6f});
+            float const cx = 90 + static_cast<float>(i) * 150, cy = 300 - 60 * hash01(9, i),
+                        w = 70 + 30 * hash01(10, i);
+            fill_polygon(c,
+                         {{cx - w, cy},
+                          {cx + w, cy},
+                          {cx + w * 0.4f, cy + 50},
+                          {cx, cy + 90},
+                          {cx - w * 0.5f, cy + 45}},
+                         rgb(12, 9, 7), {1.2f, 0.6f});
             fill_rect(c, cx - w, cy - 6, cx + w, cy + 2, rgb(8, 18, 6));
         }
         fill_rect(c, 380, 210, 440, 250, rgb(8, 6, 6));
         fill_ellipse(c, 410, 236, 12, 8, rgb(31, 16, 2));
         for (int i = 0; i < 30; ++i)
-            fill_rect(c, 400 + 40 * hash01(11, i), 120 + 100 * hash01(12, i), 402 + 40 * hash01(11, i), 122 + 100 * hash01(12, i), rgb(31, 24, 6));
+            fill_rect(c, 400 + 40 * hash01(11, i), 120 + 100 * hash01(12, i), 402 + 40 * hash01(11, i),
+                      122 + 100 * hash01(12, i), rgb(31, 24, 6));
     }
     fill_rect(c, 0, 0, 640, 44, colour{0, 0, 0, 0.7f});
     fill_rect(c, 0, 436, 640, 480, colour{0, 0, 0, 0.7f});
     canvas letters(640, 480);
-    draw_text(letters, f, title, 320, 150, 128, [&](float v, float) { return mix(rgb(31, 28, 16), night ? rgb(28, 12, 4) : rgb(10, 18, 30), v); });
+    draw_text(letters, f, title, 320, 150, 128, [&](float v, float) {
+        return mix(rgb(31, 28, 16), night ? rgb(28, 12, 4) : rgb(10, 18, 30), v);
+    });
     canvas shadow = letters;
     outline(shadow, rgb(1, 1, 2));
     outline(shadow, rgb(1, 1, 2));

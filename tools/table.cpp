@@ -8,14 +8,12 @@ namespace tools {
 
 std::vector<table_row> read_table(std::string const& path, std::size_t columns) {
     std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
+    if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<table_row> rows;
     int line_number = 0;
     for (std::string line; std::getline(in, line);) {
         ++line_number;
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         table_row row{line_number, {}};
         std::istringstream s(line);
         for (std::string field; std::getline(s, field, '\t');)
@@ -33,8 +31,7 @@ std::map<std::string, std::string> parse_settings(std::string const& text, std::
     std::istringstream s(text);
     for (std::string item; s >> item;) {
         auto const eq = item.find('=');
-        if (eq == std::string::npos)
-            throw std::runtime_error(where + ": bad setting " + item);
+        if (eq == std::string::npos) throw std::runtime_error(where + ": bad setting " + item);
         settings[item.substr(0, eq)] = item.substr(eq + 1);
     }
     return settings;

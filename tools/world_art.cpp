@@ -50,7 +50,9 @@ struct figure_style {
     bool beard = false, wings = false, shield = false;
 };
 
-colour darker(colour c) { return c * 0.55f; }
+colour darker(colour c) {
+    return c * 0.55f;
+}
 
 void draw_weapon(pen const& p, figure_style const& s, point hand, point dir) {
     float const len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
@@ -61,19 +63,26 @@ void draw_weapon(pen const& p, figure_style const& s, point hand, point dir) {
     if (s.gear == "sword" || s.gear == "scimitar") {
         point const tip = along(0.42f);
         if (s.gear == "scimitar")
-            p.poly({along(0.06f), {tip.x + n.x * 0.08f, tip.y + n.y * 0.08f}, {along(0.3f).x + n.x * 0.05f, along(0.3f).y + n.y * 0.05f}}, steel);
+            p.poly({along(0.06f),
+                    {tip.x + n.x * 0.08f, tip.y + n.y * 0.08f},
+                    {along(0.3f).x + n.x * 0.05f, along(0.3f).y + n.y * 0.05f}},
+                   steel);
         else
             p.seg(along(0.05f).x, along(0.05f).y, tip.x, tip.y, 0.04f, steel);
-        p.seg(along(0.05f).x - n.x * 0.07f, along(0.05f).y - n.y * 0.07f, along(0.05f).x + n.x * 0.07f, along(0.05f).y + n.y * 0.07f, 0.03f, gold);
+        p.seg(along(0.05f).x - n.x * 0.07f, along(0.05f).y - n.y * 0.07f, along(0.05f).x + n.x * 0.07f,
+              along(0.05f).y + n.y * 0.07f, 0.03f, gold);
     } else if (s.gear == "axe" || s.gear == "hammer") {
         point const end = along(0.42f);
         p.seg(hand.x - dir.x * 0.06f, hand.y - dir.y * 0.06f, end.x, end.y, 0.035f, wood);
         if (s.gear == "axe")
-            p.poly({{end.x, end.y}, {end.x - n.x * 0.2f + dir.x * 0.06f, end.y - n.y * 0.2f + dir.y * 0.06f},
-                    {end.x - n.x * 0.2f - dir.x * 0.14f, end.y - n.y * 0.2f - dir.y * 0.14f}, along(0.3f)},
+            p.poly({{end.x, end.y},
+                    {end.x - n.x * 0.2f + dir.x * 0.06f, end.y - n.y * 0.2f + dir.y * 0.06f},
+                    {end.x - n.x * 0.2f - dir.x * 0.14f, end.y - n.y * 0.2f - dir.y * 0.14f},
+                    along(0.3f)},
                    steel);
         else
-            p.poly({{end.x - n.x * 0.1f, end.y - n.y * 0.1f}, {end.x + n.x * 0.1f, end.y + n.y * 0.1f},
+            p.poly({{end.x - n.x * 0.1f, end.y - n.y * 0.1f},
+                    {end.x + n.x * 0.1f, end.y + n.y * 0.1f},
                     {end.x + n.x * 0.1f - dir.x * 0.1f, end.y + n.y * 0.1f - dir.y * 0.1f},
                     {end.x - n.x * 0.1f - dir.x * 0.1f, end.y - n.y * 0.1f - dir.y * 0.1f}},
                    palette("iron") * 1.3f);
@@ -105,49 +114,69 @@ void draw_weapon(pen const& p, figure_style const& s, point hand, point dir) {
 void draw_head(pen const& p, figure_style const& s, float hx, float hy) {
     float const r = 0.085f;
     colour const eye = s.skin.r + s.skin.g + s.skin.b < 30 ? palette("ice") : rgb(2, 1, 1);
-    if (s.head == "hood")
-        p.ellipse(hx, hy + 0.01f, r * 1.45f, r * 1.5f, s.body * 0.9f);
+    if (s.head == "hood") p.ellipse(hx, hy + 0.01f, r * 1.45f, r * 1.5f, s.body * 0.9f);
     p.ellipse(hx, hy, r, r * 1.12f, s.skin);
     if (s.beard)
-        p.poly({{hx - r, hy - 0.01f}, {hx + r, hy - 0.01f}, {hx, hy - 0.19f}}, s.shape == "robed" && s.head == "hat" ? palette("white") : palette("fur") * 0.8f);
+        p.poly({{hx - r, hy - 0.01f}, {hx + r, hy - 0.01f}, {hx, hy - 0.19f}},
+               s.shape == "robed" && s.head == "hat" ? palette("white") : palette("fur") * 0.8f);
     p.ellipse(hx - 0.032f, hy + 0.01f, 0.014f, 0.014f, eye, {1, 1});
     p.ellipse(hx + 0.032f, hy + 0.01f, 0.014f, 0.014f, eye, {1, 1});
     colour const gold = palette("gold");
     if (s.head == "helm") {
         p.poly(ellipse_points(hx, hy + 0.02f, r * 1.1f, r * 1.1f, 20), s.accent * 1.2f);
-        p.poly({{hx - r * 1.15f, hy + 0.02f}, {hx + r * 1.15f, hy + 0.02f}, {hx + r * 1.15f, hy + 0.035f}, {hx - r * 1.15f, hy + 0.035f}}, s.accent);
+        p.poly({{hx - r * 1.15f, hy + 0.02f},
+                {hx + r * 1.15f, hy + 0.02f},
+                {hx + r * 1.15f, hy + 0.035f},
+                {hx - r * 1.15f, hy + 0.035f}},
+               s.accent);
         p.ellipse(hx - 0.032f, hy - 0.005f, 0.014f, 0.014f, eye, {1, 1});
         p.ellipse(hx + 0.032f, hy - 0.005f, 0.014f, 0.014f, eye, {1, 1});
     } else if (s.head == "crown") {
-        p.poly({{hx - r, hy + 0.06f}, {hx - r, hy + 0.14f}, {hx - r / 2, hy + 0.1f}, {hx, hy + 0.16f}, {hx + r / 2, hy + 0.1f}, {hx + r, hy + 0.14f}, {hx + r, hy + 0.06f}}, gold);
+        p.poly({{hx - r, hy + 0.06f},
+                {hx - r, hy + 0.14f},
+                {hx - r / 2, hy + 0.1f},
+                {hx, hy + 0.16f},
+                {hx + r / 2, hy + 0.1f},
+                {hx + r, hy + 0.14f},
+                {hx + r, hy + 0.06f}},
+               gold);
     } else if (s.head == "turban") {
         p.ellipse(hx, hy + 0.07f, r * 1.2f, r * 0.75f, palette("white"));
         p.ellipse(hx, hy + 0.08f, 0.02f, 0.02f, s.accent * 1.2f);
     } else if (s.head == "hat" || s.head == "pointed") {
         float const tall = s.head == "pointed" ? 0.32f : 0.2f;
         colour const col = s.head == "pointed" ? palette("red") : s.body;
-        p.poly({{hx - r * 1.6f, hy + 0.06f}, {hx + r * 1.6f, hy + 0.06f}, {hx + 0.01f, hy + 0.06f + tall}}, col);
+        p.poly({{hx - r * 1.6f, hy + 0.06f}, {hx + r * 1.6f, hy + 0.06f}, {hx + 0.01f, hy + 0.06f + tall}},
+               col);
     } else if (s.head == "mitre") {
-        p.poly({{hx - r, hy + 0.06f}, {hx + r, hy + 0.06f}, {hx + r * 0.8f, hy + 0.2f}, {hx, hy + 0.26f}, {hx - r * 0.8f, hy + 0.2f}}, palette("white"));
+        p.poly({{hx - r, hy + 0.06f},
+                {hx + r, hy + 0.06f},
+                {hx + r * 0.8f, hy + 0.2f},
+                {hx, hy + 0.26f},
+                {hx - r * 0.8f, hy + 0.2f}},
+               palette("white"));
         p.seg(hx, hy + 0.07f, hx, hy + 0.24f, 0.025f, gold);
     } else if (s.head == "halo") {
         p.seg(hx - 0.09f, hy + 0.15f, hx + 0.09f, hy + 0.15f, 0.03f, gold * 1.1f);
     } else if (s.head == "horns") {
-        p.poly({{hx - r, hy + 0.05f}, {hx - r * 2.2f, hy + 0.16f}, {hx - r * 0.6f, hy + 0.08f}}, palette("bone"));
-        p.poly({{hx + r, hy + 0.05f}, {hx + r * 2.2f, hy + 0.16f}, {hx + r * 0.6f, hy + 0.08f}}, palette("bone"));
+        p.poly({{hx - r, hy + 0.05f}, {hx - r * 2.2f, hy + 0.16f}, {hx - r * 0.6f, hy + 0.08f}},
+               palette("bone"));
+        p.poly({{hx + r, hy + 0.05f}, {hx + r * 2.2f, hy + 0.16f}, {hx + r * 0.6f, hy + 0.08f}},
+               palette("bone"));
     } else if (s.head == "spikes") {
         for (int i = -2; i <= 2; ++i)
-            p.poly({{hx + i * 0.03f - 0.02f, hy + 0.07f}, {hx + i * 0.045f, hy + 0.17f - std::abs(i) * 0.02f}, {hx + i * 0.03f + 0.02f, hy + 0.07f}}, s.accent);
+            p.poly({{hx + i * 0.03f - 0.02f, hy + 0.07f},
+                    {hx + i * 0.045f, hy + 0.17f - std::abs(i) * 0.02f},
+                    {hx + i * 0.03f + 0.02f, hy + 0.07f}},
+                   s.accent);
     }
 }
 
 void draw_humanoid(pen const& p, figure_style const& s) {
     bool const robed = s.shape == "robed" || s.shape == "spectre";
     float sway = 0, lift = 0;
-    if (s.pose == "walk")
-        sway = s.phase > 0.5f ? 1 : -1;
-    if (s.pose == "kneel")
-        lift = -0.22f;
+    if (s.pose == "walk") sway = s.phase > 0.5f ? 1 : -1;
+    if (s.pose == "kneel") lift = -0.22f;
     float const shoulder_y = 0.77f + lift, hip_y = 0.47f + lift;
     // Hands: the weapon hand is on the viewer's left.
     point left_hand{-0.25f, 0.48f + lift + 0.04f * sway}, right_hand{0.25f, 0.48f + lift - 0.04f * sway};
@@ -163,10 +192,14 @@ void draw_humanoid(pen const& p, figure_style const& s) {
         colour const w = s.shape == "sprite" ? s.accent * 1.2f : palette("white");
         for (float side : {-1.f, 1.f}) {
             float const flap = s.pose == "walk" ? (s.phase > 0.5f ? 0.12f : -0.08f) : 0;
-            p.poly({{side * 0.08f, shoulder_y}, {side * 0.5f, shoulder_y + 0.25f + flap}, {side * 0.46f, shoulder_y - 0.1f + flap}, {side * 0.3f, 0.3f + lift}},
+            p.poly({{side * 0.08f, shoulder_y},
+                    {side * 0.5f, shoulder_y + 0.25f + flap},
+                    {side * 0.46f, shoulder_y - 0.1f + flap},
+                    {side * 0.3f, 0.3f + lift}},
                    w, {1.2f, 0.8f});
             for (int i = 1; i < 4; ++i)
-                p.seg(side * 0.1f, shoulder_y - 0.02f, side * (0.2f + 0.09f * i), 0.35f + 0.12f * i + flap * i / 3, 0.012f, w * 0.75f);
+                p.seg(side * 0.1f, shoulder_y - 0.02f, side * (0.2f + 0.09f * i),
+                      0.35f + 0.12f * i + flap * i / 3, 0.012f, w * 0.75f);
         }
     }
     // Legs or robe.
@@ -174,15 +207,15 @@ void draw_humanoid(pen const& p, figure_style const& s) {
         std::vector<point> robe{{-0.15f, shoulder_y}, {0.15f, shoulder_y}};
         if (s.shape == "spectre") {
             for (int i = 0; i <= 8; ++i)
-                robe.push_back({0.26f - 0.065f * i, (i % 2 ? 0.22f : 0.08f) + 0.1f * std::abs(4 - i) / 4 * 0.5f});
+                robe.push_back(
+                    {0.26f - 0.065f * i, (i % 2 ? 0.22f : 0.08f) + 0.1f * std::abs(4 - i) / 4 * 0.5f});
         } else {
             robe.push_back({0.25f + 0.03f * sway, 0.01f});
             robe.push_back({-0.25f + 0.03f * sway, 0.01f});
         }
         p.poly(robe, s.body);
         p.seg(-0.13f, hip_y + 0.02f, 0.13f, hip_y + 0.02f, 0.04f, s.accent);
-        if (s.shape == "robed")
-            p.seg(0, shoulder_y - 0.02f, 0, 0.02f, 0.03f, s.accent * 0.8f);
+        if (s.shape == "robed") p.seg(0, shoulder_y - 0.02f, 0, 0.02f, 0.03f, s.accent * 0.8f);
     } else {
         colour const legs = darker(s.body) * 1.2f;
         float const stride = 0.06f * sway;
@@ -196,7 +229,8 @@ void draw_humanoid(pen const& p, figure_style const& s) {
         }
         p.ellipse(-0.11f - stride, 0.03f, 0.06f, 0.03f, darker(s.accent));
         p.ellipse(0.11f - stride, 0.03f, 0.06f, 0.03f, darker(s.accent));
-        p.poly({{-0.17f, shoulder_y}, {0.17f, shoulder_y}, {0.13f, hip_y - 0.04f}, {-0.13f, hip_y - 0.04f}}, s.body);
+        p.poly({{-0.17f, shoulder_y}, {0.17f, shoulder_y}, {0.13f, hip_y - 0.04f}, {-0.13f, hip_y - 0.04f}},
+               s.body);
         p.seg(-0.13f, hip_y, 0.13f, hip_y, 0.04f, s.accent);
     }
     // Arms.
@@ -206,12 +240,16 @@ void draw_humanoid(pen const& p, figure_style const& s) {
     p.ellipse(left_hand.x, left_hand.y, 0.04f, 0.04f, s.skin);
     p.ellipse(right_hand.x, right_hand.y, 0.04f, 0.04f, s.skin);
     if (s.shield)
-        p.poly({{0.16f, 0.72f + lift}, {0.36f, 0.72f + lift}, {0.36f, 0.55f + lift}, {0.26f, 0.4f + lift}, {0.16f, 0.55f + lift}}, s.accent, {1.3f, 0.6f});
+        p.poly({{0.16f, 0.72f + lift},
+                {0.36f, 0.72f + lift},
+                {0.36f, 0.55f + lift},
+                {0.26f, 0.4f + lift},
+                {0.16f, 0.55f + lift}},
+               s.accent, {1.3f, 0.6f});
     draw_head(p, s, 0, shoulder_y + 0.11f);
     if (s.gear != "none" && !s.gear.empty()) {
         point dir{left_hand.x + 0.17f, left_hand.y - shoulder_y};
-        if (s.pose != "attack")
-            dir = {-0.25f, 1};
+        if (s.pose != "attack") dir = {-0.25f, 1};
         draw_weapon(p, s, left_hand, dir);
     }
 }
@@ -221,13 +259,22 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
     float const ph = s.phase;
     bool const dead = s.pose == "dead";
     if (s.shape == "blob") {
-        float const squash = dead ? 0.25f : s.pose == "die" ? 1 - 0.7f * ph : s.pose == "attack" ? 1 + 0.3f * std::sin(ph * pi) : 1;
+        float const squash = dead                 ? 0.25f
+                             : s.pose == "die"    ? 1 - 0.7f * ph
+                             : s.pose == "attack" ? 1 + 0.3f * std::sin(ph * pi)
+                                                  : 1;
         float const h = 0.5f * squash;
-        p.poly({{-0.5f, 0}, {-0.48f, h * 0.5f}, {-0.3f, h * 0.9f}, {0, h}, {0.3f, h * 0.9f}, {0.48f, h * 0.5f}, {0.5f, 0}}, b, {1.35f, 0.7f});
+        p.poly({{-0.5f, 0},
+                {-0.48f, h * 0.5f},
+                {-0.3f, h * 0.9f},
+                {0, h},
+                {0.3f, h * 0.9f},
+                {0.48f, h * 0.5f},
+                {0.5f, 0}},
+               b, {1.35f, 0.7f});
         bool const dark = b.r + b.g + b.b < 20;
         p.ellipse(-0.2f, h * 0.7f, 0.08f, 0.05f * squash + 0.01f, dark ? a : b * 1.5f, {1, 1});
-        if (dark)
-            p.seg(-0.35f, h * 0.35f, -0.1f, h * 0.85f, 0.03f, a * 0.8f);
+        if (dark) p.seg(-0.35f, h * 0.35f, -0.1f, h * 0.85f, 0.03f, a * 0.8f);
         if (!dead) {
             p.ellipse(-0.12f, h * 0.55f, 0.05f, 0.06f, a, {1, 1});
             p.ellipse(0.12f, h * 0.55f, 0.05f, 0.06f, a, {1, 1});
@@ -242,7 +289,8 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
         float const step = s.pose == "walk" ? (ph > 0.5f ? 0.05f : -0.05f) : 0;
         for (float side : {-1.f, 1.f})
             for (int i = 0; i < 3; ++i)
-                p.seg(side * 0.3f, 0.45f - i * 0.12f, side * (0.52f + step * (i % 2 ? 1 : -1)), 0.02f, 0.05f, darker(b));
+                p.seg(side * 0.3f, 0.45f - i * 0.12f, side * (0.52f + step * (i % 2 ? 1 : -1)), 0.02f, 0.05f,
+                      darker(b));
         p.ellipse(0, 0.55f, 0.42f, 0.45f, b, {1.4f, 0.6f});
         if (s.shape == "bug")
             for (int i = -2; i <= 2; ++i) {
@@ -259,20 +307,30 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
         p.ellipse(0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
     } else if (s.shape == "ray") {
         float const flap = s.pose == "walk" || s.pose == "stand" ? (ph > 0.5f ? 0.12f : -0.06f) : 0;
-        p.poly({{0, 0.68f}, {-0.5f, 0.5f + flap}, {-0.18f, 0.42f}, {0, 0.3f}, {0.18f, 0.42f}, {0.5f, 0.5f + flap}}, b, {1.3f, 0.6f});
+        p.poly({{0, 0.68f},
+                {-0.5f, 0.5f + flap},
+                {-0.18f, 0.42f},
+                {0, 0.3f},
+                {0.18f, 0.42f},
+                {0.5f, 0.5f + flap}},
+               b, {1.3f, 0.6f});
         p.seg(0, 0.32f, 0, s.pose == "attack" ? 0.02f + 0.1f * ph : 0.05f, 0.025f, darker(b));
         p.seg(-0.45f, 0.5f + flap, 0.45f, 0.5f + flap, 0.01f, a);
         p.ellipse(-0.07f, 0.55f, 0.025f, 0.025f, a, {1, 1});
         p.ellipse(0.07f, 0.55f, 0.025f, 0.025f, a, {1, 1});
     } else if (s.shape == "flame" || s.shape == "whirl") {
         for (int i = 0; i < 6; ++i) {
-            float const y = 0.1f + i * 0.15f, w = s.shape == "whirl" ? 0.12f + i * 0.055f : 0.3f - std::abs(i - 2.5f) * 0.05f;
+            float const y = 0.1f + i * 0.15f,
+                        w = s.shape == "whirl" ? 0.12f + i * 0.055f : 0.3f - std::abs(i - 2.5f) * 0.05f;
             float const off = 0.04f * std::sin(i * 1.7f + ph * 6);
             p.ellipse(off, y, w, 0.09f, mix(b, a, i / 6.0f), {1.3f, 0.8f});
         }
         if (s.shape == "flame") {
             for (int i = -2; i <= 2; ++i)
-                p.poly({{i * 0.1f - 0.06f, 0.85f}, {i * 0.1f + 0.02f * std::sin(ph * 9 + i), 1.0f - std::abs(i) * 0.07f}, {i * 0.1f + 0.06f, 0.85f}}, a);
+                p.poly({{i * 0.1f - 0.06f, 0.85f},
+                        {i * 0.1f + 0.02f * std::sin(ph * 9 + i), 1.0f - std::abs(i) * 0.07f},
+                        {i * 0.1f + 0.06f, 0.85f}},
+                       a);
             p.ellipse(0, 0.5f, 0.12f, 0.3f, palette("yellow") * 1.1f, {1.1f, 0.9f});
         }
         p.ellipse(-0.06f, 0.72f, 0.03f, 0.02f, rgb(2, 2, 3), {1, 1});
@@ -280,13 +338,15 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
     } else if (s.shape == "orb" || s.shape == "puff") {
         float const r = s.pose == "die" ? 0.38f * (1 - 0.5f * ph) : 0.38f;
         if (s.shape == "orb") {
-            p.poly([&] {
-                std::vector<point> st;
-                for (int i = 0; i < 24; ++i)
-                    st.push_back({0.5f * (i % 2 ? r * 1.05f : r * 1.3f) / 0.5f * std::cos(i * pi / 12), 0.5f + (i % 2 ? r * 1.05f : r * 1.3f) * std::sin(i * pi / 12)});
-                return st;
-            }(),
-                   a, {1, 1});
+            p.poly(
+                [&] {
+                    std::vector<point> st;
+                    for (int i = 0; i < 24; ++i)
+                        st.push_back({0.5f * (i % 2 ? r * 1.05f : r * 1.3f) / 0.5f * std::cos(i * pi / 12),
+                                      0.5f + (i % 2 ? r * 1.05f : r * 1.3f) * std::sin(i * pi / 12)});
+                    return st;
+                }(),
+                a, {1, 1});
             p.ellipse(0, 0.5f, r, r, b, {1.1f, 0.85f});
             p.ellipse(0, 0.5f, r * 0.55f, r * 0.55f, rgb(31, 31, 28), {1, 1});
             if (s.pose == "attack") {
@@ -301,10 +361,14 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
         } else {
             p.ellipse(0, 0.5f, r, r, b, {1.4f, 0.6f});
             for (int i = 0; i < 7; ++i)
-                p.ellipse(std::cos(i * 2.4f) * r * 0.6f, 0.5f + std::sin(i * 2.4f) * r * 0.6f, 0.045f, 0.045f, darker(a), {1, 1});
+                p.ellipse(std::cos(i * 2.4f) * r * 0.6f, 0.5f + std::sin(i * 2.4f) * r * 0.6f, 0.045f, 0.045f,
+                          darker(a), {1, 1});
         }
     } else if (s.shape == "hulk") {
-        for (auto [x, y, rx, ry] : {std::tuple{0.f, 0.3f, 0.42f, 0.3f}, {-0.18f, 0.62f, 0.26f, 0.24f}, {0.16f, 0.64f, 0.27f, 0.24f}, {0.f, 0.82f, 0.2f, 0.16f}})
+        for (auto [x, y, rx, ry] : {std::tuple{0.f, 0.3f, 0.42f, 0.3f},
+                                    {-0.18f, 0.62f, 0.26f, 0.24f},
+                                    {0.16f, 0.64f, 0.27f, 0.24f},
+                                    {0.f, 0.82f, 0.2f, 0.16f}})
             p.ellipse(x, y, rx, ry, b, {1.3f, 0.6f});
         float const reach = s.pose == "attack" ? 0.2f * std::sin(ph * pi) : 0;
         p.seg(-0.35f, 0.65f, -0.46f - reach, 0.2f + reach, 0.11f, b * 0.9f);
@@ -315,7 +379,8 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
         p.ellipse(0.07f, 0.8f, 0.035f, 0.025f, palette("yellow"), {1, 1});
     } else if (s.shape == "dragon") {
         for (float side : {-1.f, 1.f})
-            p.poly({{side * 0.15f, 0.55f}, {side * 0.5f, 0.95f}, {side * 0.48f, 0.5f}, {side * 0.3f, 0.35f}}, a * 0.7f);
+            p.poly({{side * 0.15f, 0.55f}, {side * 0.5f, 0.95f}, {side * 0.48f, 0.5f}, {side * 0.3f, 0.35f}},
+                   a * 0.7f);
         p.poly({{-0.32f, 0}, {0.32f, 0}, {0.16f, 0.45f}, {-0.16f, 0.45f}}, b);
         p.ellipse(0, 0.62f, 0.2f, 0.2f, b);
         p.poly({{-0.12f, 0.5f}, {0.12f, 0.5f}, {0.07f, 0.3f}, {-0.07f, 0.3f}}, b * 1.15f);
@@ -342,8 +407,7 @@ figure_style figure_from(picture_entry const& e) {
     s.beard = e.param("beard") == "1";
     s.wings = e.param("wings") == "1" || s.shape == "sprite";
     s.shield = e.param("shield") == "1";
-    if (s.pose == "statue")
-        s.skin = s.body = s.accent = palette("stone") * 1.2f;
+    if (s.pose == "statue") s.skin = s.body = s.accent = palette("stone") * 1.2f;
     return s;
 }
 
@@ -351,19 +415,19 @@ canvas figure(picture_entry const& e) {
     figure_style s = figure_from(e);
     int const size = e.width;
     canvas c(size, size);
-    bool const flier = s.shape == "ray" || s.shape == "sprite" || s.shape == "orb" || s.shape == "puff" || s.shape == "spectre" || s.shape == "whirl";
+    bool const flier = s.shape == "ray" || s.shape == "sprite" || s.shape == "orb" || s.shape == "puff" ||
+                       s.shape == "spectre" || s.shape == "whirl";
     bool const lying = s.pose == "dead";
     float const scale = size * std::min(s.height, 1.0f) * (s.pose == "statue" ? 0.78f : 1.0f);
     float base = size - 2.0f;
-    if (flier && !lying)
-        base = size / 2.0f + scale / 2 - (s.shape == "spectre" ? size * 0.02f : 0);
-    if (s.pose == "statue")
-        base = size - size * 0.16f;
+    if (flier && !lying) base = size / 2.0f + scale / 2 - (s.shape == "spectre" ? size * 0.02f : 0);
+    if (s.pose == "statue") base = size - size * 0.16f;
     pen p{c, size / 2.0f, base, scale};
     if (lying || s.pose == "die") {
         float const t = lying ? 1 : s.phase;
-        bool const flat_shape = s.shape == "blob" || s.shape == "beetle" || s.shape == "bug" || s.shape == "orb" || s.shape == "puff" ||
-                                s.shape == "flame" || s.shape == "whirl";
+        bool const flat_shape = s.shape == "blob" || s.shape == "beetle" || s.shape == "bug" ||
+                                s.shape == "orb" || s.shape == "puff" || s.shape == "flame" ||
+                                s.shape == "whirl";
         if (!flat_shape) {
             p.angle = t * 88 * deg;
             p.cx -= std::sin(p.angle) * scale * 0.45f;
@@ -390,15 +454,16 @@ canvas figure(picture_entry const& e) {
     if (!bright) {
         colour const ink = rgb(1, 1, 2);
         outline(c, ink);
-        if (size >= 128)
-            outline(c, ink);
+        if (size >= 128) outline(c, ink);
     }
     return c;
 }
 
 // --- textures -----------------------------------------------------------------
 
-colour material_colour(std::string const& m) { return palette(m); }
+colour material_colour(std::string const& m) {
+    return palette(m);
+}
 
 // Layout of blocks on a 64x64 tile: returns the block's id (for its tint) and
 // whether (x, y) lies on mortar.
@@ -414,11 +479,13 @@ block_cell layout_cell(std::string const& layout, int x, int y) {
         int const row = y / h, off = (row % 2) * (w / 2);
         int const col = ((x + off) % 64) / w;
         int const lx = (x + off) % w, ly = y % h;
-        return {row * 8 + col, lx == 0 || ly == 0, lx == 1 || ly == 1 ? -1.f : (lx == w - 1 || ly == h - 1 ? 1.f : 0.f)};
+        return {row * 8 + col, lx == 0 || ly == 0,
+                lx == 1 || ly == 1 ? -1.f : (lx == w - 1 || ly == h - 1 ? 1.f : 0.f)};
     }
     if (layout == "slabs") {
         int const lx = x % 32, ly = y % 32;
-        return {(y / 32) * 2 + x / 32, lx == 0 || ly == 0, lx == 1 || ly == 1 ? -1.f : (lx == 31 || ly == 31 ? 1.f : 0.f)};
+        return {(y / 32) * 2 + x / 32, lx == 0 || ly == 0,
+                lx == 1 || ly == 1 ? -1.f : (lx == 31 || ly == 31 ? 1.f : 0.f)};
     }
     if (layout == "planks") {
         int const lx = x % 8;
@@ -427,20 +494,20 @@ block_cell layout_cell(std::string const& layout, int x, int y) {
     return {0, false, 0};
 }
 
-void texture_surface(canvas& c, std::string const& material, std::string const& layout, std::uint32_t seed, bool wall) {
-    colour const base = material == "lava" ? rgb(6, 3, 2) : material == "water" ? palette("water") : material_colour(material);
+void texture_surface(canvas& c, std::string const& material, std::string const& layout, std::uint32_t seed,
+                     bool wall) {
+    colour const base = material == "lava"    ? rgb(6, 3, 2)
+                        : material == "water" ? palette("water")
+                                              : material_colour(material);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             block_cell const b = layout_cell(layout, x, y);
             float const n = fractal_noise(seed, x / 8.0f, y / 8.0f, 8, 3);
             float k = 0.8f + 0.35f * n + 0.12f * (hash01(seed, b.id) - 0.5f);
-            if (layout == "planks")
-                k += 0.1f * std::sin(y * 0.4f + hash01(seed, b.id) * 6) * 0.5f;
-            if (b.mortar)
-                k *= 0.45f;
+            if (layout == "planks") k += 0.1f * std::sin(y * 0.4f + hash01(seed, b.id) * 6) * 0.5f;
+            if (b.mortar) k *= 0.45f;
             k -= 0.15f * b.edge;
-            if (wall)
-                k *= y > 56 ? 0.8f : (y < 8 ? 1.08f : 1.0f);
+            if (wall) k *= y > 56 ? 0.8f : (y < 8 ? 1.08f : 1.0f);
             colour col = base * k;
             if (material == "lava") {
                 float const crack = fractal_noise(seed + 9, x / 10.0f, y / 10.0f, 6, 2);
@@ -460,8 +527,7 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
         fill_rect(c, 22, 54, 42, 63, m, {1.2f, 0.6f});
         fill_rect(c, 25, 8, 39, 55, m * 1.05f, {1.3f, 0.6f});
         fill_rect(c, 21, 4, 43, 10, m, {1.2f, 0.6f});
-        if (what == "statue")
-            fill_ellipse(c, 32, 16, 6, 7, m * 1.1f, {1.3f, 0.6f});
+        if (what == "statue") fill_ellipse(c, 32, 16, 6, 7, m * 1.1f, {1.3f, 0.6f});
         if (what == "totem")
             for (int i = 0; i < 3; ++i) {
                 fill_ellipse(c, 29, 18 + i * 14, 2, 2, dark);
@@ -480,14 +546,13 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
     } else if (what == "well" || what == "fountain" || what == "altar" || what == "table") {
         fill_rect(c, 12, 40, 52, 63, m, {1.3f, 0.6f});
         fill_rect(c, 10, 38, 54, 42, m * 1.2f);
-        if (what == "fountain")
-            fill_rect(c, 30, 20, 34, 40, palette("ice"));
-        if (what == "altar")
-            fill_rect(c, 28, 30, 36, 38, palette("gold"));
+        if (what == "fountain") fill_rect(c, 30, 20, 34, 40, palette("ice"));
+        if (what == "altar") fill_rect(c, 28, 30, 36, 38, palette("gold"));
     } else if (what == "tree") {
         fill_rect(c, 29, 24, 35, 63, palette("wood"), {1.2f, 0.6f});
         for (int i = 0; i < 5; ++i)
-            line(c, 32, 22, 32 + 18 * std::cos(pi + i * pi / 4), 22 + 10 * std::sin(pi + i * pi / 4) + 8, 5, palette("leaf"));
+            line(c, 32, 22, 32 + 18 * std::cos(pi + i * pi / 4), 22 + 10 * std::sin(pi + i * pi / 4) + 8, 5,
+                 palette("leaf"));
     } else if (what == "tomb") {
         fill_polygon(c, ellipse_points(32, 40, 12, 12), m, {1.3f, 0.6f});
         fill_rect(c, 20, 40, 44, 63, m, {1.3f, 0.6f});
@@ -496,14 +561,19 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
     } else if (what == "fire") {
         fill_ellipse(c, 32, 58, 14, 4, palette("rock"));
         for (int i = 0; i < 4; ++i)
-            fill_polygon(c, {{22.f + i * 5, 58}, {27.f + i * 4 + 3 * hash01(seed, i), 30.f + 8 * hash01(seed, i + 9)}, {32.f + i * 3, 58}}, palette("fire"));
+            fill_polygon(c,
+                         {{22.f + i * 5, 58},
+                          {27.f + i * 4 + 3 * hash01(seed, i), 30.f + 8 * hash01(seed, i + 9)},
+                          {32.f + i * 3, 58}},
+                         palette("fire"));
         fill_polygon(c, {{27, 58}, {32, 40}, {37, 58}}, palette("yellow"));
     } else if (what == "crystal") {
         fill_rect(c, 31, 0, 33, 20, palette("iron"));
         fill_polygon(c, {{32, 18}, {40, 28}, {32, 40}, {24, 28}}, palette("ice"), {1.4f, 0.7f});
     } else if (what == "bones") {
         for (int i = 0; i < 4; ++i)
-            line(c, 16 + i * 8, 60 - 3 * hash01(seed, i), 24 + i * 7, 56 + 3 * hash01(seed, i + 4), 3, palette("bone"));
+            line(c, 16 + i * 8, 60 - 3 * hash01(seed, i), 24 + i * 7, 56 + 3 * hash01(seed, i + 4), 3,
+                 palette("bone"));
         fill_ellipse(c, 40, 55, 5, 4, palette("bone"));
     } else if (what == "ladder") {
         fill_rect(c, 22, 0, 25, 64, palette("wood"));
@@ -515,10 +585,12 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
         fill_polygon(c, {{20, 63}, {32, 8}, {44, 63}}, m, {1.3f, 0.6f});
     } else if (what == "web") {
         for (int i = 0; i < 6; ++i)
-            line(c, 32, 20, 32 + 30 * std::cos(i * pi / 3), 20 + 30 * std::sin(i * pi / 3), 1, palette("white"));
+            line(c, 32, 20, 32 + 30 * std::cos(i * pi / 3), 20 + 30 * std::sin(i * pi / 3), 1,
+                 palette("white"));
         for (int r = 6; r < 28; r += 7)
             for (int i = 0; i < 6; ++i)
-                line(c, 32 + r * std::cos(i * pi / 3), 20 + r * std::sin(i * pi / 3), 32 + r * std::cos((i + 1) * pi / 3), 20 + r * std::sin((i + 1) * pi / 3), 1,
+                line(c, 32 + r * std::cos(i * pi / 3), 20 + r * std::sin(i * pi / 3),
+                     32 + r * std::cos((i + 1) * pi / 3), 20 + r * std::sin((i + 1) * pi / 3), 1,
                      palette("white"));
     } else {
         throw std::runtime_error("unknown decoration: " + what);
@@ -527,7 +599,8 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
 
 canvas texture(picture_entry const& e) {
     canvas c(64, 64);
-    std::string const kind = e.param("kind"), material = e.param("material", "stone"), layout = e.param("layout", "blocks");
+    std::string const kind = e.param("kind"), material = e.param("material", "stone"),
+                      layout = e.param("layout", "blocks");
     std::uint32_t const seed = static_cast<std::uint32_t>(e.number);
     colour const m = material_colour(material == "water" || material == "lava" ? "rock" : material);
     if (kind == "decor") {
@@ -544,7 +617,11 @@ canvas texture(picture_entry const& e) {
         return c;
     }
     bool const wall = kind == "wall" || kind == "tunnel" || kind == "portal";
-    texture_surface(c, kind == "lava" ? "lava" : kind == "water" ? "water" : material, kind == "door" ? "planks" : layout, seed, wall);
+    texture_surface(c,
+                    kind == "lava"    ? "lava"
+                    : kind == "water" ? "water"
+                                      : material,
+                    kind == "door" ? "planks" : layout, seed, wall);
     if (kind == "door") {
         // Symmetric door: frame, cross bars, studs; double doors meet in the middle.
         colour const frame = material == "wood" || material == "stone" ? palette("iron") : m * 0.7f;
@@ -567,8 +644,7 @@ canvas texture(picture_entry const& e) {
         if (layout == "stairs")
             for (int i = 0; i < 5; ++i)
                 fill_rect(c, 17, 60.f - i * 6, 47, 62.f - i * 6, m * (0.9f - i * 0.12f));
-        if (kind == "portal")
-            fill_ellipse(c, 32, 36, 8, 16, rgb(31, 28, 31));
+        if (kind == "portal") fill_ellipse(c, 32, 36, 8, 16, rgb(31, 28, 31));
         c.mirror_left_to_right();
     }
     return c;
@@ -661,7 +737,10 @@ canvas item(picture_entry const& e) {
         fill_rect(c, 34, 34, 52, 42, m * 0.85f, round);
     } else if (kind == "fruit") {
         fill_ellipse(c, 32, 38, 20, 5, palette("silver"), round);
-        for (auto [x, y, col] : {std::tuple{24.f, 30.f, "red"}, {34.f, 29.f, "yellow"}, {42.f, 32.f, "green"}, {29.f, 23.f, "violet"}})
+        for (auto [x, y, col] : {std::tuple{24.f, 30.f, "red"},
+                                 {34.f, 29.f, "yellow"},
+                                 {42.f, 32.f, "green"},
+                                 {29.f, 23.f, "violet"}})
             fill_ellipse(c, x, y, 6, 6, palette(col), round);
     } else if (kind == "drum") {
         fill_rect(c, 18, 16, 46, 40, m, round);
@@ -706,7 +785,8 @@ canvas explosion(picture_entry const& e) {
     std::uint32_t const seed = static_cast<std::uint32_t>(e.number);
     for (int i = 0; i < 20; ++i) {
         float const ang = 2 * pi * hash01(seed, i), d = r * (0.6f + 0.6f * hash01(seed, i + 50));
-        fill_ellipse(c, 32 + d * std::cos(ang), 32 + d * std::sin(ang), 2 + stage, 2 + stage, stage == 2 ? m * 0.6f : m);
+        fill_ellipse(c, 32 + d * std::cos(ang), 32 + d * std::sin(ang), 2 + stage, 2 + stage,
+                     stage == 2 ? m * 0.6f : m);
     }
     if (stage < 2) {
         fill_polygon(c, star(32, 32, 10, r, r * 0.5f), m);
@@ -732,8 +812,8 @@ canvas object(picture_entry const& e) {
         std::uint32_t const seed = static_cast<std::uint32_t>(e.number);
         for (int i = 0; i < 9; ++i) {
             float const ang = 2 * pi * hash01(seed, i);
-            fill_ellipse(c, 32 + 16 * k * std::cos(ang), 34 + 12 * k * std::sin(ang), 10 * k + 2, 8 * k + 2, palette("slime") * (0.9f + 0.2f * hash01(seed, i + 9)),
-                         {1.2f, 0.8f});
+            fill_ellipse(c, 32 + 16 * k * std::cos(ang), 34 + 12 * k * std::sin(ang), 10 * k + 2, 8 * k + 2,
+                         palette("slime") * (0.9f + 0.2f * hash01(seed, i + 9)), {1.2f, 0.8f});
         }
         line(c, 32 - 10 * k, 34, 32 + 10 * k, 30, 2, palette("olive"));
     } else if (kind == "portal") {
@@ -751,18 +831,12 @@ canvas object(picture_entry const& e) {
 
 canvas draw_world_picture(picture_entry const& e) {
     std::string const& r = e.routine;
-    if (r == "figure")
-        return figure(e);
-    if (r == "texture")
-        return texture(e);
-    if (r == "item")
-        return item(e);
-    if (r == "missile")
-        return missile(e);
-    if (r == "explosion")
-        return explosion(e);
-    if (r == "object")
-        return object(e);
+    if (r == "figure") return figure(e);
+    if (r == "texture") return texture(e);
+    if (r == "item") return item(e);
+    if (r == "missile") return missile(e);
+    if (r == "explosion") return explosion(e);
+    if (r == "object") return object(e);
     throw std::runtime_error("unknown routine: " + r);
 }
 

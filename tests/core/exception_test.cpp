@@ -27,7 +27,9 @@ template <class Throw> std::pair<bool, std::string> report(Throw&& thrower) {
     return {result, c.buffer.str()};
 }
 
-void throw_missing() { BOOST_THROW_EXCEPTION(tavrenk::file_not_found("saved3")); }
+void throw_missing() {
+    BOOST_THROW_EXCEPTION(tavrenk::file_not_found("saved3"));
+}
 
 } // namespace
 

@@ -21,8 +21,8 @@ std::string slurp(boost::filesystem::path const& p) {
 }
 
 struct temp_dir {
-    boost::filesystem::path path = boost::filesystem::temp_directory_path() /
-                                   boost::filesystem::unique_path("tavrenk-log-%%%%-%%%%");
+    boost::filesystem::path path =
+        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("tavrenk-log-%%%%-%%%%");
     temp_dir() { boost::filesystem::create_directories(path); }
     ~temp_dir() { boost::filesystem::remove_all(path); }
 };
@@ -34,7 +34,8 @@ struct capture_cerr {
     ~capture_cerr() { std::cerr.rdbuf(old); }
 };
 
-std::string const time_re = R"(\d{4}-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\d{2} \d{2}:\d{2}:\d{2})";
+std::string const time_re =
+    R"(\d{4}-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\d{2} \d{2}:\d{2}:\d{2})";
 
 } // namespace
 

@@ -15,8 +15,12 @@ TEST(qstring, hash_matches_the_published_values) {
 }
 
 TEST(qstring, empty_forms_share_serial_zero) {
-    qstring const forms[] = {qstring(), qstring(static_cast<char const*>(nullptr)), qstring(""), qstring(0),
-                             qstring(std::string()), qstring(std::string(""))};
+    qstring const forms[] = {qstring(),
+                             qstring(static_cast<char const*>(nullptr)),
+                             qstring(""),
+                             qstring(0),
+                             qstring(std::string()),
+                             qstring(std::string(""))};
     for (auto const& s : forms) {
         EXPECT_EQ(s, qstring());
         EXPECT_EQ(s.serial(), 0u);

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,22 +23,28 @@
 
 namespace {
 
-std::string source_dir() { return DATA_SOURCE_DIR; }
-std::string binary_dir() { return DATA_BINARY_DIR; }
-std::string data_dir() { return binary_dir() + "/intermediate/data/korvanthine"; }
+std::string source_dir() {
+    return DATA_SOURCE_DIR;
+}
+std::string binary_dir() {
+    return DATA_BINARY_DIR;
+}
+std::string data_dir() {
+    return binary_dir() + "/intermediate/data/korvanthine";
+}
 
 // Reads a data file the way the game does: through its file system, from
 // the data folder of the build.
 std::string slurp(std::string const& path) {
-    return tavrenk::fs::read_from(tavrenk::fs::path_from_native(std::filesystem::path(path).parent_path().string()),
-                                  std::filesystem::path(path).filename().string());
+    return tavrenk::fs::read_from(
+        tavrenk::fs::path_from_native(std::filesystem::path(path).parent_path().string()),
+        std::filesystem::path(path).filename().string());
 }
 
 std::vector<std::string> loose_files() {
     std::vector<std::string> names;
     for (auto const& e : std::filesystem::recursive_directory_iterator(data_dir()))
-        if (e.is_regular_file())
-            names.push_back(e.path().lexically_relative(data_dir()).generic_string());
+        if (e.is_regular_file()) names.push_back(e.path().lexically_relative(data_dir()).generic_string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -47,8 +53,7 @@ std::vector<std::vector<std::string>> tsv(std::string const& path) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(slurp(path));
     for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> fields;
         std::istringstream s(line);
         for (std::string f; std::getline(s, f, '\t');)
@@ -65,10 +70,12 @@ struct picture_summary {
 
 // The bank as an independent reader (python3) sees it.
 std::vector<picture_summary> read_bank() {
-    std::istringstream out(test_support::run_command("python3 " + source_dir() + "/tests/data/bank_summary.py " + data_dir() + "/all_graphics"));
+    std::istringstream out(test_support::run_command(
+        "python3 " + source_dir() + "/tests/data/bank_summary.py " + data_dir() + "/all_graphics"));
     std::vector<picture_summary> bank;
     int n;
-    for (picture_summary p; out >> n >> p.width >> p.height >> p.transparent >> p.luminance >> p.tb_symmetric >> p.lr_symmetric >> p.lowest;)
+    for (picture_summary p; out >> n >> p.width >> p.height >> p.transparent >> p.luminance >>
+                            p.tb_symmetric >> p.lr_symmetric >> p.lowest;)
         bank.push_back(p);
     return bank;
 }
@@ -84,7 +91,8 @@ TEST(default_data, bank_holds_every_catalogued_picture_by_its_rules) {
     for (std::size_t n = 0; n < bank.size(); ++n) {
         auto const& p = bank[n];
         auto const image = tavrenk::decode_t5p(in);
-        EXPECT_EQ(std::to_string(image.width()) + "x" + std::to_string(image.height()), catalogue[n][2]) << "picture " << n;
+        EXPECT_EQ(std::to_string(image.width()) + "x" + std::to_string(image.height()), catalogue[n][2])
+            << "picture " << n;
         EXPECT_EQ(image.width(), p.width) << "picture " << n;
         EXPECT_EQ(image.height(), p.height) << "picture " << n;
         if (catalogue[n][3] == "no")
@@ -131,7 +139,8 @@ TEST(default_data, mapping_names_the_proposed_bank_pictures) {
     auto const table = tsv(source_dir() + "/content/tovix_mapping.tsv");
     ASSERT_EQ(table.size(), 351u);
     for (std::size_t n = 0; n < 351; ++n) {
-        unsigned const entry = static_cast<unsigned char>(bytes[2 * n]) | static_cast<unsigned char>(bytes[2 * n + 1]) << 8;
+        unsigned const entry =
+            static_cast<unsigned char>(bytes[2 * n]) | static_cast<unsigned char>(bytes[2 * n + 1]) << 8;
         EXPECT_LT(entry, 887u) << n;
         EXPECT_EQ(std::to_string(entry), table[n][1]) << n;
     }
@@ -139,21 +148,23 @@ TEST(default_data, mapping_names_the_proposed_bank_pictures) {
 
 TEST(default_data, previews_are_full_screen_quintash_bitmaps) {
     for (auto const& row : tsv(source_dir() + "/content/previews.tsv")) {
-        auto const image = tavrenk::decode_bitmap(slurp(data_dir() + "/bitmaps/previews/" + row[0] + ".bitmap"));
+        auto const image =
+            tavrenk::decode_bitmap(slurp(data_dir() + "/bitmaps/previews/" + row[0] + ".bitmap"));
         EXPECT_EQ(image.width(), 640) << row[0];
         EXPECT_EQ(image.height(), 480) << row[0];
     }
-    std::string const check =
-        "import struct,sys\n"
-        "d=open(sys.argv[1],'rb').read()\n"
-        "assert d[:16]==b'Quintash bitmap\\0'\n"
-        "v,w,h=struct.unpack('<3I',d[16:28])\n"
-        "assert v==0 and len(d)==28+4*w*h\n"
-        "print(w,h)\n";
+    std::string const check = "import struct,sys\n"
+                              "d=open(sys.argv[1],'rb').read()\n"
+                              "assert d[:16]==b'Quintash bitmap\\0'\n"
+                              "v,w,h=struct.unpack('<3I',d[16:28])\n"
+                              "assert v==0 and len(d)==28+4*w*h\n"
+                              "print(w,h)\n";
     test_support::temp_dir dir;
     std::string const script = dir.write("check.py", check);
     for (auto const& row : tsv(source_dir() + "/content/previews.tsv"))
-        EXPECT_EQ(test_support::run_command("python3 " + script + " " + data_dir() + "/bitmaps/previews/" + row[0] + ".bitmap"), "640 480\n")
+        EXPECT_EQ(test_support::run_command("python3 " + script + " " + data_dir() + "/bitmaps/previews/" +
+                                            row[0] + ".bitmap"),
+                  "640 480\n")
             << row[0];
 }
 
@@ -171,11 +182,12 @@ TEST(default_data, icon_loads_as_a_bmp) {
 TEST(default_data, every_sound_the_game_loads_opens_and_is_short) {
     // The main campaign's 35 sounds and the three more of the second campaign.
     char const* const names[] = {
-        "clack",      "spell0",       "glassexp",     "switch",  "dungeon",  "cemntblk", "close_door", "open_door",
-        "dying_6",    "bangsht",      "wind1",        "lightnin", "krasch",  "swingmis", "swordswn",   "spell1",
-        "congrats",   "lowtwng",      "madgigl",      "laugh1",  "3",        "fire",     "fire000",    "sound1",
-        "ah",         "slimesound02", "slimesound01", "thud",    "dying_1",  "dying_2",  "dying_3",    "dying_4",
-        "dying_5",    "dying_7",      "eggsplat",     "doorslm2", "opengate", "village"};
+        "clack",     "spell0",   "glassexp", "switch",  "dungeon",      "cemntblk",     "close_door",
+        "open_door", "dying_6",  "bangsht",  "wind1",   "lightnin",     "krasch",       "swingmis",
+        "swordswn",  "spell1",   "congrats", "lowtwng", "madgigl",      "laugh1",       "3",
+        "fire",      "fire000",  "sound1",   "ah",      "slimesound02", "slimesound01", "thud",
+        "dying_1",   "dying_2",  "dying_3",  "dying_4", "dying_5",      "dying_7",      "eggsplat",
+        "doorslm2",  "opengate", "village"};
     for (char const* name : names) {
         auto const source = tavrenk::audio::load_opus(slurp(data_dir() + "/sounds/" + name + ".opus"));
         double const seconds = static_cast<double>(source->length()) / 2 / 48000;
@@ -200,13 +212,18 @@ TEST(default_data, archive_holds_every_loose_file_with_equal_bytes) {
 TEST(default_data, generators_give_the_same_bytes_again) {
     test_support::temp_dir dir;
     std::string const out = dir.path.string();
-    test_support::run_command(binary_dir() + "/tools/make_pictures --catalogue " + source_dir() + "/content/pictures.tsv --mapping " +
-                              source_dir() + "/content/tovix_mapping.tsv --previews " + source_dir() + "/content/previews.tsv --font " +
-                              data_dir() + "/default.fnt --lettering " + binary_dir() + "/intermediate/lettering.fnt --out " + out);
-    test_support::run_command(binary_dir() + "/tools/make_sounds " + source_dir() + "/content/sounds.tsv " + out + "/sounds");
-    for (char const* file : {"all_graphics", "tovix_mapping", "icon.bmp", "bitmaps/previews/skyforge.bitmap", "sounds/village.opus", "sounds/dying_6.opus"})
+    test_support::run_command(binary_dir() + "/tools/make_pictures --catalogue " + source_dir() +
+                              "/content/pictures.tsv --mapping " + source_dir() +
+                              "/content/tovix_mapping.tsv --previews " + source_dir() +
+                              "/content/previews.tsv --font " + data_dir() + "/default.fnt --lettering " +
+                              binary_dir() + "/intermediate/lettering.fnt --out " + out);
+    test_support::run_command(binary_dir() + "/tools/make_sounds " + source_dir() + "/content/sounds.tsv " +
+                              out + "/sounds");
+    for (char const* file : {"all_graphics", "tovix_mapping", "icon.bmp", "bitmaps/previews/skyforge.bitmap",
+                             "sounds/village.opus", "sounds/dying_6.opus"})
         EXPECT_TRUE(slurp(out + "/" + file) == slurp(data_dir() + "/" + file)) << file;
-    test_support::run_command(binary_dir() + "/tools/pack_data " + data_dir() + " " + out + "/again.quintash");
+    test_support::run_command(binary_dir() + "/tools/pack_data " + data_dir() + " " + out +
+                              "/again.quintash");
     EXPECT_TRUE(slurp(out + "/again.quintash") == slurp(binary_dir() + "/res/korvanthine.quintash"));
 }
 

@@ -8,12 +8,12 @@
 #include <boost/filesystem.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
-#include <cstring>
 
 #include <sys/wait.h>
 #include <unistd.h>
