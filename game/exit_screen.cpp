@@ -1,10 +1,11 @@
+#include "game/exit_screen.hpp"
+
 #include "core/config.hpp"
 #include "core/run_main.hpp"
-#include "game/config.hpp"
-#include "game/graphics.hpp"
-#include "game/message.hpp"
-#include "game/text.hpp"
-#include "game/title.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/message.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/text.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,12 +1,13 @@
 #include "game/options.hpp"
 
-#include "game/config.hpp"
-#include "game/game_flow.hpp"
-#include "game/graphics.hpp"
-#include "game/menu.hpp"
-#include "game/save_slots.hpp"
-#include "game/sound.hpp"
-#include "game/world.hpp"
+#include "game/campaign/game_flow.hpp"
+#include "game/campaign/save_slots.hpp"
+#include "game/campaign/world.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/menu.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/sound.hpp"
+#include "game/world/state.hpp"
 
 #include <string>
 

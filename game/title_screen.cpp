@@ -1,15 +1,15 @@
 #include "game/title_screen.hpp"
 
+#include "game/campaign/game_flow.hpp"
+#include "game/campaign/help.hpp"
+#include "game/campaign/level.hpp"
+#include "game/campaign/save_slots.hpp"
+#include "game/campaign/world.hpp"
 #include "game/credits.hpp"
-#include "game/game_flow.hpp"
-#include "game/graphics.hpp"
-#include "game/level.hpp"
-#include "game/message.hpp"
 #include "game/options.hpp"
-#include "game/save_slots.hpp"
-#include "game/title.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/message.hpp"
 #include "game/tovix/tovix.hpp"
-#include "game/world.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/message.hpp"
+#include "game/cheats.hpp"
 
 #include <gtest/gtest.h>
 

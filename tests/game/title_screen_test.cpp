@@ -1,9 +1,9 @@
-#include "game/config.hpp"
 #include "game/credits.hpp"
-#include "game/sound.hpp"
-#include "game/title.hpp"
+#include "game/exit_screen.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/sound.hpp"
 #include "game/title_screen.hpp"
-#include "shell_fixture.hpp"
+#include "support/shell_fixture.hpp"
 
 #include <bgfx/standin.h>
 #include <gtest/gtest.h>

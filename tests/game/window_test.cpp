@@ -1,5 +1,5 @@
 // The game in a real window: an X server in memory, Mesa's OpenGL, and a screenshot.
-#include "common.hpp"
+#include "support/game_data.hpp"
 
 #include <gtest/gtest.h>
 

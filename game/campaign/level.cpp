@@ -1,4 +1,4 @@
-#include "game/level.hpp"
+#include "game/campaign/level.hpp"
 
 #include "core/log.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/sound.hpp"
+#include "game/shell/sound.hpp"
 
 #include "audio/opus.hpp"
 #include "util/fs/data_path.hpp"

@@ -1,4 +1,4 @@
-#include "game/config.hpp"
+#include "game/shell/settings.hpp"
 
 namespace tavrenk::korvanthine {
 

@@ -1,4 +1,4 @@
-#include "game/game_flow.hpp"
+#include "game/campaign/game_flow.hpp"
 
 #include "core/log.hpp"
 

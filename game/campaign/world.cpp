@@ -1,11 +1,8 @@
-#include "game/world.hpp"
+#include "game/campaign/world.hpp"
 
 #include "core/log.hpp"
 
 namespace tavrenk::korvanthine {
-
-bool game_over_flag = false;
-int mouse_motion_x = 0;
 
 // The world and its loop arrive with the campaigns; until then there is nothing to run or draw.
 void game_loop(bool second_campaign) {

@@ -1,7 +1,7 @@
-#include "game/message.hpp"
+#include "game/shell/message.hpp"
 
 #include "core/log.hpp"
-#include "game/graphics.hpp"
+#include "game/shell/graphics.hpp"
 
 #include <utf8.h>
 
@@ -16,6 +16,7 @@ bool strafe_left_pressed, strafe_right_pressed, strafe_pressed;
 bool run_pressed, fire_pressed, interact_pressed;
 bool left_button_pressed, middle_button_pressed, right_button_pressed;
 int mouse_x, mouse_y;
+int mouse_motion_x = 0;
 std::uint32_t last_time;
 bool typing_text;
 

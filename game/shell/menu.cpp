@@ -1,7 +1,7 @@
-#include "game/menu.hpp"
+#include "game/shell/menu.hpp"
 
-#include "game/graphics.hpp"
-#include "game/text.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/text.hpp"
 
 namespace tavrenk::korvanthine {
 

@@ -27,14 +27,13 @@ struct Message {
 // Returns the next message; waits (busy-polling) until there is one.
 std::unique_ptr<Message> get_message();
 
-// Feeds one typed character to the cheat-word recogniser.
-void accept_cheat_key(char c);
-
 extern bool up_pressed, down_pressed, left_pressed, right_pressed;
 extern bool strafe_left_pressed, strafe_right_pressed, strafe_pressed;
 extern bool run_pressed, fire_pressed, interact_pressed;
 extern bool left_button_pressed, middle_button_pressed, right_button_pressed;
 extern int mouse_x, mouse_y;
+// Horizontal relative mouse motion gathered since the last world update.
+extern int mouse_motion_x;
 extern std::uint32_t last_time;
 // Set while a line editor takes text: the letter f is then typed, not the full-screen key.
 extern bool typing_text;
@@ -54,21 +53,5 @@ public:
 void set_input_source(input_source* source);
 // The pump's clock: milliseconds as the current source counts them.
 std::uint32_t get_ticks();
-
-// The recogniser behind accept_cheat_key: answers the index of a completed word in cheat_words.
-class cheat_recogniser {
-public:
-    int accept(char c);
-
-private:
-    char buffer_[16] = {};
-    int length_ = 0;
-};
-
-inline constexpr int num_cheat_words = 13;
-extern char const* const cheat_words[num_cheat_words];
-
-// The effect of a completed cheat word on the running game.
-void apply_cheat(int word);
 
 } // namespace tavrenk::korvanthine

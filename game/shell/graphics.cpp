@@ -1,8 +1,8 @@
-#include "game/graphics.hpp"
+#include "game/shell/graphics.hpp"
 
 #include "core/log.hpp"
-#include "game/config.hpp"
-#include "game/text.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/text.hpp"
 #include "util/bin_istream.hpp"
 #include "util/fs/data_path.hpp"
 #include "util/image.hpp"

@@ -2,11 +2,6 @@
 
 namespace tavrenk::korvanthine {
 
-// Set to end the running game loop.
-extern bool game_over_flag;
-// Horizontal relative mouse motion gathered since the last world update.
-extern int mouse_motion_x;
-
 // The in-game loop of either campaign.
 void game_loop(bool second_campaign);
 // A campaign's view and status bar, drawn without ending the frame.

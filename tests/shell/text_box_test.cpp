@@ -1,6 +1,6 @@
-#include "game/config.hpp"
-#include "game/text_box.hpp"
-#include "shell_fixture.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/text_box.hpp"
+#include "support/shell_fixture.hpp"
 
 #include <gtest/gtest.h>
 

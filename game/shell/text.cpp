@@ -1,6 +1,6 @@
-#include "game/text.hpp"
+#include "game/shell/text.hpp"
 
-#include "game/graphics.hpp"
+#include "game/shell/graphics.hpp"
 #include "util/fs/data_path.hpp"
 #include "util/multi_array.hpp"
 

@@ -1,6 +1,6 @@
-#include "game/talk_box.hpp"
+#include "game/shell/talk_box.hpp"
 
-#include "game/graphics.hpp"
+#include "game/shell/graphics.hpp"
 
 namespace tavrenk::korvanthine {
 

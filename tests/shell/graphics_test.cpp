@@ -1,8 +1,8 @@
-#include "common.hpp"
 #include "core/exception.hpp"
 #include "core/sdl_system.hpp"
-#include "game/graphics.hpp"
-#include "game/text.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/text.hpp"
+#include "support/game_data.hpp"
 
 #include <bgfx/standin.h>
 #include <gtest/gtest.h>

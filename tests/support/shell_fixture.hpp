@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common.hpp"
 #include "core/config.hpp"
 #include "core/sdl_system.hpp"
-#include "game/graphics.hpp"
+#include "game/shell/graphics.hpp"
+#include "support/game_data.hpp"
 #include "support/scripted_input.hpp"
 #include "util/fs/data_path.hpp"
 

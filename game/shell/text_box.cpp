@@ -1,11 +1,10 @@
-#include "game/text_box.hpp"
+#include "game/shell/text_box.hpp"
 
 #include "core/exception.hpp"
-#include "game/graphics.hpp"
-#include "game/message.hpp"
-#include "game/talk_box.hpp"
-#include "game/text.hpp"
-#include "game/world.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/message.hpp"
+#include "game/shell/talk_box.hpp"
+#include "game/shell/text.hpp"
 
 #include <SDL.h>
 

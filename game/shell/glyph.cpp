@@ -1,4 +1,4 @@
-#include "game/text.hpp"
+#include "game/shell/text.hpp"
 
 namespace tavrenk::korvanthine {
 

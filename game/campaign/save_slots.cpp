@@ -1,4 +1,4 @@
-#include "game/save_slots.hpp"
+#include "game/campaign/save_slots.hpp"
 
 #include "core/log.hpp"
 

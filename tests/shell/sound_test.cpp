@@ -1,6 +1,6 @@
 #include "audio/opus.hpp"
-#include "common.hpp"
-#include "game/sound.hpp"
+#include "game/shell/sound.hpp"
+#include "support/game_data.hpp"
 
 #include <gtest/gtest.h>
 

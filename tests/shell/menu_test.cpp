@@ -1,5 +1,5 @@
-#include "game/menu.hpp"
-#include "shell_fixture.hpp"
+#include "game/shell/menu.hpp"
+#include "support/shell_fixture.hpp"
 
 #include <bgfx/standin.h>
 #include <gtest/gtest.h>
