@@ -45,7 +45,7 @@ public:
     // The newest level-file version, which the writer writes; versions up to 101 have no type.
     static constexpr int file_version = 106;
     // Beyond this a width or height is damage, not a level.
-    static constexpr int max_side = 1024;
+    static constexpr int max_side = 256;
 
     struct Tile {
         Tile();

@@ -230,9 +230,10 @@ void Object::place_random() {
             relocate();
             if (!seen_by_player(*this)) return;
         }
+        log_warning("No free place out of sight in %d random tries for an object of type %d; scanning the level.",
+                    random_place_tries, get_type());
         for (bool const hidden : {true, false}) {
-            log_warning("No random free place out of sight found for an object of type %d; trying %s.",
-                        get_type(), hidden ? "every tile out of sight" : "every tile in sight");
+            if (!hidden) log_warning("No free tile out of sight for an object of type %d; taking one in sight.", get_type());
             for (int row = 0; row < height; ++row)
                 for (int column = 0; column < width; ++column) {
                     x = column + 0.5;

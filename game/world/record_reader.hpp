@@ -15,7 +15,9 @@ namespace tavrenk::korvanthine {
 class RecordReader {
 public:
     // `name` names the data in errors and warnings (a file name).
+    // The data must outlive the reader.
     RecordReader(std::string_view data, std::string name);
+    RecordReader(std::string&& data, std::string name) = delete;
 
     std::uint8_t read_u8();
     std::uint16_t read_u16();
