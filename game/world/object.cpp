@@ -230,10 +230,13 @@ void Object::place_random() {
             relocate();
             if (!seen_by_player(*this)) return;
         }
-        log_warning("No free place out of sight in %d random tries for an object of type %d; scanning the level.",
-                    random_place_tries, get_type());
+        log_warning(
+            "No free place out of sight in %d random tries for an object of type %d; scanning the level.",
+            random_place_tries, get_type());
         for (bool const hidden : {true, false}) {
-            if (!hidden) log_warning("No free tile out of sight for an object of type %d; taking one in sight.", get_type());
+            if (!hidden)
+                log_warning("No free tile out of sight for an object of type %d; taking one in sight.",
+                            get_type());
             for (int row = 0; row < height; ++row)
                 for (int column = 0; column < width; ++column) {
                     x = column + 0.5;

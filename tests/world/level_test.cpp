@@ -18,8 +18,8 @@ using Images = std::array<std::uint16_t, Level::num_slots>;
 constexpr std::uint16_t none = Level::no_picture;
 constexpr Images wall_images{1, 2, 3, 4, none, none, none};
 
-Level::Tile make_tile(Images frame0, Images frame1, std::uint16_t flags0, std::uint16_t flags1, int item = 255,
-                      int kind = 0, int tag = 0, int own_frame = 0, int door_state = 0) {
+Level::Tile make_tile(Images frame0, Images frame1, std::uint16_t flags0, std::uint16_t flags1,
+                      int item = 255, int kind = 0, int tag = 0, int own_frame = 0, int door_state = 0) {
     Level::Tile tile;
     tile.images = {frame0, frame1};
     tile.flags = {flags0, flags1};
@@ -40,14 +40,14 @@ std::unique_ptr<Level> sample_level(int type = 4) {
     *level->tile(0, 0) = make_tile(wall_images, wall_images, 0x7, 0x7);
     *level->tile(1, 0) = make_tile(door, door, 0x2107, 0x2107, 255, 0, 0, 0, 40);
     *level->tile(2, 0) = make_tile(wall_images, wall_images, 0x4407, 0x4407, 255, 3, 9);
-    *level->tile(0, 1) = make_tile(wall_images, Images{none, none, none, none, none, none, none}, 0x207, 0x200,
-                                   255, 0, 5, 1);
+    *level->tile(0, 1) =
+        make_tile(wall_images, Images{none, none, none, none, none, none, none}, 0x207, 0x200, 255, 0, 5, 1);
     Images twenty, twenty_one;
     twenty.fill(20);
     twenty_one.fill(21);
     *level->tile(1, 1) = make_tile(twenty, twenty_one, 0x8707, 0x8707, 18, 1, 2, 0, 1);
-    *level->tile(2, 1) = make_tile({none, none, none, none, none, 100, none}, {none, none, none, none, none, 101, none},
-                                   0x10, 0x10);
+    *level->tile(2, 1) = make_tile({none, none, none, none, none, 100, none},
+                                   {none, none, none, none, none, 101, none}, 0x10, 0x10);
     for (auto [x, y, mark] : {std::tuple{2.25, 1.75, -3}, std::tuple{1.5, 0.5, 7}}) {
         auto* thing = new Thing;
         thing->x = x;
@@ -72,9 +72,16 @@ TEST(TileRecord, LengthDependsOnTheFlagWords) {
         std::uint16_t flags0, flags1;
         std::size_t size;
     } const cases[] = {
-        {0, 0, 32},           {0x100, 0, 33},           {0, 0x100, 33},     {0x200, 0x200, 33},
-        {0x400, 0, 35},       {0, 0x4400, 35},          {0x8707, 0x8707, 35}, {0x2107, 0x2107, 33},
-        {0x10 | 0x7, 0x7, 32}, {0x800 | 0x1000, 0, 32},
+        {0, 0, 32},
+        {0x100, 0, 33},
+        {0, 0x100, 33},
+        {0x200, 0x200, 33},
+        {0x400, 0, 35},
+        {0, 0x4400, 35},
+        {0x8707, 0x8707, 35},
+        {0x2107, 0x2107, 33},
+        {0x10 | 0x7, 0x7, 32},
+        {0x800 | 0x1000, 0, 32},
     };
     for (auto const& c : cases) {
         auto const tile = make_tile(wall_images, wall_images, c.flags0, c.flags1, 18, 3, 9, 1, 40);
@@ -150,9 +157,11 @@ TEST(LevelFile, EveryVersionReadsAndWritesBackAsTheNewest) {
         auto const objects = 2 * 26 + 1u;
         auto const expected = bytes_of(*sample_level(type));
         auto const rewritten = bytes_of(*level);
-        EXPECT_EQ(rewritten.substr(0, rewritten.size() - objects), expected.substr(0, expected.size() - objects))
+        EXPECT_EQ(rewritten.substr(0, rewritten.size() - objects),
+                  expected.substr(0, expected.size() - objects))
             << version;
-        EXPECT_EQ(rewritten.substr(rewritten.size() - objects, 26), expected.substr(expected.size() - 27, 26));
+        EXPECT_EQ(rewritten.substr(rewritten.size() - objects, 26),
+                  expected.substr(expected.size() - 27, 26));
     }
 }
 
@@ -191,10 +200,10 @@ TEST(LevelFile, DamagedFilesAreRefusedOrReadLeniently) {
         std::int32_t value;
         bool refused;
     } const cases[] = {
-        {"huge width", 4, 0x7FFFFFFF, true},  {"huge height", 8, 0x7FFFFFFF, true},
-        {"negative width", 4, -3, true},      {"no rows", 8, 0, true},
+        {"huge width", 4, 0x7FFFFFFF, true},    {"huge height", 8, 0x7FFFFFFF, true},
+        {"negative width", 4, -3, true},        {"no rows", 8, 0, true},
         {"width past the limit", 4, 257, true}, {"type past the table", 12, 7, true},
-        {"negative type", 12, -1, true},      {"negative fog", 16, -5, false},
+        {"negative type", 12, -1, true},        {"negative fog", 16, -5, false},
         {"widest level", 4, 256, false},
     };
     for (auto const& c : cases) {
@@ -273,9 +282,11 @@ TEST_F(Doors, OpenRatioAndEffectiveFlagsByState) {
         double ratio;
         bool opaque, blocks;
     } const cases[] = {
-        {0, 0, true, true},          {1, 0, true, true},         {2, 1 / 32.0, false, true},
-        {32, 31 / 32.0, false, true}, {33, 1, false, false},     {223, 1, false, false},
-        {224, 1, false, false},      {225, 31 / 32.0, false, true}, {255, 1 / 32.0, false, true},
+        {0, 0, true, true},           {1, 0, true, true},
+        {2, 1 / 32.0, false, true},   {32, 31 / 32.0, false, true},
+        {33, 1, false, false},        {223, 1, false, false},
+        {224, 1, false, false},       {225, 31 / 32.0, false, true},
+        {255, 1 / 32.0, false, true},
     };
     auto tile = make_tile(wall_images, wall_images, closed_door, closed_door);
     for (auto const& c : cases) {
@@ -296,9 +307,9 @@ TEST_F(Doors, Transitions) {
     struct Case {
         int state, opened, closed, toggled;
     } const cases[] = {
-        {0, 1, 0, 1},       {1, 0, 0, 0},       {10, 247, 247, 247}, {32, 225, 225, 225},
-        {33, 224, 224, 224}, {100, 157, 224, 224}, {223, 34, 224, 224},  {224, 33, 224, 33},
-        {247, 10, 247, 10}, {255, 2, 255, 2},
+        {0, 1, 0, 1},        {1, 0, 0, 0},         {10, 247, 247, 247}, {32, 225, 225, 225},
+        {33, 224, 224, 224}, {100, 157, 224, 224}, {223, 34, 224, 224}, {224, 33, 224, 33},
+        {247, 10, 247, 10},  {255, 2, 255, 2},
     };
     for (auto const& c : cases) {
         auto tile = make_tile(wall_images, wall_images, closed_door, closed_door, 255, 0, 0, 0, c.state);

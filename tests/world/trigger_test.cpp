@@ -101,14 +101,14 @@ TEST_F(Triggers, TeleportersNeedThePlayerToFaceThem) {
         double new_angle;
         int arrival_x, arrival_y;
     } const cases[] = {
-        {2.5, 2.5, 0, true, 0, 7, 2},                  // from the left, facing east
-        {2.5, 2.5, pi, false, 0, 0, 0},                // from the left, facing west
-        {2.5, 2.5, 3 * pi / 2 + 0.01, true, 0, 7, 2},  // east-ish
+        {2.5, 2.5, 0, true, 0, 7, 2},                 // from the left, facing east
+        {2.5, 2.5, pi, false, 0, 0, 0},               // from the left, facing west
+        {2.5, 2.5, 3 * pi / 2 + 0.01, true, 0, 7, 2}, // east-ish
         {2.5, 2.5, pi / 2 + 0.01, false, 0, 0, 0},
-        {4.5, 2.5, pi, true, pi, 5, 2},                // from the right, facing west
-        {4.5, 2.5, pi / 2, true, pi, 5, 2},            // the edge of the half-circle counts
+        {4.5, 2.5, pi, true, pi, 5, 2},     // from the right, facing west
+        {4.5, 2.5, pi / 2, true, pi, 5, 2}, // the edge of the half-circle counts
         {4.5, 2.5, 0, false, 0, 0, 0},
-        {3.5, 3.5, pi / 2, true, pi / 2, 6, 1},        // from below, facing north
+        {3.5, 3.5, pi / 2, true, pi / 2, 6, 1}, // from below, facing north
         {3.5, 3.5, 3 * pi / 2, false, 0, 0, 0},
         {3.5, 1.5, 3 * pi / 2, true, 3 * pi / 2, 6, 3}, // from above, facing south
         {3.5, 1.5, pi / 2, false, 0, 0, 0},
@@ -192,13 +192,13 @@ TEST_F(Triggers, DartsStartAtTheWallTheyComeFrom) {
         int direction, door_state;
         DartLaunch launch;
     } const cases[] = {
-        {0, 0, {3, 3, pi / 2}},   // south, stopped by the closed door
-        {0, 33, {3, 4, pi / 2}},  // through the open door to the wall
-        {0, 20, {3, 3, pi / 2}},  // an opening door still stops darts
-        {1, 0, {0, 2, 0}},        // west
-        {2, 0, {3, 0, -pi / 2}},  // north
-        {3, 0, {6, 2, pi}},       // east
-        {7, 0, {3, 2, 0}},        // no direction: stays at the trap
+        {0, 0, {3, 3, pi / 2}},  // south, stopped by the closed door
+        {0, 33, {3, 4, pi / 2}}, // through the open door to the wall
+        {0, 20, {3, 3, pi / 2}}, // an opening door still stops darts
+        {1, 0, {0, 2, 0}},       // west
+        {2, 0, {3, 0, -pi / 2}}, // north
+        {3, 0, {6, 2, pi}},      // east
+        {7, 0, {3, 2, 0}},       // no direction: stays at the trap
     };
     for (auto const& c : cases) {
         door.door_state = static_cast<std::uint8_t>(c.door_state);
