@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
+#include <boost/format/exceptions.hpp>
 
 #include <SDL.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <boost/format/exceptions.hpp>
 
 #include <fstream>
 #include <regex>
@@ -86,6 +87,31 @@ TEST(log, formatting_overload_and_level_loggers) {
     EXPECT_NE(out.find("err] two 2\n"), std::string::npos);
     EXPECT_THROW(tavrenk::log(log_level::nfo, "%s", 1, 2), boost::io::too_many_args);
     EXPECT_THROW(tavrenk::log(log_level::nfo, "%s %s", 1), boost::io::too_few_args);
+}
+
+TEST(log, level_loggers_format_even_without_arguments) {
+    capture_cerr c;
+    tavrenk::log_info("100%% sure");
+    EXPECT_NE(c.buffer.str().find("nfo] 100% sure\n"), std::string::npos);
+}
+
+// Arguments reach the formatter through one erased call each; widths, bases and precisions must
+// still apply to them as to the plain values.
+TEST(log, format_flags_apply_to_every_argument_type) {
+    struct row {
+        std::string got, want;
+    };
+    short const s = -2;
+    char const name[] = "ab";
+    row const rows[] = {
+        {tavrenk::format("%x|%X|%o", 255, 255u, 8L), "ff|FF|10"},
+        {tavrenk::format("%5.2f|%.1f|%e", 3.14159, 2.25f, 1e10), " 3.14|2.2|1.000000e+10"},
+        {tavrenk::format("%-4s|%4s|%.1s", name, std::string("xy"), "abc"), "ab  |  xy|a"},
+        {tavrenk::format("%d|%c|%s|%d", s, 'q', true, 123456789012LL), "-2|q|1|123456789012"},
+        {tavrenk::format("%1%-%1%", 7), "7-7"},
+    };
+    for (auto const& r : rows)
+        EXPECT_EQ(r.got, r.want);
 }
 
 TEST(log, indenters_indent_their_level_and_below) {
