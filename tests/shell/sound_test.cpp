@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
