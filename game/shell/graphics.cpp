@@ -102,24 +102,18 @@ void adapt_to_window_size() {
 }
 
 void toggle_full_screen() {
-    load_configuration();
-    bool const was_full = full_screen_setting.current;
+    bool const was_full = Config::get_full_screen_setting();
     if (window.sdl_window) {
         SDL_SetWindowFullscreen(window.sdl_window, was_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (was_full) SDL_SetWindowSize(window.sdl_window, default_width, default_height);
     }
-    load_configuration();
-    if (full_screen_setting.current != !was_full) {
-        full_screen_setting.current = full_screen_setting.saved = !was_full;
-        save_configuration();
-    }
+    Config::set_full_screen_setting(!was_full);
     adapt_to_window_size();
 }
 
 void init() {
     screen_scaling_factor = 2;
-    load_configuration();
-    std::uint32_t const flags = full_screen_setting.current
+    std::uint32_t const flags = Config::get_full_screen_setting()
                                     ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE
                                     : SDL_WINDOW_RESIZABLE;
     bgfxu::recreate_window(window, default_width, default_height, flags, "<title>", true);
