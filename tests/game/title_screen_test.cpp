@@ -3,6 +3,7 @@
 #include "game/shell/settings.hpp"
 #include "game/shell/sound.hpp"
 #include "game/title_screen.hpp"
+#include "support/frame_capture.hpp"
 #include "support/shell_fixture.hpp"
 
 #include <bgfx/standin.h>
@@ -156,10 +157,7 @@ TEST_F(TitleScreen, HelpCreditsAndTheCampaignsReturnToTheTitle) {
 TEST_F(TitleScreen, AnimationDrawsTrailsThenTheTintedFinalPicture) {
     auto const draws = [](int frame) {
         intro_frame = frame;
-        graphics::start_drawing();
-        Intro::draw();
-        graphics::finish_drawing();
-        return bgfx::standin::lastFrame().draws;
+        return test_support::capture_frame(Intro::draw).draws;
     };
     constexpr std::uint64_t revsub = BGFX_STATE_WRITE_RGB |
                                      BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_ONE, BGFX_STATE_BLEND_ONE) |

@@ -4,6 +4,7 @@
 #include <bx/math.h>
 
 #include "support/gl_driver.hpp"
+#include "support/tools.hpp"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -15,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using test_support::read_file;
 
 namespace {
 
@@ -31,11 +34,6 @@ struct NoFatal : bgfx::CallbackI {
     }
     void traceVargs(const char*, uint16_t, const char*, va_list) override {}
 };
-
-std::string read_file(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class OpenGL : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "core/sdl_system.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/text.hpp"
+#include "support/frame_capture.hpp"
 #include "support/game_data.hpp"
 
 #include <bgfx/standin.h>
@@ -17,28 +18,9 @@ using bgfx::standin::RecordedFrame;
 
 namespace {
 
-struct corners {
-    float x0, y0, x1, y1;
-};
-
-// Where a draw's unit quad lands in clip space: corner (0, 0) and corner (1, 1).
-corners clip_corners(RecordedDraw const& d) {
-    auto const& m = d.transform;
-    return {m[12], m[13], m[0] + m[4] + m[12], m[1] + m[5] + m[13]};
-}
-
-// The same in logical pixels of the current window.
-corners logical_corners(RecordedDraw const& d) {
-    corners const c = clip_corners(d);
-    float const w = static_cast<float>(graphics::full_window_dim[0]);
-    float const h = static_cast<float>(graphics::full_window_dim[1]);
-    float const s = static_cast<float>(graphics::screen_scaling_factor);
-    float const fx = static_cast<float>(graphics::full_window_bounds.min[0]);
-    float const fy = static_cast<float>(graphics::full_window_bounds.min[1]);
-    auto x = [&](float clip) { return ((clip + 1) * w / 2 + fx) / s; };
-    auto y = [&](float clip) { return ((1 - clip) * h / 2 + fy) / s; };
-    return {x(c.x0), y(c.y0), x(c.x1), y(c.y1)};
-}
+using test_support::clip_corners;
+using test_support::corners;
+using test_support::logical_corners;
 
 void expect_corners(corners const& got, corners const& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(got.x0, expected.x0, tolerance);
@@ -61,12 +43,7 @@ protected:
         sdl.reset();
     }
 
-    static RecordedFrame draw(std::function<void()> const& what) {
-        graphics::start_drawing();
-        what();
-        graphics::finish_drawing();
-        return bgfx::standin::lastFrame();
-    }
+    static RecordedFrame draw(std::function<void()> const& what) { return test_support::capture_frame(what); }
 
     static void resize(int width, int height) {
         SDL_SetWindowSize(graphics::get_window(), width, height);
