@@ -29,7 +29,7 @@ void expect_corners(corners const& got, corners const& expected, float tolerance
     EXPECT_NEAR(got.y1, expected.y1, tolerance);
 }
 
-class Drawing : public ::testing::Test {
+class drawing : public ::testing::Test {
 protected:
     void SetUp() override {
         game_test::use_data(game_test::generated_data());
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST(ScreenLayout, ScaleAndBoundsForWindowSizes) {
+TEST(screen_layout, scale_and_bounds_for_window_sizes) {
     struct {
         int width, height, scale;
         int full[4], scaled[4];
@@ -85,7 +85,7 @@ TEST(ScreenLayout, ScaleAndBoundsForWindowSizes) {
     }
 }
 
-TEST_F(Drawing, StartUpLeavesTheBankAndMappingLoaded) {
+TEST_F(drawing, start_up_leaves_the_bank_and_mapping_loaded) {
     EXPECT_GT(graphics::get_bitmap_width(0), 0);
     EXPECT_GT(graphics::get_bitmap_height(886), 0);
     EXPECT_EQ(graphics::get_bitmap_width(-1), 0);
@@ -97,7 +97,7 @@ TEST_F(Drawing, StartUpLeavesTheBankAndMappingLoaded) {
     EXPECT_STREQ(SDL_GetWindowTitle(graphics::get_window()), "Korvanthine v3.0");
 }
 
-TEST_F(Drawing, BitmapIsOneTexturedQuadOverItsOwnSize) {
+TEST_F(drawing, bitmap_is_one_textured_quad_over_its_own_size) {
     int const n = 5, w = graphics::get_bitmap_width(n), h = graphics::get_bitmap_height(n);
     RecordedFrame const frame = draw([&] { graphics::draw_bitmap(10, 20, n); });
     ASSERT_EQ(frame.draws.size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(Drawing, BitmapIsOneTexturedQuadOverItsOwnSize) {
                    {cx + w / 2.0f, cy + h / 2.0f, cx - w / 2.0f, cy - h / 2.0f});
 }
 
-TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
+TEST_F(drawing, bars_blend_only_when_translucent) {
     struct {
         unsigned short colour;
         float opacity;
@@ -155,7 +155,7 @@ TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
     }
 }
 
-TEST_F(Drawing, RectangleIsFourOnePixelBars) {
+TEST_F(drawing, rectangle_is_four_one_pixel_bars) {
     RecordedFrame const frame = draw([] { graphics::draw_rectangle(10, 20, 5, 3, 0x03E0); });
     ASSERT_EQ(frame.draws.size(), 4u);
     corners const expected[] = {{10, 20, 15, 21}, {10, 22, 15, 23}, {10, 20, 11, 23}, {14, 20, 15, 23}};
@@ -163,7 +163,7 @@ TEST_F(Drawing, RectangleIsFourOnePixelBars) {
         expect_corners(logical_corners(frame.draws[i]), expected[i]);
 }
 
-TEST_F(Drawing, LetterboxCentresTheLogicalScreen) {
+TEST_F(drawing, letterbox_centres_the_logical_screen) {
     struct {
         int width, height;
         corners screen; // {0, 0, 640, 480} in clip space
@@ -188,7 +188,7 @@ TEST_F(Drawing, LetterboxCentresTheLogicalScreen) {
     }
 }
 
-TEST_F(Drawing, StringsStepEightPixelsAndReuseCachedGlyphs) {
+TEST_F(drawing, strings_step_eight_pixels_and_reuse_cached_glyphs) {
     RecordedFrame const frame = draw([] {
         draw_string(10, 20, 0x7FFF, 0x8000, 0, "AB\nC");
         draw_string(10, 40, 0x7FFF, 0x8000, 0, "A");
@@ -207,7 +207,7 @@ TEST_F(Drawing, StringsStepEightPixelsAndReuseCachedGlyphs) {
     EXPECT_NE(frame.draws[0].texture.idx, frame.draws[4].texture.idx) << "the nifty A is a glyph of its own";
 }
 
-TEST_F(Drawing, GlyphTextureHoldsTheFontPixels) {
+TEST_F(drawing, glyph_texture_holds_the_font_pixels) {
     // Find an inked and a blank pixel of glyph 'K' in the loaded font.
     int inked = -1, blank = -1;
     for (int i = 0; i < 64; ++i)
@@ -228,7 +228,7 @@ TEST_F(Drawing, GlyphTextureHoldsTheFontPixels) {
     EXPECT_EQ(paper[3], 0) << "a colourless background is transparent";
 }
 
-TEST_F(Drawing, FormattedTextIsCutAtTheBuffer) {
+TEST_F(drawing, formatted_text_is_cut_at_the_buffer) {
     std::string const long_text(300, 'x');
     RecordedFrame const frame = draw([&] {
         draw_stringf(0, 0, 0x7FFF, 0, 0, "%s", long_text.c_str());
@@ -239,7 +239,7 @@ TEST_F(Drawing, FormattedTextIsCutAtTheBuffer) {
     expect_corners(logical_corners(frame.draws[257]), {32, 100, 48, 116});
 }
 
-TEST_F(Drawing, ShutDownReleasesEveryHandle) {
+TEST_F(drawing, shut_down_releases_every_handle) {
     draw([] {
         draw_string(0, 0, 0x7FFF, 0, 0, "Hello");
         graphics::draw_bitmap(0, 0, 1);
@@ -250,7 +250,7 @@ TEST_F(Drawing, ShutDownReleasesEveryHandle) {
     EXPECT_EQ(graphics::get_window(), nullptr);
 }
 
-TEST_F(Drawing, PreviewIsLoadedOnceAndCoversTheScreen) {
+TEST_F(drawing, preview_is_loaded_once_and_covers_the_screen) {
     RecordedFrame const first = draw([] { graphics::show_preview("skyforge"); });
     std::uint32_t const textures = bgfx::standin::liveHandles().textures;
     RecordedFrame const again = draw([] { graphics::show_preview("skyforge"); });

@@ -20,7 +20,7 @@ Menu menu_of(int entries) {
 
 } // namespace
 
-TEST(Menu, KeysAndMouseOnEightEntries) {
+TEST(menu, keys_and_mouse_on_eight_entries) {
     struct step {
         Message m;
         int mouse;     // mouse_y when the message arrives
@@ -61,9 +61,9 @@ TEST(Menu, KeysAndMouseOnEightEntries) {
     }
 }
 
-class MenuScreen : public game_test::Shell {};
+class menu_screen : public game_test::Shell {};
 
-TEST_F(MenuScreen, DrawsCentredLinesAndRunsUntilChosenOrLeft) {
+TEST_F(menu_screen, draws_centred_lines_and_runs_until_chosen_or_left) {
     Menu menu("Pick");
     menu.add_item("ab");
     menu.add_item("c\nd");
