@@ -3,11 +3,17 @@
 #include "audio/opus.hpp"
 #include "util/fs/data_path.hpp"
 
+#include <AL/al.h>
+#include <AL/alc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 
 namespace tavrenk::korvanthine {
+
+static_assert(std::is_same_v<ALuint, unsigned>, "sound names are kept as unsigned in the header");
 
 std::array<char const*, num_sounds> const sound_names = {
     "clack.opus",    "spell0.opus",       "glassexp.opus",     "switch.opus",

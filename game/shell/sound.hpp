@@ -1,12 +1,14 @@
 #pragma once
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// OpenAL's context, opaque here so that the game's files do not all compile OpenAL's headers; the
+// same alias as <AL/alc.h> declares.
+struct ALCcontext_struct;
+using ALCcontext = ALCcontext_struct;
 
 namespace tavrenk::korvanthine {
 
@@ -20,7 +22,7 @@ public:
     static Sound* load(char* name);
     static Sound* load_wav(char* name);
 
-    ALuint buffer = 0;
+    unsigned buffer = 0; // an OpenAL buffer name
 };
 
 class SoundInstance {
@@ -35,7 +37,7 @@ extern std::array<Sound*, num_sounds> sounds;
 
 extern ALCcontext* al_context;
 extern bool sound_active;
-extern std::vector<ALuint> live_sources;
+extern std::vector<unsigned> live_sources; // OpenAL source names
 
 void init_sound();
 void uninit_sound();
