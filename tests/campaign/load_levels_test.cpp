@@ -11,9 +11,9 @@ using namespace world_test;
 
 namespace {
 
-class LoadLevels : public world_fixture {
+class level_loading : public world_fixture {
 protected:
-    LoadLevels() {
+    level_loading() {
         for (int n = 0; n < num_level_files; ++n) {
             Level level(10 + n, 5 + n % 7);
             level.fog_distance = n;
@@ -25,7 +25,7 @@ protected:
     test_support::temp_dir data;
 };
 
-TEST_F(LoadLevels, FillsTheFirst53SlotsFromTheDataPath) {
+TEST_F(level_loading, fills_the_first_53_slots_from_the_data_path) {
     load_levels();
     for (int n = 0; n < num_level_slots; ++n) {
         if (n >= num_level_files) {
@@ -50,7 +50,7 @@ TEST_F(LoadLevels, FillsTheFirst53SlotsFromTheDataPath) {
         EXPECT_FALSE(level);
 }
 
-TEST_F(LoadLevels, AMissingOrDamagedFileStopsWithTheLevelsBeforeIt) {
+TEST_F(level_loading, a_missing_or_damaged_file_stops_with_the_levels_before_it) {
     boost::filesystem::remove(data.path / "level7");
     EXPECT_THROW(load_levels(), tavrenk::file_not_found);
     EXPECT_TRUE(levels[6]);

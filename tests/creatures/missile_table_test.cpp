@@ -8,7 +8,7 @@ namespace {
 
 constexpr int num_bitmaps = 887;
 
-TEST(MissileTable, EveryRow) {
+TEST(missile_table, every_row) {
     for (int type = 0; type < num_missile_types; ++type) {
         auto const& row = missile_types[type];
         EXPECT_GE(row.picture, 0) << type;
@@ -24,7 +24,7 @@ TEST(MissileTable, EveryRow) {
     }
 }
 
-TEST(MissileTable, SpotRows) {
+TEST(missile_table, spot_rows) {
     auto const& dart = missile_types[2];
     EXPECT_EQ(dart.picture, 141);
     EXPECT_EQ(dart.frames, 2);
@@ -40,7 +40,7 @@ TEST(MissileTable, SpotRows) {
     EXPECT_EQ(missile_explosions, (std::array<int, num_missile_types>{2, 0, 1, 3, 4, -1, 3, 5, 2, 6, -1}));
 }
 
-TEST(ExplosionTable, EveryRowLivesFramesTimesTicks) {
+TEST(explosion_table, every_row_lives_frames_times_ticks) {
     constexpr int lifetimes[num_explosion_types] = {9, 15, 15, 10, 5, 9, 15};
     for (int type = 0; type < num_explosion_types; ++type) {
         auto const& row = explosion_types[type];

@@ -6,13 +6,13 @@ using namespace tavrenk::korvanthine;
 
 namespace {
 
-class InventoryCounts : public ::testing::Test {
+class inventory_counts : public ::testing::Test {
 protected:
-    InventoryCounts() { Inventory::clear(); }
-    ~InventoryCounts() override { Inventory::clear(); }
+    inventory_counts() { Inventory::clear(); }
+    ~inventory_counts() override { Inventory::clear(); }
 };
 
-TEST_F(InventoryCounts, AreCappedAndNeverNegative) {
+TEST_F(inventory_counts, are_capped_and_never_negative) {
     EXPECT_TRUE(Inventory::add(11, 3));
     EXPECT_FALSE(Inventory::add(11, -5));
     EXPECT_EQ(Inventory::get_num(11), 3);
@@ -28,7 +28,7 @@ TEST_F(InventoryCounts, AreCappedAndNeverNegative) {
     }
 }
 
-TEST_F(InventoryCounts, OnlyTheBestOfAChainIsEquipped) {
+TEST_F(inventory_counts, only_the_best_of_a_chain_is_equipped) {
     Inventory::add(2, 1); // ring of protection +1
     Inventory::add(4, 1); // +3
     EXPECT_FALSE(Inventory::get_equipped_state(2));

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int num_bitmaps = 887;
 
-TEST(ItemTable, EveryRow) {
+TEST(item_table, every_row) {
     std::set<int> const usable{1,  13, 20, 23, 24, 28, 29, 30, 40, 42, 54,
                                57, 62, 63, 64, 65, 68, 69, 72, 73, 79};
     for (int kind = 0; kind < num_item_kinds; ++kind) {
@@ -35,7 +35,7 @@ TEST(ItemTable, EveryRow) {
     }
 }
 
-TEST(ItemTable, SpotRows) {
+TEST(item_table, spot_rows) {
     EXPECT_STREQ(item_types[0].name, "gold coin");
     EXPECT_EQ(item_types[0].picture, 44);
     EXPECT_STREQ(item_types[27].name, "mithril coin");
@@ -55,7 +55,7 @@ TEST(ItemTable, SpotRows) {
     EXPECT_TRUE(item_types[79].usable);
 }
 
-TEST(InventoryOrder, IsAPermutationWithItsInverse) {
+TEST(inventory_order, is_a_permutation_with_its_inverse) {
     auto sorted = inventory_order;
     std::sort(sorted.begin(), sorted.end());
     for (int kind = 0; kind < num_item_kinds; ++kind)

@@ -9,7 +9,7 @@ using namespace tavrenk::korvanthine;
 
 namespace {
 
-TEST(PersonTable, EveryRowHasItsOwnNameAndAPortrait) {
+TEST(person_table, every_row_has_its_own_name_and_a_portrait) {
     std::set<std::string> names;
     for (auto const& row : person_table) {
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
@@ -18,7 +18,7 @@ TEST(PersonTable, EveryRowHasItsOwnNameAndAPortrait) {
     }
 }
 
-TEST(PersonTable, SpotRows) {
+TEST(person_table, spot_rows) {
     struct Case {
         int number;
         char const* name;

@@ -16,7 +16,7 @@ struct Loud : Object {
     int get_type() const override { return 8; }
 };
 
-TEST(LevelSlots, AreDeletedWithTheirObjectsAtExit) {
+TEST(level_slots, are_deleted_with_their_objects_at_exit) {
     auto const child = test_support::run_capturing(1, [] {
         for (int slot : {5, 63}) {
             levels[slot] = std::make_unique<Level>(2, 2);

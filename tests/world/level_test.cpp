@@ -62,12 +62,7 @@ std::string script_output(std::string const& arguments) {
     return test_support::run_command("python3 " + script + " " + arguments);
 }
 
-std::string file_bytes(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-TEST(TileRecord, LengthDependsOnTheFlagWords) {
+TEST(tile_record, length_depends_on_the_flag_words) {
     struct Case {
         std::uint16_t flags0, flags1;
         std::size_t size;
@@ -106,11 +101,11 @@ TEST(TileRecord, LengthDependsOnTheFlagWords) {
 
 // A file written from the byte layout by a script of its own reads back to the same level, and
 // ours is the same bytes, which the script reads as the sample.
-TEST(LevelFile, MatchesAnIndependentScript) {
+TEST(level_file, matches_an_independent_script) {
     test_support::temp_dir dir;
     auto const theirs = (dir.path / "level0").string();
     script_output("write " + theirs);
-    auto const their_bytes = file_bytes(theirs);
+    auto const their_bytes = test_support::read_file(theirs);
 
     thing_class const things(8);
     auto const ours = bytes_of(*sample_level());
@@ -142,7 +137,7 @@ TEST(LevelFile, MatchesAnIndependentScript) {
 }
 
 // Every version the reader knows: up to 101 the header has six unused bytes and no type.
-TEST(LevelFile, EveryVersionReadsAndWritesBackAsTheNewest) {
+TEST(level_file, every_version_reads_and_writes_back_as_the_newest) {
     thing_class const things(8);
     test_support::temp_dir dir;
     for (int version = 100; version <= Level::file_version; ++version) {
@@ -150,7 +145,7 @@ TEST(LevelFile, EveryVersionReadsAndWritesBackAsTheNewest) {
         script_output("write " + file + " " + std::to_string(version));
         int const type = version > 101 ? 4 : 0;
         test_support::log_recorder log;
-        auto const level = read_level(file_bytes(file));
+        auto const level = read_level(test_support::read_file(file));
         EXPECT_TRUE(log.messages.empty()) << version;
         EXPECT_EQ(level->type, type);
         // The same tiles and states; the objects come back in reverse.
@@ -175,7 +170,7 @@ void put_i32(std::string& bytes, std::size_t offset, std::int32_t value) {
 
 // A damaged file is refused with an error that names it, or, where the format is lenient on
 // purpose (data that ends early), read as far as it goes with one warning.
-TEST(LevelFile, DamagedFilesAreRefusedOrReadLeniently) {
+TEST(level_file, damaged_files_are_refused_or_read_leniently) {
     thing_class const things(8);
     auto const whole = sample_bytes();
     for (std::size_t length = 0; length < whole.size(); ++length) {
@@ -231,7 +226,7 @@ TEST(LevelFile, DamagedFilesAreRefusedOrReadLeniently) {
     EXPECT_EQ(test_support::lines_at(log, "wrn").size(), 1u);
 }
 
-TEST(LevelFile, TruncatedTilesReadAsZeroAndStatesAsFullBytes) {
+TEST(level_file, truncated_tiles_read_as_zero_and_states_as_full_bytes) {
     auto const whole = sample_bytes();
     // Cut inside the tile states: the door byte of tile (1, 1) is missing.
     std::size_t const states = 20 + 32 + 33 + 35 + 33 + 35 + 32;
@@ -249,7 +244,7 @@ TEST(LevelFile, TruncatedTilesReadAsZeroAndStatesAsFullBytes) {
     EXPECT_EQ(early->tile(2, 1)->flags[0], 0);
 }
 
-TEST(Level, NewLevelsAndTheirTypes) {
+TEST(level, new_levels_and_their_types) {
     Level level(5, 3);
     EXPECT_EQ(level.type, 0);
     EXPECT_EQ(level.fog_distance, 10);
@@ -272,11 +267,11 @@ TEST(Level, NewLevelsAndTheirTypes) {
     EXPECT_EQ(Level::types[5].sky, 0x03F0);
 }
 
-class Doors : public world_fixture {};
+class doors : public world_fixture {};
 
 std::uint16_t constexpr closed_door = Level::door | wall_flags;
 
-TEST_F(Doors, OpenRatioAndEffectiveFlagsByState) {
+TEST_F(doors, open_ratio_and_effective_flags_by_state) {
     struct Case {
         int state;
         double ratio;
@@ -303,7 +298,7 @@ TEST_F(Doors, OpenRatioAndEffectiveFlagsByState) {
     EXPECT_EQ(tile.get_flags(), wall_flags);
 }
 
-TEST_F(Doors, Transitions) {
+TEST_F(doors, transitions) {
     struct Case {
         int state, opened, closed, toggled;
     } const cases[] = {
@@ -323,7 +318,7 @@ TEST_F(Doors, Transitions) {
     }
 }
 
-TEST_F(Doors, AnAutoClosingDoorRunsItsCycleAndWaitsForItsDoorway) {
+TEST_F(doors, an_auto_closing_door_runs_its_cycle_and_waits_for_its_doorway) {
     auto& level = add_level(0, {"#.#", "#.#", "#.#"});
     auto& door = *level.tile(1, 1);
     door.flags = {closed_door | Level::auto_closing, closed_door | Level::auto_closing};
@@ -348,7 +343,7 @@ TEST_F(Doors, AnAutoClosingDoorRunsItsCycleAndWaitsForItsDoorway) {
     EXPECT_EQ(door.door_state, 0);
 }
 
-TEST_F(Doors, AnOrdinaryDoorStaysOpenAndRestsWhereItWasPut) {
+TEST_F(doors, an_ordinary_door_stays_open_and_rests_where_it_was_put) {
     auto& level = add_level(0, {"..."});
     auto& door = *level.tile(1, 0);
     door.flags = {closed_door, closed_door};
@@ -362,7 +357,7 @@ TEST_F(Doors, AnOrdinaryDoorStaysOpenAndRestsWhereItWasPut) {
     EXPECT_EQ(door.door_state, 230);
 }
 
-TEST_F(Doors, IsTileBlockedCountsTouchingSquares) {
+TEST_F(doors, is_tile_blocked_counts_touching_squares) {
     auto& level = add_level(0, {"....", "....", "...."});
     Thing& thing = add_thing(0.5, 0.5);
     thing.radius = 0.5;
@@ -373,7 +368,7 @@ TEST_F(Doors, IsTileBlockedCountsTouchingSquares) {
     EXPECT_FALSE(level.is_tile_blocked(0, 0));
 }
 
-TEST_F(Doors, FramesAnimateOrdinaryTilesAndFollowTheirOwnFrameOnSwitchableOnes) {
+TEST_F(doors, frames_animate_ordinary_tiles_and_follow_their_own_frame_on_switchable_ones) {
     auto tile = make_tile({1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 1, 2}, 0x1, 0x2);
     struct Case {
         int frame;

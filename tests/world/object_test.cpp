@@ -30,7 +30,7 @@ std::string saved(ObjectList const& list) {
     return out.str();
 }
 
-TEST(ObjectList, NewObjectsGoToTheFrontAndRemovedOnesAreSkipped) {
+TEST(object_list, new_objects_go_to_the_front_and_removed_ones_are_skipped) {
     ObjectList list;
     for (int mark : {1, 2, 3})
         list.add(new_thing(mark));
@@ -44,7 +44,7 @@ TEST(ObjectList, NewObjectsGoToTheFrontAndRemovedOnesAreSkipped) {
     EXPECT_EQ(saved(list), std::string(1, '\xFF'));
 }
 
-TEST(ObjectList, CleanUpDeletesOnlyRemovedObjectsAndAHeadDeletesTheRest) {
+TEST(object_list, clean_up_deletes_only_removed_objects_and_a_head_deletes_the_rest) {
     Thing::destroyed = 0;
     {
         ObjectList list;
@@ -67,7 +67,7 @@ TEST(ObjectList, CleanUpDeletesOnlyRemovedObjectsAndAHeadDeletesTheRest) {
 
 // The player can be moved to another level's list in the middle of a walk; the walk then ends at
 // that list's head instead of running on for ever.
-TEST(ObjectList, AWalkEndsAtAnyHead) {
+TEST(object_list, a_walk_ends_at_any_head) {
     ObjectList here, there;
     for (int mark : {1, 2, 3})
         here.add(new_thing(mark));
@@ -81,7 +81,7 @@ TEST(ObjectList, AWalkEndsAtAnyHead) {
     EXPECT_EQ(marks(here), (std::vector<int>{3, 1}));
 }
 
-TEST(ObjectList, SavedAndLoadedListRunsInReverse) {
+TEST(object_list, saved_and_loaded_list_runs_in_reverse) {
     thing_class const things(8);
     ObjectList list;
     for (int mark : {1, 2, 3})
@@ -98,7 +98,7 @@ TEST(ObjectList, SavedAndLoadedListRunsInReverse) {
     EXPECT_TRUE(in.at_end());
 }
 
-TEST(ObjectList, SaveStopsAtAFailingObject) {
+TEST(object_list, save_stops_at_a_failing_object) {
     ObjectList list;
     list.add(new_thing(1));
     auto* failing = new_thing(2);
@@ -109,7 +109,7 @@ TEST(ObjectList, SaveStopsAtAFailingObject) {
     EXPECT_EQ(out.str().size(), 1 + 17 + 8u);
 }
 
-TEST(ObjectList, ListsEndAtUnknownTypesAndAtTheEndOfTheData) {
+TEST(object_list, lists_end_at_unknown_types_and_at_the_end_of_the_data) {
     thing_class const things(8);
     ObjectList list;
     list.add(new_thing(1));
@@ -136,7 +136,7 @@ TEST(ObjectList, ListsEndAtUnknownTypesAndAtTheEndOfTheData) {
     }
 }
 
-TEST(ObjectList, ATypeWithoutItsClassOrAnImpossiblePositionIsRefused) {
+TEST(object_list, a_type_without_its_class_or_an_impossible_position_is_refused) {
     ObjectList list;
     list.add(new_thing(1));
     auto bytes = saved(list);
@@ -154,9 +154,9 @@ TEST(ObjectList, ATypeWithoutItsClassOrAnImpossiblePositionIsRefused) {
     EXPECT_EQ(copy.get_first(), nullptr);
 }
 
-class Collisions : public world_fixture {};
+class collisions : public world_fixture {};
 
-TEST_F(Collisions, TheSquareCoversTheTilesItReaches) {
+TEST_F(collisions, the_square_covers_the_tiles_it_reaches) {
     add_level(0, {"#####", "#...#", "#...#", "#####"});
     levels[0]->tile(2, 1)->flags = {wall_flags, wall_flags};
     Thing& thing = add_thing(1.5, 1.5);
@@ -168,7 +168,7 @@ TEST_F(Collisions, TheSquareCoversTheTilesItReaches) {
     EXPECT_TRUE(thing.check_collisions());
 }
 
-TEST_F(Collisions, TheLevelsEdgeStops) {
+TEST_F(collisions, the_levels_edge_stops) {
     add_level(0, {"...", "..."});
     Thing& thing = add_thing(2.5, 1.5);
     EXPECT_FALSE(thing.check_collisions());
@@ -178,7 +178,7 @@ TEST_F(Collisions, TheLevelsEdgeStops) {
     EXPECT_TRUE(thing.check_collisions());
 }
 
-TEST_F(Collisions, WalkersAndFliersByTheirBits) {
+TEST_F(collisions, walkers_and_fliers_by_their_bits) {
     add_level(0, {"...", "...", "..."});
     Thing& thing = add_thing(1.5, 1.5);
     struct Case {
@@ -197,7 +197,7 @@ TEST_F(Collisions, WalkersAndFliersByTheirBits) {
     }
 }
 
-TEST_F(Collisions, SolidObjectsStopWhenStrictlyCloser) {
+TEST_F(collisions, solid_objects_stop_when_strictly_closer) {
     add_level(0, {"......", "......"});
     Thing& mover = add_thing(1.0, 1.0);
     Thing& other = add_thing(2.0, 1.0);
@@ -214,7 +214,7 @@ TEST_F(Collisions, SolidObjectsStopWhenStrictlyCloser) {
     EXPECT_FALSE(mover.check_collisions());
 }
 
-TEST_F(Collisions, ThePlayerRecordsABumpTriggerAndGhostsPassWalls) {
+TEST_F(collisions, the_player_records_a_bump_trigger_and_ghosts_pass_walls) {
     add_level(0, {"#####", "#...#", "#####"});
     std::uint16_t const portal = Level::bump_trigger | Level::opaque | Level::blocks_fliers;
     levels[0]->tile(4, 1)->flags = {portal, portal};
@@ -235,7 +235,7 @@ TEST_F(Collisions, ThePlayerRecordsABumpTriggerAndGhostsPassWalls) {
     EXPECT_FALSE(trigger_hit_flag);
 }
 
-TEST_F(Collisions, PlaceAtOntoAnOccupiedSpotStaysThereWithoutRelocating) {
+TEST_F(collisions, place_at_onto_an_occupied_spot_stays_there_without_relocating) {
     add_level(0, {"....", "...."});
     add_thing(2.5, 0.5).solid = true;
     Thing& thing = add_thing(0.5, 0.5);
@@ -247,9 +247,9 @@ TEST_F(Collisions, PlaceAtOntoAnOccupiedSpotStaysThereWithoutRelocating) {
     EXPECT_EQ(thing.relocations, 1);
 }
 
-class Sight : public world_fixture {};
+class sight : public world_fixture {};
 
-TEST_F(Sight, LinesAcrossTheGrid) {
+TEST_F(sight, lines_across_the_grid) {
     add_level(0, {
                      "........",
                      "...#....",
@@ -276,7 +276,7 @@ TEST_F(Sight, LinesAcrossTheGrid) {
         EXPECT_EQ(eye.sees_target(c.x, c.y), c.seen) << c.x << ", " << c.y;
 }
 
-TEST_F(Sight, ADoorIsTransparentFromItsSecondState) {
+TEST_F(sight, a_door_is_transparent_from_its_second_state) {
     add_level(0, {"....."});
     auto& door = *levels[0]->tile(2, 0);
     std::uint16_t const flags = Level::door | wall_flags;
@@ -288,9 +288,9 @@ TEST_F(Sight, ADoorIsTransparentFromItsSecondState) {
     }
 }
 
-class RandomPlace : public world_fixture {};
+class random_place : public world_fixture {};
 
-TEST_F(RandomPlace, FindsAFreeTileOutOfSight) {
+TEST_F(random_place, finds_a_free_tile_out_of_sight) {
     add_level(0, {
                      "#########",
                      "#...#...#",
@@ -309,7 +309,7 @@ TEST_F(RandomPlace, FindsAFreeTileOutOfSight) {
 
 // Without hidden floor the random tries must end: the object goes to a free tile in sight, or,
 // with no free tile at all, stays where it was; each fallback says so.
-TEST_F(RandomPlace, EndsOnALevelWithoutHiddenFloor) {
+TEST_F(random_place, ends_on_a_level_without_hidden_floor) {
     struct Case {
         std::vector<std::string> rows;
         bool placed;
@@ -368,7 +368,7 @@ private:
     std::uint32_t index_ = n;
 };
 
-TEST(Rand, FollowsTheDefaultSeededTwister) {
+TEST(rand, follows_the_default_seeded_twister) {
     reset_rand();
     reference_twister reference;
     for (int i = 0; i < 1000; ++i)
@@ -381,7 +381,7 @@ TEST(Rand, FollowsTheDefaultSeededTwister) {
         EXPECT_EQ(rand(1), 0);
 }
 
-TEST(GetDistance, LongerSidePlusHalfTheShorter) {
+TEST(get_distance, longer_side_plus_half_the_shorter) {
     struct Case {
         double dx, dy, distance;
     } const cases[] = {{3, -4, 5.5}, {-4, 3, 5.5}, {0, 0, 0}, {-2, 0, 2}, {1, 1, 1.5}, {0.5, -0.25, 0.625}};

@@ -14,7 +14,7 @@ namespace {
 
 using std::numbers::pi;
 
-class Triggers : public world_fixture {
+class triggers : public world_fixture {
 protected:
     // A wall tile that triggers by the interact key.
     static Level::Tile& make_trigger(Level& level, int column, int row, int kind, int tag = 0,
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(Triggers, ARequiredItemIsCheckedAndUsedUpBeforeTheKind) {
+TEST_F(triggers, a_required_item_is_checked_and_used_up_before_the_kind) {
     auto& level = add_level(0, {"#####", "#...#", "#####"});
     std::uint16_t const door_flags = Level::door;
     auto& door = make_trigger(level, 2, 0, Level::door_trigger, 0, door_flags);
@@ -62,7 +62,7 @@ TEST_F(Triggers, ARequiredItemIsCheckedAndUsedUpBeforeTheKind) {
     EXPECT_EQ(plain.door_state, 0);
 }
 
-TEST_F(Triggers, ASwitchFlipsItsGroup) {
+TEST_F(triggers, a_switch_flips_its_group) {
     auto& level = add_level(0, {"######", "#....#", "######"});
     auto& lever = make_trigger(level, 0, 1, Level::switch_trigger, 5);
     auto set_switchable = [&](int column, int row, int tag) -> Level::Tile& {
@@ -93,7 +93,7 @@ TEST_F(Triggers, ASwitchFlipsItsGroup) {
     EXPECT_EQ(alone.own_frame, 1);
 }
 
-TEST_F(Triggers, TeleportersNeedThePlayerToFaceThem) {
+TEST_F(triggers, teleporters_need_the_player_to_face_them) {
     // The teleporter at (3, 2); its partner at (6, 2) on the same level.
     struct Case {
         double x, y, angle;
@@ -134,7 +134,7 @@ TEST_F(Triggers, TeleportersNeedThePlayerToFaceThem) {
     }
 }
 
-TEST_F(Triggers, APartnerIsSearchedOverTheLevelsInOrder) {
+TEST_F(triggers, a_partner_is_searched_over_the_levels_in_order) {
     auto& here = add_level(2, {"#####", "#...#", "#####"});
     auto& gate = make_trigger(here, 4, 1, Level::teleporter, 9);
     add_level(1, {"###", "#.#", "###"});
@@ -165,7 +165,7 @@ TEST_F(Triggers, APartnerIsSearchedOverTheLevelsInOrder) {
     EXPECT_EQ(here.objects.get_first(), nullptr);
 }
 
-TEST_F(Triggers, AnArrivalOutsideTheLevelLeavesThePlayerWhereItIs) {
+TEST_F(triggers, an_arrival_outside_the_level_leaves_the_player_where_it_is) {
     auto& level = add_level(0, {"#####", "#...#", "#####"});
     auto& gate = make_trigger(level, 2, 1, Level::teleporter, 3);
     make_trigger(level, 4, 1, Level::teleporter, 3); // the arrival would be column 5
@@ -177,7 +177,7 @@ TEST_F(Triggers, AnArrivalOutsideTheLevelLeavesThePlayerWhereItIs) {
     EXPECT_EQ(test_support::lines_at(log, "wrn").size(), 1u);
 }
 
-TEST_F(Triggers, DartsStartAtTheWallTheyComeFrom) {
+TEST_F(triggers, darts_start_at_the_wall_they_come_from) {
     auto& level = add_level(0, {
                                    "#######",
                                    "#.....#",
@@ -223,7 +223,7 @@ TEST_F(Triggers, DartsStartAtTheWallTheyComeFrom) {
     }
 }
 
-TEST_F(Triggers, FountainsHealAndRestoreMana) {
+TEST_F(triggers, fountains_heal_and_restore_mana) {
     auto& level = add_level(0, {"#####", "#...#", "#####"});
     auto& healing = make_trigger(level, 1, 0, Level::fountain, 1);
     auto& mana = make_trigger(level, 2, 0, Level::fountain, 2);
