@@ -110,9 +110,13 @@ protected:
         return *levels[slot];
     }
 
-    // A player on the current level.
+    // A player on the current level, which a new game's player would leave for slot 0.
     Player& add_player(double x, double y, double angle = 0) {
+        int const slot = player_level;
         auto* p = new Player;
+        player_level = slot;
+        curr_level = levels[slot].get();
+        curr_objects = &curr_level->objects;
         p->x = x;
         p->y = y;
         p->angle = angle;
@@ -140,6 +144,12 @@ private:
         trigger_hit_flag = false;
         trigger_x = trigger_y = 0;
         ghost_mode = false;
+        interact_flag = false;
+        player_hit_frames = 0;
+        player_hit_color = 0;
+        difficulty = 2;
+        zoom_flag = false;
+        quest_stages.fill(0);
         reset_rand();
     }
 };
