@@ -1,6 +1,8 @@
 // What using an item does. The effects act on the world (the player, the quests, the ending), so
 // they live here rather than beside the inventory's counts.
 
+#include "game/world/item_effects.hpp"
+
 #include "core/exception.hpp"
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"
@@ -48,8 +50,8 @@ constexpr std::array<Reading, 16> readings{{
      "you, but a scholar of magic would value it.",
      -1, 0},
     {24,
-     "To the High Priest. The witch Calesstra would not renounce her magic, whatever we tried. As "
-     "you ordered, she has been sent through the gate to Mannheim.",
+     "To the High Priest of the Light. The witch Calesstra would not renounce her magic, whatever "
+     "we tried. As you ordered, she has been sent through the gate to the Inquisition in Mannheim.",
      0, 3},
     {28,
      "Our portals now open upon many worlds. Soon we shall be strong enough to return to the world "
@@ -75,8 +77,7 @@ constexpr std::array<Reading, 16> readings{{
     {40,
      "Register of the cells beneath the Inquisition of Mannheim.\n\n"
      "3rd of Thawmonth. The tanner Orvel, for speaking against the Light in the market. Cell 2.\n"
-     "9th of Thawmonth. Two pilgrims from the south, for carrying forbidden charms. Cell 5. "
-     "Released after penance.\n"
+     "9th of Thawmonth. Two pilgrims, for carrying forbidden charms. Cell 5. Released.\n"
      "14th of Thawmonth. The widow of the miller, for harbouring a heretic. Cell 3. Her daughter "
      "escaped the guard and is sought.\n"
      "20th of Thawmonth. The tanner Orvel, confessed. Sent to the mines.\n"
@@ -88,7 +89,6 @@ constexpr std::array<Reading, 16> readings{{
      "himself shall judge her.\n"
      "11th of Seedmonth. The witch Calesstra taken from Cell 1 by the white knights and carried "
      "up to Celestia. Cell 1 cleaned.\n"
-     "12th of Seedmonth. The widow of the miller, still silent. Cell 3.\n"
      "15th of Seedmonth. Three outlaws from the camp south of the lake. Cells 4 and 6. To hang at "
      "the new moon.",
      0, 5},
@@ -141,7 +141,8 @@ constexpr std::array<Reading, 16> readings{{
      "it: elementals of flame that pass through walls and leave nothing behind but ash. The wells "
      "have boiled dry one by one. This morning we drew the last of the water from the deep cistern, "
      "and it will not last the week. If anyone finds this, know that we held out as long as we "
-     "could, and that the fire spirits cannot cross water.",
+     "could, and that the fire spirits cannot cross water. We have sealed the cistern with the last "
+     "of it, for whoever comes after us.",
      -1, 0},
 }};
 
@@ -177,7 +178,18 @@ void end_main_campaign(int picture) {
     game_over_flag = true;
 }
 
+Reading const* find_reading(int kind) {
+    auto const r = std::find_if(readings.begin(), readings.end(),
+                                [kind](Reading const& row) { return row.kind == kind; });
+    return r == readings.end() ? nullptr : &*r;
+}
+
 } // namespace
+
+char const* detail::reading_text(int kind) {
+    Reading const* const reading = find_reading(kind);
+    return reading ? reading->text : nullptr;
+}
 
 bool Inventory::use_item(int kind, bool second_campaign) {
     if (get_num(kind) == 0) return false;
