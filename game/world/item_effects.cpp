@@ -44,7 +44,7 @@ struct Reading {
     int stage;
 };
 
-constexpr std::array<Reading, 16> readings{{
+constexpr auto readings = std::to_array<Reading>({
     {20,
      "The book sets out the theory of magic portals and of the keys that open them. It is far beyond "
      "you, but a scholar of magic would value it.",
@@ -144,7 +144,7 @@ constexpr std::array<Reading, 16> readings{{
      "could, and that the fire spirits cannot cross water. We have sealed the cistern with the last "
      "of it, for whoever comes after us.",
      -1, 0},
-}};
+});
 
 char const sphere_text[] =
     "As you raise the black sphere it grows cold and heavy in your hands. Shadows stream into it "
