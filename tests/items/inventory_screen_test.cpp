@@ -229,3 +229,15 @@ TEST_F(inventory_screen, using_the_last_item_of_the_last_cell_moves_to_the_new_l
     EXPECT_TRUE(input.done());
     EXPECT_EQ(Inventory::get_num(1), 1);
 }
+
+TEST_F(inventory_screen, the_end_of_the_game_ends_the_screen) {
+    Player hero;
+    Inventory::add(54, 1);
+    input.key_down(SDLK_RIGHT).key_down(SDLK_RETURN);
+    // Two message boxes and the credits.
+    input.key_down(SDLK_SPACE).key_down(SDLK_SPACE).key_down(SDLK_SPACE);
+    Inventory::show_screen(false);
+    EXPECT_TRUE(input.done());
+    EXPECT_TRUE(game_over_flag);
+    game_over_flag = false;
+}

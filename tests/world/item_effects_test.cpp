@@ -192,3 +192,20 @@ TEST_F(item_effects, the_black_sphere_ends_the_game_and_leaves_the_note) {
 }
 
 } // namespace
+
+TEST_F(item_effects, use_takes_the_selected_usable_item) {
+    Inventory::add(13, 1);
+    Inventory::add(65, 1);
+    Inventory::add(11, 1);
+    Inventory::selected = 5; // stale: clamped to the note, the last usable item
+    {
+        scripted_input input;
+        input.key_down(SDLK_SPACE);
+        EXPECT_TRUE(Inventory::use(false));
+        EXPECT_TRUE(input.done()) << "the note's message";
+    }
+    EXPECT_EQ(Inventory::selected, 1);
+    Inventory::clear();
+    Inventory::add(11, 1);
+    EXPECT_FALSE(Inventory::use(false)) << "nothing usable";
+}
