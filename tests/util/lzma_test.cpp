@@ -109,6 +109,21 @@ TEST(lzma, refuses_damaged_input_and_keeps_the_output) {
     }
 }
 
+TEST(lzma, a_size_bound_refuses_longer_output_and_keeps_the_output) {
+    for (std::size_t size : {0, 1000, 1024, 3000}) {
+        auto const text = test::sample_bytes(size, true);
+        auto const packed = tavrenk::lzma_compress(text);
+        std::string out;
+        tavrenk::lzma_decompress(packed, out, size);
+        EXPECT_EQ(out, text) << size;
+        if (size == 0) continue;
+        out = "before";
+        EXPECT_EQ(test::data_error_text([&] { tavrenk::lzma_decompress(packed, out, size - 1); }),
+                  "Decompressed data exceeds " + std::to_string(size - 1) + " bytes");
+        EXPECT_EQ(out, "before") << size;
+    }
+}
+
 TEST(lzma, input_and_output_may_be_one_string) {
     auto const original = test::sample_bytes(5000, true);
     std::string s = original;
