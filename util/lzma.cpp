@@ -12,6 +12,9 @@ namespace tavrenk {
 namespace {
 
 constexpr std::size_t step_size = 1024;
+// The stream's header chooses the dictionary; without a bound a few damaged bytes could claim 4 GiB.
+// The largest standard preset needs 65 MiB.
+constexpr std::uint64_t decoder_memory_limit = 256u << 20;
 
 // False: go on; true: the stream has ended; anything else throws.
 bool handle_lzma_return_code(lzma_ret code) {
@@ -24,6 +27,8 @@ bool handle_lzma_return_code(lzma_ret code) {
         BOOST_THROW_EXCEPTION(error("Specified integrity check is not supported"));
     case LZMA_MEM_ERROR:
         BOOST_THROW_EXCEPTION(std::bad_alloc());
+    case LZMA_MEMLIMIT_ERROR:
+        BOOST_THROW_EXCEPTION(data_error("Compressed file needs too much memory to decode"));
     case LZMA_FORMAT_ERROR:
         BOOST_THROW_EXCEPTION(data_error("The input is not in the .xz format"));
     case LZMA_OPTIONS_ERROR:
@@ -91,7 +96,7 @@ void lzma_decompress(std::string const& in, std::string& out) {
 
 void lzma_decompress(std::string const& in, std::string& out, std::size_t max_size) {
     coder c;
-    handle_lzma_return_code(lzma_stream_decoder(&c.stream, UINT64_MAX, LZMA_CONCATENATED));
+    handle_lzma_return_code(lzma_stream_decoder(&c.stream, decoder_memory_limit, LZMA_CONCATENATED));
     run(c, in, out, max_size);
 }
 

@@ -68,8 +68,8 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--write-seeds") return write_seeds(argv[2]);
     // The decoders log what they refuse; a fuzzer would spend its time writing those lines.
     std::cerr.rdbuf(nullptr);
+    if (argc == 3 && std::string(argv[1]) == "--write-seeds") return write_seeds(argv[2]);
     return run(argc, argv);
 }

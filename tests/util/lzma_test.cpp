@@ -89,6 +89,16 @@ TEST(lzma, refuses_damaged_input_and_keeps_the_output) {
     auto const at = packed.rfind(stored);
     ASSERT_NE(at, std::string::npos);
     crc_altered[at + 7] ^= 1;
+    // The block header (after the 12-byte stream header) asks for the largest dictionary, 4 GiB.
+    auto huge_dictionary = tavrenk::lzma_compress("hello");
+    auto const header_size = (std::uint8_t(huge_dictionary[12]) + 1) * 4;
+    auto const filter = huge_dictionary.find("\x21\x01", 12);
+    ASSERT_LT(filter, 12u + header_size);
+    huge_dictionary[filter + 2] = 40;
+    auto const header_crc =
+        lzma_crc32(reinterpret_cast<uint8_t const*>(huge_dictionary.data() + 12), header_size - 4, 0);
+    for (int i = 0; i < 4; ++i)
+        huge_dictionary[12 + header_size - 4 + i] = static_cast<char>(header_crc >> (8 * i));
     struct row {
         std::string input;
         char const* text;
@@ -100,6 +110,7 @@ TEST(lzma, refuses_damaged_input_and_keeps_the_output) {
         {packed.substr(0, packed.size() / 2), "Compressed file is truncated or otherwise corrupt"},
         {crc_altered, "Compressed file is corrupt"},
         {packed + "not another stream", "Compressed file is corrupt"},
+        {huge_dictionary, "Compressed file needs too much memory to decode"},
     };
     for (auto const& r : rows) {
         std::string out = "before";
