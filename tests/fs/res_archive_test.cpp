@@ -146,7 +146,7 @@ TEST(res_archive, compressed_content_longer_than_recorded_is_refused) {
     for (std::uint32_t recorded : {4999u, 1u, 5000u, 6000u}) {
         auto changed = bytes;
         set_u32(changed, directory + 17, recorded);
-        spit(t.path / "s.quintash", changed);
+        write_file(t.path / "s.quintash", changed);
         res_archive a((t.path / "s.quintash").string());
         if (recorded >= content.size()) {
             EXPECT_EQ(a.read("a"), content) << recorded;
