@@ -20,7 +20,8 @@ void check_saved_as(T const& value, std::string const& bytes, std::istream& stre
 }
 
 // A value read whole is saved as the very bytes it was read from (bool reads any non-zero byte as true).
-template <class T> void primitive(std::istream& stream, std::string const& bytes) {
+template <class T> void primitive(tavrenk::bin_istream& in, std::string const& bytes) {
+    auto& stream = in.stream();
     std::streamoff const start = stream.tellg();
     T value{};
     tavrenk::load(stream, value);
@@ -29,7 +30,8 @@ template <class T> void primitive(std::istream& stream, std::string const& bytes
 }
 
 // A string cut short keeps the bytes that were there, then 0xFF up to its length while the gap is small.
-void text(std::istream& stream, std::string const& bytes) {
+void text(tavrenk::bin_istream& in, std::string const& bytes) {
+    auto& stream = in.stream();
     std::streamoff const start = stream.tellg();
     std::string value = "old";
     tavrenk::load(stream, value);
@@ -45,39 +47,39 @@ void text(std::istream& stream, std::string const& bytes) {
                 "a string cut short keeps the bytes that were there and pads a small gap");
 }
 
-// The named stream's reads; lengths from the data are checked against what remains, as its callers do.
-void binary(tavrenk::bin_istream& in, int step) {
-    switch (step) {
-    case 0:
-        in.read_u8();
-        break;
-    case 1:
-        in.read_u16_le();
-        break;
-    case 2:
-        in.read_u16_be();
-        break;
-    case 3:
-        in.read_u32_le();
-        break;
-    case 4:
-        in.read_u32_be();
-        break;
-    case 5:
-        in.read_i32_le();
-        break;
-    case 6:
+using step = void (*)(tavrenk::bin_istream&, std::string const&);
+
+// The steps a selector byte chooses, by its value modulo their number: the record primitives, then the
+// named stream's reads, whose lengths from the data are checked against what remains, as its callers do.
+constexpr step steps[] = {
+    primitive<char>,
+    primitive<signed char>,
+    primitive<unsigned char>,
+    primitive<bool>,
+    primitive<short>,
+    primitive<unsigned short>,
+    primitive<int>,
+    primitive<unsigned int>,
+    primitive<long>,
+    primitive<unsigned long>,
+    primitive<float>,
+    primitive<double>,
+    text,
+    [](tavrenk::bin_istream& in, std::string const&) { in.read_u8(); },
+    [](tavrenk::bin_istream& in, std::string const&) { in.read_u16_le(); },
+    [](tavrenk::bin_istream& in, std::string const&) { in.read_u16_be(); },
+    [](tavrenk::bin_istream& in, std::string const&) { in.read_u32_le(); },
+    [](tavrenk::bin_istream& in, std::string const&) { in.read_u32_be(); },
+    [](tavrenk::bin_istream& in, std::string const&) { in.read_i32_le(); },
+    [](tavrenk::bin_istream& in, std::string const&) {
         if (auto const n = in.read_u16_le(); n <= in.remaining())
             fuzz::check(in.read_bytes(n).size() == n, "read_bytes gives as many bytes as asked");
-        break;
-    case 7:
+    },
+    [](tavrenk::bin_istream& in, std::string const&) {
         fuzz::check(in.at_end() == (in.remaining() == 0), "at_end and remaining agree");
-        break;
-    default:
-        in.seek(in.read_u16_le());
-        break;
-    }
-}
+    },
+    [](tavrenk::bin_istream& in, std::string const&) { in.seek(in.read_u16_le()); },
+};
 
 } // namespace
 
@@ -108,53 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::istringstream stream(bytes);
     tavrenk::bin_istream in(stream, "record");
     // Seeks may go back, so the number of steps is bounded instead of the position.
-    for (std::size_t steps = 0; steps < 4 * size + 16; ++steps) {
+    for (std::size_t taken = 0; taken < 4 * size + 16; ++taken) {
         int const selector = stream.get();
         if (selector == std::char_traits<char>::eof()) break;
-        switch (selector % 22) {
-        case 0:
-            primitive<char>(stream, bytes);
-            break;
-        case 1:
-            primitive<signed char>(stream, bytes);
-            break;
-        case 2:
-            primitive<unsigned char>(stream, bytes);
-            break;
-        case 3:
-            primitive<bool>(stream, bytes);
-            break;
-        case 4:
-            primitive<short>(stream, bytes);
-            break;
-        case 5:
-            primitive<unsigned short>(stream, bytes);
-            break;
-        case 6:
-            primitive<int>(stream, bytes);
-            break;
-        case 7:
-            primitive<unsigned int>(stream, bytes);
-            break;
-        case 8:
-            primitive<long>(stream, bytes);
-            break;
-        case 9:
-            primitive<unsigned long>(stream, bytes);
-            break;
-        case 10:
-            primitive<float>(stream, bytes);
-            break;
-        case 11:
-            primitive<double>(stream, bytes);
-            break;
-        case 12:
-            text(stream, bytes);
-            break;
-        default:
-            binary(in, selector % 22 - 13);
-            break;
-        }
+        steps[std::size_t(selector) % std::size(steps)](in, bytes);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "util/i18n/string_table.hpp"
 #include "core/exception.hpp"
 #include "support/fuzz_target.hpp"
+#include "tests/i18n/mo_builder.hpp"
 #include "util/bin_istream.hpp"
 #include "util/i18n/istring.hpp"
 
@@ -11,35 +12,6 @@
 #include <typeinfo>
 
 namespace {
-
-using entries = std::vector<std::pair<std::string, std::string>>;
-
-std::string word(std::uint32_t v, bool big_endian) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        s[big_endian ? 3 - i : i] = char(v >> (8 * i));
-    return s;
-}
-
-// Header, key spans, translation spans, then the strings, each with its terminating zero byte.
-std::string mo(entries const& table, bool big_endian) {
-    auto const n = std::uint32_t(table.size());
-    std::uint32_t at = 28 + 16 * n;
-    std::string keys, translations, strings;
-    for (auto const& [key, translation] : table) {
-        keys += word(std::uint32_t(key.size()), big_endian) +
-                word(at + std::uint32_t(strings.size()), big_endian);
-        strings += key + '\0';
-    }
-    for (auto const& [key, translation] : table) {
-        translations += word(std::uint32_t(translation.size()), big_endian) +
-                        word(at + std::uint32_t(strings.size()), big_endian);
-        strings += translation + '\0';
-    }
-    return word(0x950412DE, big_endian) + word(0, big_endian) + word(n, big_endian) + word(28, big_endian) +
-           word(28 + 8 * n, big_endian) + word(0, big_endian) + word(0, big_endian) + keys + translations +
-           strings;
-}
 
 std::uint32_t u32(std::string const& bytes, std::uint64_t at, bool big_endian) {
     std::uint32_t v = 0;
@@ -70,13 +42,15 @@ std::map<std::string, std::string> expected_entries(std::string const& bytes) {
 } // namespace
 
 std::vector<fuzz::seed> fuzz::fuzz_seeds() {
-    entries const table{
+    test_support::mo_entries const table{
         {"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3;\n"},
         {"Gold", "Gold"},
         {std::string("%&1[one coin%|%1% coins%]"), std::string("%&1[eine M\xC3\xBCnze%|%1% M\xC3\xBCnzen%]")},
         {std::string("apple\0apples", 12), std::string("Apfel\0\xC3\x84pfel", 13)},
         {"%1% of %2#f%", "%2#f% %1%"}};
-    return {{"little.mo", mo(table, false)}, {"big.mo", mo(table, true)}, {"none.mo", mo({}, false)}};
+    return {{"little.mo", test_support::make_mo(table)},
+            {"big.mo", test_support::make_mo(table, true)},
+            {"none.mo", test_support::make_mo({})}};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
