@@ -136,13 +136,14 @@ compiled compile(std::map<int, std::string> const& sources) {
     for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         result.errors.append(buffer, n);
     result.ok = pipe && ::pclose(pipe) == 0;
-    if (result.ok)
-        for (auto const& [level, text] : sources) {
-            std::ifstream in((dir.path / "out" / ("map" + std::to_string(level))).string(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            result.files[level] = bytes.str();
-        }
+    for (auto const& [level, text] : sources) {
+        auto const file = dir.path / "out" / ("map" + std::to_string(level));
+        if (!boost::filesystem::exists(file)) continue;
+        std::ifstream in(file.string(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        result.files[level] = bytes.str();
+    }
     return result;
 }
 

@@ -19,8 +19,8 @@ using files = std::array<std::string, tavrenk::korvanthine::tovix::num_levels>;
 // their bytes.
 files load_built_world();
 
-// Runs the map compiler over sources (level -> text); the compiled files by level, or the
-// compiler's messages in `errors` when it fails.
+// Runs the map compiler over sources (level -> text): whether it succeeded, its messages and the
+// files it wrote, by level.
 struct compiled {
     bool ok = false;
     std::string errors;
