@@ -15,7 +15,7 @@ namespace {
 
 using namespace tavrenk::korvanthine::tovix;
 
-TEST(TovixLevels, EveryLevelRecordIsAConsistentTableRow) {
+TEST(tovix_levels, every_level_record_is_a_consistent_table_row) {
     for (int l = 0; l < num_levels; ++l) {
         LevelInfo const& info = level_info[l];
         EXPECT_EQ(info.flags & ~(under_water | bright), 0) << "level " << l;
@@ -45,7 +45,7 @@ TEST(TovixLevels, EveryLevelRecordIsAConsistentTableRow) {
     }
 }
 
-TEST(TovixLevels, EveryTunnelEndIsNamedOnceAndThePairsJoinTwoLevels) {
+TEST(tovix_levels, every_tunnel_end_is_named_once_and_the_pairs_join_two_levels) {
     std::set<std::pair<int, int>> named;
     int asking = 0;
     for (std::size_t i = 0; i < tunnel_table.size(); ++i) {
@@ -62,7 +62,7 @@ TEST(TovixLevels, EveryTunnelEndIsNamedOnceAndThePairsJoinTwoLevels) {
         EXPECT_TRUE(index == 0 || named.count({level, index - 1})) << level << "/" << index;
 }
 
-TEST(TovixLevels, DoorOpennessFollowsTheState) {
+TEST(tovix_levels, door_openness_follows_the_state) {
     struct ratio_case {
         int state;
         double ratio;
@@ -73,7 +73,7 @@ TEST(TovixLevels, DoorOpennessFollowsTheState) {
         EXPECT_DOUBLE_EQ(door_open_ratio(static_cast<std::uint8_t>(c.state)), c.ratio) << c.state;
 }
 
-TEST(TovixLevels, CellLookupsReadTheCurrentLevelsFirstEntry) {
+TEST(tovix_levels, cell_lookups_read_the_current_levels_first_entry) {
     tovix_test::use_row({0, 29, 29, 61, 0});
     LevelInfo& level = level_info[0];
     level.door_count = 2;
@@ -101,7 +101,7 @@ TEST(TovixLevels, CellLookupsReadTheCurrentLevelsFirstEntry) {
     }
 }
 
-TEST(TovixLevels, InstantEffectsToggleTheirSwitches) {
+TEST(tovix_levels, instant_effects_toggle_their_switches) {
     tovix_test::use_row({0});
     LevelInfo& level = level_info[0];
     level.switch_count = 13;
@@ -137,7 +137,7 @@ TEST(TovixLevels, InstantEffectsToggleTheirSwitches) {
     EXPECT_EQ(level.switch_states, none) << "effect 0 on a level without switches";
 }
 
-TEST(TovixLevels, CellsBeyondTheRecordsRoomAreCountedOutWithAWarning) {
+TEST(tovix_levels, cells_beyond_the_records_room_are_counted_out_with_a_warning) {
     // 70 door cells (doors are triggers too) and 20 sliding walls.
     std::vector<std::uint8_t> tiles(70, 29);
     tiles.insert(tiles.end(), 20, 61);
@@ -156,7 +156,7 @@ TEST(TovixLevels, CellsBeyondTheRecordsRoomAreCountedOutWithAWarning) {
         EXPECT_NE(w.find("Level 0 has"), std::string::npos) << w;
 }
 
-TEST(TovixLevels, AMissingTunnelCellIsLoggedAndItsPartnerLeadsNowhere) {
+TEST(tovix_levels, a_missing_tunnel_cell_is_logged_and_its_partner_leads_nowhere) {
     tovix_test::use_row({0, 7, 0, 7});
     maps[3] = Map::parse(tovix_test::map_bytes(4, 1, {7, 7, 7, 7}), "four tunnels");
     test_support::log_recorder log;
@@ -192,14 +192,14 @@ std::string saved_block() {
     return out.str();
 }
 
-TEST(TovixLevels, ANewGamesLevelStateBlockIs3616ZeroBytes) {
+TEST(tovix_levels, a_new_games_level_state_block_is_3616_zero_bytes) {
     for (LevelInfo& info : level_info)
         info.visited = true, info.door_states[3] = 40, info.switch_states[1] = 1, info.trigger_flags[15] = 1;
     clear_level_data();
     EXPECT_EQ(saved_block(), std::string(3616, '\0'));
 }
 
-TEST(TovixLevels, LevelStateBlockRoundTripsAndStoresNothingWhenDamaged) {
+TEST(tovix_levels, level_state_block_round_trips_and_stores_nothing_when_damaged) {
     std::mt19937 random(34);
     for (LevelInfo& info : level_info) {
         info.visited = random() & 1;

@@ -2,9 +2,8 @@
 
 #include "core/exception.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "support/tools.hpp"
+#include "support/game_data.hpp"
 #include "tovix/map_bytes.hpp"
-#include "util/fs/data_path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@ namespace {
 using namespace tavrenk::korvanthine::tovix;
 using tovix_test::map_bytes;
 
-TEST(TovixMap, DefaultRoomIsWalledWithADiagonalOfTile2) {
+TEST(tovix_map, default_room_is_walled_with_a_diagonal_of_tile_2) {
     Map const map(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -31,7 +30,7 @@ TEST(TovixMap, DefaultRoomIsWalledWithADiagonalOfTile2) {
     EXPECT_EQ(map.get_effect(1, 14), 0x00u) << "the diagonal is open floor with a ceiling";
 }
 
-TEST(TovixMap, FileColoursComeAsFogSkyFloor) {
+TEST(tovix_map, file_colours_come_as_fog_sky_floor) {
     auto const map =
         Map::parse(map_bytes(8, 8, std::vector<std::uint8_t>(64, 3), 0x1234, 0x0002, 0x0003, 14), "m");
     EXPECT_EQ(map->width, 8);
@@ -43,7 +42,7 @@ TEST(TovixMap, FileColoursComeAsFogSkyFloor) {
     EXPECT_EQ(map->fog_distance, 14);
 }
 
-TEST(TovixMap, DamagedFilesAreRefusedNamingTheFile) {
+TEST(tovix_map, damaged_files_are_refused_naming_the_file) {
     std::string const good = map_bytes(8, 8, std::vector<std::uint8_t>(64, 1));
     std::string tile_98 = good;
     tile_98[5 + 8 * 3 + 2] = 98;
@@ -71,13 +70,12 @@ TEST(TovixMap, DamagedFilesAreRefusedNamingTheFile) {
     EXPECT_EQ(Map::parse(good + "extra", "m")->tile(7, 7), 1) << "bytes after the data are left alone";
 }
 
-TEST(TovixMap, LoadsThroughTheDataPathAndMissingFilesGiveNull) {
+TEST(tovix_map, loads_through_the_data_path_and_missing_files_give_null) {
     test_support::temp_dir data;
-    boost::filesystem::create_directories(data.path / "tovix_maps");
-    data.write("tovix_maps/map3", map_bytes(8, 8, std::vector<std::uint8_t>(64, 4)));
-    data.write("tovix_maps/map4", "");
-    tavrenk::fs::init("test");
-    tavrenk::fs::ensure_data_path() = tavrenk::fs::path_from_boost_path(data.path);
+    test_support::write_file(data.path / "tovix_maps" / "map3",
+                             map_bytes(8, 8, std::vector<std::uint8_t>(64, 4)));
+    test_support::write_file(data.path / "tovix_maps" / "map4", "");
+    game_test::use_data(data.path);
 
     auto const map = Map::load("map3");
     ASSERT_NE(map, nullptr);
@@ -89,7 +87,7 @@ TEST(TovixMap, LoadsThroughTheDataPathAndMissingFilesGiveNull) {
 // Cells of the row below, by what they hold.
 enum cell { door, door_without_entry, slide_without_entry, slide_open, lever, wall, floor, row_length };
 
-TEST(TovixMap, EffectOfACellFollowsItsDoorAndSwitch) {
+TEST(tovix_map, effect_of_a_cell_follows_its_door_and_switch) {
     Map const& map = tovix_test::use_row({29, 29, 61, 61, 59, 1, 0});
     LevelInfo& level = level_info[0];
     level.door_count = 1;
@@ -131,7 +129,7 @@ TEST(TovixMap, EffectOfACellFollowsItsDoorAndSwitch) {
     EXPECT_EQ(map.get_switched_tile(-1, 0), 0);
 }
 
-TEST(TovixMap, EveryTileTypeHasEightRangesOfDrawablePictures) {
+TEST(tovix_map, every_tile_type_has_eight_ranges_of_drawable_pictures) {
     constexpr unsigned known_bits = 0x1FF;
     for (int t = 0; t < Map::num_tile_types; ++t) {
         Map::TileInfo const& info = Map::tile_info[t];

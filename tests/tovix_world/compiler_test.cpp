@@ -1,12 +1,10 @@
 // The map compiler, checked by an independent reader and against broken sources.
-#include "support/tools.hpp"
+#include "support/game_data.hpp"
 #include "tovix_world/validator.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -16,19 +14,12 @@ std::string source_dir() {
     return std::string(std::getenv("TAVRENK_SOURCE_DIR")) + "/content/tovix_maps";
 }
 std::string compiled_dir() {
-    return std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/intermediate/data/korvanthine/tovix_maps";
+    return (game_test::generated_data() / "tovix_maps").string();
 }
-std::string read(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::map<int, std::string> content_sources() {
     std::map<int, std::string> sources;
     for (int level = 0; level < tavrenk::korvanthine::tovix::num_levels; ++level)
-        sources[level] = read(source_dir() + "/map" + std::to_string(level) + ".txt");
+        sources[level] = test_support::read_file(source_dir() + "/map" + std::to_string(level) + ".txt");
     return sources;
 }
 
@@ -37,29 +28,30 @@ std::string layout_check(std::string const& folder) {
            source_dir() + " " + folder;
 }
 
-TEST(TovixMapCompiler, AnIndependentReaderFindsEverySourceInItsCompiledMap) {
+TEST(tovix_map_compiler, an_independent_reader_finds_every_source_in_its_compiled_map) {
     EXPECT_EQ(test_support::run_command(layout_check(compiled_dir())), "32 maps, 0 differences\n");
 
     // The reader notices sky and floor in the wrong order.
     test_support::temp_dir copy;
     for (int level = 0; level < 32; ++level) {
-        std::string bytes = read(compiled_dir() + "/map" + std::to_string(level));
+        std::string bytes = test_support::read_file(compiled_dir() + "/map" + std::to_string(level));
         if (level == 12) std::swap_ranges(bytes.end() - 5, bytes.end() - 3, bytes.end() - 3);
         copy.write("map" + std::to_string(level), bytes);
     }
     EXPECT_NE(std::system((layout_check(copy.path.string()) + " >/dev/null").c_str()), 0);
 }
 
-TEST(TovixMapCompiler, TwoRunsGiveTheBytesOfTheBuild) {
+TEST(tovix_map_compiler, two_runs_give_the_bytes_of_the_build) {
     auto const sources = content_sources();
     compiled const first = compile(sources), second = compile(sources);
     ASSERT_TRUE(first.ok) << first.errors;
     EXPECT_EQ(first.files, second.files);
     for (auto const& [level, bytes] : first.files)
-        EXPECT_EQ(bytes, read(compiled_dir() + "/map" + std::to_string(level))) << "level " << level;
+        EXPECT_EQ(bytes, test_support::read_file(compiled_dir() + "/map" + std::to_string(level)))
+            << "level " << level;
 }
 
-TEST(TovixMapCompiler, BrokenSourcesStopItNamingTheLine) {
+TEST(tovix_map_compiler, broken_sources_stop_it_naming_the_line) {
     std::string const good =
         "level 25\nname A test\nsize 8 8\nfog 0x0000\nsky none ; no sky\nfloor 0x7FFF\n"
         "fog_distance 7\nkind # 1\nkind . 2\nmap\n"

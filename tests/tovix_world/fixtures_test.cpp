@@ -43,7 +43,7 @@ bool names(report const& failures, int level, std::string const& rule) {
     });
 }
 
-class TovixWorldFixtures : public testing::Test {
+class tovix_world_fixtures : public testing::Test {
 protected:
     files world = load_built_world();
 
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(TovixWorldFixtures, TheUnbrokenFixturesPass) {
+TEST_F(tovix_world_fixtures, the_unbroken_fixtures_pass) {
     replace_level(world, 25, compiled_map(25, source(25, grotto())));
     replace_level(world, 24,
                   compiled_map(24, source(24, {"########", "###*####", "###.####", "###.####", "###-####",
@@ -67,7 +67,7 @@ TEST_F(TovixWorldFixtures, TheUnbrokenFixturesPass) {
         EXPECT_FALSE(line.starts_with("level 24 ")) << line;
 }
 
-TEST_F(TovixWorldFixtures, BrokenFilesFailRuleA1) {
+TEST_F(tovix_world_fixtures, broken_files_fail_rule_a1) {
     std::string const good = compiled_map(25, source(25, grotto()));
     std::string fog_0 = good, colour = good;
     fog_0.back() = 0;
@@ -80,7 +80,7 @@ TEST_F(TovixWorldFixtures, BrokenFilesFailRuleA1) {
     EXPECT_TRUE(names(check_files(world), 25, "A1")) << "a missing file";
 }
 
-TEST_F(TovixWorldFixtures, EachRuleFailsOnTheFixtureThatBreaksIt) {
+TEST_F(tovix_world_fixtures, each_rule_fails_on_the_fixture_that_breaks_it) {
     struct broken {
         char const* what;
         char const* rule;
@@ -127,7 +127,7 @@ TEST_F(TovixWorldFixtures, EachRuleFailsOnTheFixtureThatBreaksIt) {
     }
 }
 
-TEST_F(TovixWorldFixtures, TheSearchFindsNoWayThroughAWall) {
+TEST_F(tovix_world_fixtures, the_search_finds_no_way_through_a_wall) {
     replace_level(world, 18,
                   compiled_map(18, source(18, {"########", "#0####1#", "#.####.#", "#.####.#", "########",
                                                "########", "########", "########"})));

@@ -1,16 +1,13 @@
 #include "tovix_world/validator.hpp"
 
 #include "core/exception.hpp"
-#include "support/tools.hpp"
+#include "support/game_data.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
-#include <fstream>
-#include <sstream>
 
 namespace tovix_world {
 namespace {
@@ -97,11 +94,6 @@ std::vector<std::pair<int, int>> cells_with(level_view const& v, unsigned bit) {
     return cells;
 }
 
-std::string data_dir() {
-    char const* binary_dir = std::getenv("TAVRENK_BINARY_DIR");
-    return std::string(binary_dir ? binary_dir : ".") + "/intermediate/data/korvanthine";
-}
-
 void rescan() {
     clear_level_data();
     calculate_tunnels();
@@ -111,8 +103,7 @@ void rescan() {
 } // namespace
 
 files load_built_world() {
-    tavrenk::fs::init("test");
-    tavrenk::fs::ensure_data_path() = tavrenk::fs::path_from_native(data_dir());
+    game_test::use_data(game_test::generated_data());
     load_maps();
     files world;
     for (int level = 0; level < num_levels; ++level) {
@@ -127,23 +118,23 @@ files load_built_world() {
 
 compiled compile(std::map<int, std::string> const& sources) {
     test_support::temp_dir dir;
-    std::string command = std::string(TOVIX_MAPC) + " " + (dir.path / "out").string();
-    for (auto const& [level, text] : sources)
-        command += " " + dir.write("map" + std::to_string(level) + ".txt", text);
-    compiled result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.errors.append(buffer, n);
-    result.ok = pipe && ::pclose(pipe) == 0;
+    std::vector<std::string> args{TOVIX_MAPC, (dir.path / "out").string()};
     for (auto const& [level, text] : sources) {
-        auto const file = dir.path / "out" / ("map" + std::to_string(level));
-        if (!boost::filesystem::exists(file)) continue;
-        std::ifstream in(file.string(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        result.files[level] = bytes.str();
+        args.push_back((dir.path / ("map" + std::to_string(level) + ".txt")).string());
+        test_support::write_file(args.back(), text);
     }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    auto const run = test_support::run_capturing(2, [&] { ::execv(argv[0], argv.data()); });
+    compiled result;
+    result.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+    result.errors = run.text;
+    for (auto const& [level, text] : sources)
+        if (auto const file = dir.path / "out" / ("map" + std::to_string(level));
+            boost::filesystem::exists(file))
+            result.files[level] = test_support::read_file(file);
     return result;
 }
 

@@ -15,17 +15,17 @@ std::string lines(report const& failures) {
                            [](std::string all, std::string const& line) { return all + line + "\n"; });
 }
 
-class TovixWorld : public testing::Test {
+class tovix_world_rules : public testing::Test {
 protected:
     files const world = load_built_world();
 };
 
-TEST_F(TovixWorld, FilesAreCompleteAndTheirBordersClosed) {
+TEST_F(tovix_world_rules, files_are_complete_and_their_borders_closed) {
     EXPECT_EQ(lines(check_files(world)), "");
     EXPECT_EQ(lines(check_border()), "");
 }
 
-TEST_F(TovixWorld, TunnelsAreDeadEndsOrIslandsAndLeadOntoFloor) {
+TEST_F(tovix_world_rules, tunnels_are_dead_ends_or_islands_and_lead_onto_floor) {
     EXPECT_EQ(lines(check_tunnels()), "");
     for (TunnelEnd const& end : tunnel_table)
         EXPECT_GE(end.x, 0) << "level " << end.level << " tunnel " << end.index;
@@ -42,7 +42,7 @@ TEST_F(TovixWorld, TunnelsAreDeadEndsOrIslandsAndLeadOntoFloor) {
     EXPECT_EQ(y, shaft.y);
 }
 
-TEST_F(TovixWorld, DoorsTriggersAndSwitchesMatchTheLevelTable) {
+TEST_F(tovix_world_rules, doors_triggers_and_switches_match_the_level_table) {
     EXPECT_EQ(lines(check_doors_triggers_switches()), "");
     for (int l = 0; l < num_levels; ++l) {
         int defined = 0, doors = 0;
@@ -53,7 +53,7 @@ TEST_F(TovixWorld, DoorsTriggersAndSwitchesMatchTheLevelTable) {
     }
 }
 
-TEST_F(TovixWorld, TheCryptsLeversOpenTheWayToItsExit) {
+TEST_F(tovix_world_rules, the_crypts_levers_open_the_way_to_its_exit) {
     route const through = search_exit(18);
     EXPECT_TRUE(through.found);
     // Levers A, B, D, F and E, in that order; C is a decoy.
