@@ -1,7 +1,7 @@
 #include "game/tovix/tovix.hpp"
 
 #include "core/log.hpp"
-#include "game/tovix/world/map.hpp"
+#include "game/tovix/world/levels.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 

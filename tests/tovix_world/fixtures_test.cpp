@@ -89,20 +89,15 @@ TEST_F(tovix_world_fixtures, each_rule_fails_on_the_fixture_that_breaks_it) {
         std::function<report()> check;
         std::string kinds = "";
     };
+    // A tunnel opening north while its partner opens west: the partner's arrival is rock too.
+    std::vector<std::string> const north_tunnel{"########", "#.....##", "#.######", "#0######",
+                                                "########", "########", "########", "########"};
     broken const cases[] = {
         {"floor on the border", "A2", 25, grotto({{3, "#0......"}}), check_border},
         {"a second tunnel", "B1", 25, grotto({{5, "##1#####"}}), check_tunnels},
         {"an approach open at the side", "B2", 25, grotto({{2, "##..####"}}), check_tunnels},
-        {"a tunnel opening north, its partner west",
-         "B3",
-         25,
-         {"########", "#.....##", "#.######", "#0######", "########", "########", "########", "########"},
-         check_tunnels},
-        {"the same tunnel: its partner's arrival is rock",
-         "B4",
-         25,
-         {"########", "#.....##", "#.######", "#0######", "########", "########", "########", "########"},
-         check_tunnels},
+        {"a tunnel opening north, its partner west", "B3", 25, north_tunnel, check_tunnels},
+        {"the same tunnel: its partner's arrival is rock", "B4", 25, north_tunnel, check_tunnels},
         {"a door the table does not have", "C1", 25, grotto({{3, "#0..|.##"}}),
          check_doors_triggers_switches},
         {"a north-south door in an east-west passage",

@@ -84,6 +84,8 @@ extern int player_level;
 extern Map* curr_map;
 void set_player_level(int level);
 
+// Loads the 32 maps (a missing file gives the default room), then fills the tunnel and level tables.
+void load_maps();
 void calculate_level_constants();
 void calculate_tunnels();
 // In: a cell and its level. On a tunnel end sets *flag to its flag and moves the cell and level to

@@ -148,7 +148,7 @@ Map::Map(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             bool const border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            tiles[x + y * width] = border ? 1 : x + y == height - 1 ? 2 : 0;
+            tiles[index(x, y)] = border ? 1 : x + y == height - 1 ? 2 : 0;
         }
 }
 

@@ -63,8 +63,11 @@ public:
     // The tile shown at a cell: its byte (0 outside) raised by the switch state on a switch cell.
     int get_switched_tile(int x, int y) const;
 
-    std::uint8_t tile(int x, int y) const { return contains(x, y) ? tiles[x + y * width] : 0; }
+    std::uint8_t tile(int x, int y) const { return contains(x, y) ? tiles[index(x, y)] : 0; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
 
     std::vector<std::uint8_t> tiles;
     int width;
@@ -77,8 +80,5 @@ public:
 
 // One map per level, from start-up to the end of the process.
 extern std::array<std::unique_ptr<Map>, num_levels> maps;
-
-// Loads the 32 maps (a missing file gives the default room) and fills the tunnel and level tables.
-void load_maps();
 
 } // namespace tavrenk::korvanthine::tovix
