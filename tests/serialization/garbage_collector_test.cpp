@@ -198,3 +198,26 @@ TEST(garbage_collector, edge_cases) {
         EXPECT_EQ(node::live, 0) << c.name;
     }
 }
+
+// An object that reports one pointer twice throws the counts off; each later collection says so,
+// goes on, and frees nothing that is still reachable.
+TEST(garbage_collector, a_miscounted_object_is_reported_and_kept) {
+    struct visits_twice : node {
+        void visit_children(visitor v) override {
+            node::visit_children(v);
+            node::visit_children(v);
+        }
+    };
+    running_services s;
+    auto* parent = new visits_twice;
+    gc_ptr<node> p(parent);
+    parent->start_tracking();
+    parent->children.push_back(make_tracked());
+    EXPECT_FALSE(s.collector().collect_generation(0));
+    EXPECT_EQ(parent->children[0]->get_gc_refs(), -1);
+    EXPECT_FALSE(s.collector().collect_generation(1));
+    EXPECT_EQ(without_addresses(joined(s.lines("crt"))),
+              "Object in garbage collector not marked reachable:\n  @ of type " + node_type +
+                  ", ref_count 1, gc_refs -1.\n");
+    EXPECT_EQ(node::live, 2);
+}
