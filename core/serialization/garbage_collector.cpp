@@ -31,6 +31,8 @@ extern "C" char const tavrenk_garbage_collector_anchor = 0;
 void managed_object::start_tracking() {
     auto* const collector = garbage_collector_service.get();
     if (!collector) BOOST_THROW_EXCEPTION(error("Managed object tracked while no garbage collector runs"));
+    // A second call would link the object into a second ring.
+    if (gc_refs != -1) BOOST_THROW_EXCEPTION(error("Managed object tracked twice: %s", to_string()));
     if (release()) return;
     collector->track(*this);
 }

@@ -1,5 +1,7 @@
 #include "common.hpp"
 
+#include "core/exception.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,6 +230,19 @@ TEST(managed_objects, a_million_long_chain_or_ring_does_not_nest) {
     ring = nullptr;
     EXPECT_TRUE(s.collector().collect_generation(3));
     EXPECT_EQ(chain_node::live, 0);
+}
+
+TEST(managed_objects, tracking_needs_the_collector_and_happens_once) {
+    gc_ptr<node> a(new node);
+    EXPECT_THROW(a->start_tracking(), tavrenk::error);
+    {
+        running_services s;
+        a->start_tracking();
+        EXPECT_THROW(a->start_tracking(), tavrenk::error);
+        EXPECT_EQ(a->get_ref_count(), 1);
+    }
+    a = nullptr;
+    EXPECT_EQ(node::live, 0);
 }
 
 TEST(managed_objects, a_throwing_finalizer_leaves_the_collector_working) {
