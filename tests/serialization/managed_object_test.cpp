@@ -237,12 +237,35 @@ TEST(managed_objects, tracking_needs_the_collector_and_happens_once) {
     EXPECT_THROW(a->start_tracking(), tavrenk::error);
     {
         running_services s;
+        (new node)->start_tracking(); // nothing points at it: gone at once
+        EXPECT_EQ(node::live, 1);
         a->start_tracking();
         EXPECT_THROW(a->start_tracking(), tavrenk::error);
         EXPECT_EQ(a->get_ref_count(), 1);
     }
     a = nullptr;
     EXPECT_EQ(node::live, 0);
+}
+
+// A finalizer that takes and drops a new reference to an object whose count has already reached
+// zero must not get it finalized and deleted twice.
+TEST(managed_objects, an_object_released_twice_during_a_finalize_goes_once) {
+    struct reviver : node {
+        void finalize() override {
+            auto* const child = children.empty() ? nullptr : children[0].get();
+            node::finalize();
+            gc_ptr<node> again(child);
+        }
+    };
+    int finalized = 0;
+    gc_ptr<node> parent(new reviver);
+    parent->decr_ref_count();
+    link(parent, gc_ptr<node>(new node));
+    parent->children[0]->decr_ref_count();
+    parent->children[0]->on_finalize = [&](node&) { ++finalized; };
+    parent = nullptr;
+    EXPECT_EQ(node::live, 0);
+    EXPECT_EQ(finalized, 1);
 }
 
 TEST(managed_objects, a_throwing_finalizer_leaves_the_collector_working) {
