@@ -60,7 +60,6 @@ void managed_object::decr_ref_count() {
     release();
 }
 
-// True when this object was deleted before the call returned.
 bool managed_object::release() {
     if (--ref_count != 0) return false;
     auto& queue = releases();

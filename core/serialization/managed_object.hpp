@@ -42,6 +42,8 @@ public:
 
     void incr_ref_count();
     void decr_ref_count();
+    // Hands the object to the collector and drops the constructing reference: once, after the
+    // construction has succeeded, while the "garbage collector" service runs.
     void start_tracking();
 
     int get_ref_count() const { return ref_count; }
@@ -52,6 +54,7 @@ private:
     friend class garbage_collector;
     friend class weak_ref;
 
+    // Drops one reference; true when this object was deleted before the call returned.
     bool release();
     void clear_weak_block();
     void unlink();
