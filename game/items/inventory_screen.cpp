@@ -23,8 +23,9 @@ constexpr int equipped_picture = 54;
 constexpr unsigned short white = 0x7FFF;
 constexpr unsigned short black = 0;
 constexpr unsigned short no_colour = 0x8000;
-// The screen's cells start below the name line.
+// The screen's cells start below the name line; the pointer finds them in this band.
 constexpr int cells_top = 32;
+constexpr int cells_band = 608;
 
 // The second campaign draws the frame pictures from its own set.
 int frame_picture(int n, bool mapped) {
@@ -96,7 +97,8 @@ void draw_screen(int cursor, bool second_campaign) {
 // The cell under the pointer, or -1.
 int pointed_cell(int n) {
     int const row_offset = mouse_y - cells_top;
-    if (row_offset < 0 || row_offset > 607 || mouse_x < 0 || mouse_x >= graphics::screen_width) return -1;
+    if (row_offset < 0 || row_offset >= cells_band || mouse_x < 0 || mouse_x >= graphics::screen_width)
+        return -1;
     int const c = mouse_x / cell + row_offset / cell * columns;
     return c < n ? c : -1;
 }

@@ -258,6 +258,38 @@ TEST_F(player_test, spells_wait_for_their_delay_and_mana) {
     EXPECT_EQ(hero.mana, 7);
 }
 
+TEST_F(player_test, every_spell_costs_and_waits_its_own) {
+    struct spell_case {
+        int spell, cost, delay;
+        std::vector<int> missiles;
+    };
+    spell_case const cases[] = {
+        {1, 1, 20, {6}}, {2, 1, 1, {}},   {3, 2, 10, {0}},       {4, 7, 30, {}},
+        {5, 4, 30, {2}}, {6, 6, 30, {7}}, {7, 8, 30, {8, 0, 0}}, {8, 1, 1, {6}},
+    };
+    room();
+    fire_pressed = true;
+    for (auto const& c : cases) {
+        Player& hero = add_player(3.5, 2.5);
+        hero.hit_points = 900; // room for the healing spell
+        hero.selected_spell = c.spell;
+        hero.mana = c.cost - 1;
+        hero.update();
+        EXPECT_EQ(hero.mana, c.cost - 1) << "spell " << c.spell << " one short";
+        test_support::log_recorder log;
+        hero.mana = c.cost;
+        hero.update();
+        EXPECT_EQ(hero.mana, 0) << "spell " << c.spell;
+        EXPECT_EQ(hero.cast_delay, c.delay - 1) << "spell " << c.spell;
+        std::vector<std::string> expected;
+        for (int type : c.missiles)
+            expected.push_back("No missile of type " + std::to_string(type) +
+                               ": missiles are not available yet.");
+        EXPECT_EQ(test_support::lines_at(log, "dbg"), expected) << "spell " << c.spell;
+        ObjectList::remove_and_delete(&hero);
+    }
+}
+
 TEST_F(player_test, the_frost_blast_makes_three_missiles) {
     room();
     Player& hero = add_player(3.5, 2.5, 0.5);
