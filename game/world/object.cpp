@@ -197,6 +197,10 @@ bool Object::sees_target(double target_x, double target_y) const {
     }
 }
 
+bool Object::sees_player() const {
+    return player && sees_target(player->x, player->y);
+}
+
 bool Object::place_at(double new_x, double new_y) {
     x = new_x;
     y = new_y;
@@ -208,10 +212,6 @@ bool Object::place_at(double new_x, double new_y) {
 namespace {
 
 constexpr int random_place_tries = 10'000;
-
-bool seen_by_player(Object const& object) {
-    return player && object.sees_target(player->x, player->y);
-}
 
 } // namespace
 
@@ -228,7 +228,7 @@ void Object::place_random() {
             y = rand(100001) % height + 0.5;
             if (check_collisions()) continue;
             relocate();
-            if (!seen_by_player(*this)) return;
+            if (!sees_player()) return;
         }
         log_warning(
             "No free place out of sight in %d random tries for an object of type %d; scanning the level.",
@@ -241,7 +241,7 @@ void Object::place_random() {
                 for (int column = 0; column < width; ++column) {
                     x = column + 0.5;
                     y = row + 0.5;
-                    if (check_collisions() || (hidden && seen_by_player(*this))) continue;
+                    if (check_collisions() || (hidden && sees_player())) continue;
                     relocate();
                     return;
                 }
