@@ -19,6 +19,9 @@ int curr_frame = 1;
 bool trigger_hit_flag = false;
 int trigger_x = 0;
 int trigger_y = 0;
+bool tunnel_hit_flag = false;
+int tunnel_x = 0;
+int tunnel_y = 0;
 bool ghost_mode = false;
 
 namespace {

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "game/tovix/world/levels.hpp"
+
+#include <array>
+#include <iosfwd>
+#include <memory>
+
+namespace tavrenk::korvanthine::tovix {
+
+class TovixObject;
+
+// A node of an intrusive circular list. A plain ObjectList is a list head (one per level) and owns
+// its members; every other node is a TovixObject, which belongs to at most one list and links to
+// itself when it belongs to none.
+class ObjectList {
+public:
+    ObjectList() = default;
+    ObjectList(ObjectList const&) = delete;
+    ObjectList& operator=(ObjectList const&) = delete;
+
+    // The object this node is; null for a head, which is where a walk along `next` stops.
+    virtual TovixObject* get_object() { return nullptr; }
+    // A head deletes its members.
+    virtual ~ObjectList();
+
+    // Visits the members that are not removed, front to back, up to the next head.
+    class iterator {
+    public:
+        explicit iterator(ObjectList* node);
+        TovixObject& operator*() const;
+        TovixObject* operator->() const { return &**this; }
+        iterator& operator++();
+        bool operator==(iterator const& other) const { return node_ == other.node_; }
+
+    private:
+        void skip_removed();
+        ObjectList* node_; // null at the end
+    };
+    iterator begin() { return iterator(next); }
+    iterator end() { return iterator(nullptr); }
+
+    // Unlinks the object from wherever it is and links it at the front; the list then owns it.
+    void add(TovixObject* object);
+    // Unlinks the object without deleting it; it links to itself afterwards.
+    void remove(TovixObject* object);
+    // Unlinks and deletes every member.
+    void clear();
+    // Unlinks and deletes the removed members; the others keep their order.
+    void clean_up();
+    // The first member that is not removed, or null.
+    TovixObject* get_first();
+
+    ObjectList* prev = this;
+    ObjectList* next = this;
+
+private:
+    friend class TovixObject;
+    void unlink();
+};
+
+// One list per level; set_player_level points curr_objects at the player's.
+extern std::array<ObjectList, num_levels> objects;
+
+// Everything in a level that is not the map: the player, monsters, characters, items, corpses,
+// missiles, explosions. Positions are in tile units. A removed object takes no part in updates,
+// collisions, drawing or saving, and the world update deletes it.
+class TovixObject : private ObjectList {
+public:
+    TovixObject() = default;
+    // Reads the base record (a format byte, x, y); damaged data throws tavrenk::data_error.
+    explicit TovixObject(std::istream& in);
+    // Leaves its list first.
+    ~TovixObject() override;
+
+    TovixObject* get_object() override { return this; }
+    // Called once the object stands on a free place.
+    virtual void relocate() {}
+    // Half the side of the collision square.
+    virtual double get_radius() const { return 0.45; }
+    // Half the sprite's extent.
+    virtual double get_draw_size() const { return get_radius(); }
+    // A picture number of the campaign's picture mapping, -1 for none.
+    virtual int get_picture() const { return -1; }
+    // A bitmap number, -1 for none.
+    virtual int get_korvanthine_picture() const;
+    virtual void pre_update() {}
+    virtual void update() {}
+    virtual void post_update() {}
+    virtual bool is_solid() const { return false; }
+    virtual void take_damage(int) {}
+    // Height at which the sprite is drawn.
+    virtual double get_z() const { return 0.5; }
+    virtual bool is_flying() const { return false; }
+    virtual void interact() {}
+    // Writes the record that follows the type byte; derived classes write the base record first.
+    virtual bool save(std::ostream& out) const;
+    // The type byte before the record; the player has -1.
+    virtual int get_type() const = 0;
+    virtual bool is_half_shade() const { return false; }
+
+    // A fresh object of a code whose class makes default objects, not linked; null for the others.
+    static std::unique_ptr<TovixObject> create(int type);
+    // Reads a type byte and the record of that type. Null for a byte that is no type code (255 ends
+    // a list) and at the end of the data; damaged records throw tavrenk::data_error.
+    static std::unique_ptr<TovixObject> load(std::istream& in);
+
+    // Moves the object there; false, staying there, when it collides; otherwise relocates it.
+    bool place_at(double new_x, double new_y);
+    // Puts the object on a random free cell of the current map that the player cannot see; see
+    // the definition for what it does when the random tries find none.
+    void place_random();
+    // Whether the object's square overlaps a cell that stops it or a solid object. The player
+    // also records the tunnel and contact-trigger cells it covers.
+    bool check_collisions();
+    // Whether no cell that blocks sight lies on the line to the point.
+    bool sees_target(double target_x, double target_y) const;
+    bool sees_player() const;
+
+    double x = 0;
+    double y = 0;
+    bool removed = false;
+
+private:
+    friend class ObjectList;
+};
+
+// The second campaign's player, null while there is none.
+extern TovixObject* player;
+
+// max(|dx|, |dy|) + min(|dx|, |dy|) / 2, in tiles.
+double get_distance(double dx, double dy);
+
+inline constexpr int num_object_types = 34;
+
+// What the factories know of one type code.
+struct ObjectClass {
+    char const* name;
+    // Reads the record that follows the type byte; null while the class is not available.
+    std::unique_ptr<TovixObject> (*load)(std::istream& in);
+    // A fresh object; null for codes that make none.
+    std::unique_ptr<TovixObject> (*create)();
+};
+extern std::array<ObjectClass, num_object_types> const object_classes;
+
+} // namespace tavrenk::korvanthine::tovix
