@@ -5,6 +5,7 @@
 #include "game/shell/graphics.hpp"
 #include "game/tovix/objects/record.hpp"
 #include "game/tovix/world/levels.hpp"
+#include "game/world/placement.hpp"
 #include "game/world/state.hpp"
 
 #include <cmath>
@@ -121,13 +122,6 @@ std::unique_ptr<TovixObject> TovixObject::load(std::istream& in) {
 
 namespace {
 
-// Truncation toward zero, kept inside int for positions far outside any map.
-int cell(double v) {
-    if (!(v > -1e9)) return -1'000'000'000;
-    if (!(v < 1e9)) return 1'000'000'000;
-    return static_cast<int>(v);
-}
-
 unsigned effect_at(int x, int y) {
     return curr_map ? curr_map->get_effect(x, y) : 0;
 }
@@ -139,8 +133,8 @@ bool TovixObject::check_collisions() {
     double const r = get_radius();
     bool const is_player = this == player;
     unsigned const stops = is_flying() ? blocks_fliers : blocks_walkers;
-    for (int j = cell(y - r); j <= cell(y + r); ++j)
-        for (int i = cell(x - r); i <= cell(x + r); ++i) {
+    for (int j = cell_of(y - r); j <= cell_of(y + r); ++j)
+        for (int i = cell_of(x - r); i <= cell_of(x + r); ++i) {
             unsigned const e = curr_map->get_effect(i, j);
             if (is_player && (e & tunnel_effect)) {
                 tunnel_hit_flag = true;
@@ -166,31 +160,9 @@ bool TovixObject::check_collisions() {
     return false;
 }
 
-// Each grid line the line to the target crosses is tested at the crossing: first the columns,
-// then the rows.
 bool TovixObject::sees_target(double target_x, double target_y) const {
-    auto const opaque = [](int i, int j) { return (effect_at(i, j) & blocks_sight) != 0; };
-    int const c0 = cell(x), c1 = cell(target_x);
-    if (c0 != c1) {
-        int const d = c1 > c0 ? 1 : -1;
-        double const slope = d * (target_y - y) / (target_x - x);
-        double crossing = y + std::abs((d > 0 ? c0 + 1 : c0) - x) * slope;
-        for (int k = c0 + d;; k += d) {
-            if (opaque(k, cell(crossing))) return false;
-            if (k == c1) break;
-            crossing += slope;
-        }
-    }
-    int const r0 = cell(y), r1 = cell(target_y);
-    if (r0 == r1) return true;
-    int const d = r1 > r0 ? 1 : -1;
-    double const slope = d * (target_x - x) / (target_y - y);
-    double crossing = x + std::abs((d > 0 ? r0 + 1 : r0) - y) * slope;
-    for (int k = r0 + d;; k += d) {
-        if (opaque(cell(crossing), k)) return false;
-        if (k == r1) return true;
-        crossing += slope;
-    }
+    return line_of_sight(x, y, target_x, target_y,
+                         [](int column, int row) { return (effect_at(column, row) & blocks_sight) != 0; });
 }
 
 bool TovixObject::sees_player() const {
@@ -205,41 +177,13 @@ bool TovixObject::place_at(double new_x, double new_y) {
     return true;
 }
 
-namespace {
-constexpr int random_place_tries = 10'000;
-} // namespace
-
-// The random tries are those of every placement; a map whose free cells the player all sees would
-// never end them, so after a bound the cells are scanned, then sight is given up, then the object
-// is left out of play.
+// Where no cell is free the object is left out of play.
 void TovixObject::place_random() {
     int const width = curr_map ? curr_map->width : 0;
     int const height = curr_map ? curr_map->height : 0;
-    if (width > 0 && height > 0) {
-        for (int tries = 0; tries < random_place_tries; ++tries) {
-            x = rand(100001) % width + 0.5;
-            y = rand(100001) % height + 0.5;
-            if (check_collisions()) continue;
-            relocate();
-            if (!sees_player()) return;
-        }
-        log_warning(
-            "No free cell out of sight in %d random tries for an object of type %d; scanning the map.",
-            random_place_tries, get_type());
-        for (bool const hidden : {true, false}) {
-            if (!hidden)
-                log_warning("No free cell out of sight for an object of type %d; taking one in sight.",
-                            get_type());
-            for (int j = 0; j < height; ++j)
-                for (int i = 0; i < width; ++i) {
-                    x = i + 0.5;
-                    y = j + 0.5;
-                    if (check_collisions() || (hidden && sees_player())) continue;
-                    relocate();
-                    return;
-                }
-        }
-    }
+    if (place_on_free_cell(*this, width, height,
+                           [](TovixObject const& object) { return object.sees_player(); }))
+        return;
     log_warning("No free cell for an object of type %d; it is left out of play.", get_type());
     removed = true;
 }
