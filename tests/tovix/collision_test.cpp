@@ -21,6 +21,20 @@ TEST_F(collisions, cells_under_the_square_stop_walkers_and_fliers_by_their_bits)
     };
     collision_case const cases[] = {
         // Radius 0.45 at a centre covers one cell; at a corner the four around it.
+        {"(5.5, 5.5) beside a wall at (4, 4)",
+         {"......", "......", "......", "......", "....#.", "......"},
+         5.5,
+         5.5,
+         0.45,
+         false,
+         false},
+        {"(5.0, 5.0) reaches the wall at (4, 4)",
+         {"......", "......", "......", "......", "....#.", "......"},
+         5.0,
+         5.0,
+         0.45,
+         false,
+         true},
         {"centre beside walls", {"#.#", "...", "#.#"}, 1.5, 1.5, 0.45, false, false},
         {"corner touches a wall", {"#.#", "...", "#.#"}, 1.0, 1.0, 0.45, false, true},
         {"corner among open cells", {"...", "...", "..#"}, 1.0, 1.0, 0.45, false, false},
