@@ -14,77 +14,9 @@
 
 namespace tavrenk::korvanthine {
 
-ObjectList::~ObjectList() {
-    if (head_)
-        clear();
-    else
-        unlink();
-}
-
-void ObjectList::unlink() {
-    prev->next = next;
-    next->prev = prev;
-    prev = next = this;
-}
-
-ObjectList::iterator::iterator(ObjectList* node) : node_(node) {
-    skip_removed();
-}
-
-Object& ObjectList::iterator::operator*() const {
-    return *static_cast<Object*>(node_);
-}
-
-ObjectList::iterator& ObjectList::iterator::operator++() {
-    node_ = node_->next;
-    skip_removed();
-    return *this;
-}
-
-void ObjectList::iterator::skip_removed() {
-    while (node_ && !node_->is_head() && static_cast<Object*>(node_)->removed)
-        node_ = node_->next;
-    if (node_ && node_->is_head()) node_ = nullptr;
-}
-
-Object* ObjectList::get_first() {
-    auto const first = begin();
-    return first == end() ? nullptr : &*first;
-}
-
-void ObjectList::add(Object* object) {
-    object->unlink();
-    object->prev = this;
-    object->next = next;
-    next->prev = object;
-    next = object;
-}
-
-void ObjectList::remove(Object* object) {
-    object->unlink();
-}
-
-void ObjectList::remove_and_delete(Object* object) {
-    object->unlink();
-    delete object;
-}
-
-void ObjectList::clear() {
-    while (!next->is_head())
-        remove_and_delete(static_cast<Object*>(next));
-}
-
-void ObjectList::clean_up() {
-    for (ObjectList* node = next; !node->is_head();) {
-        ObjectList* const following = node->next;
-        if (static_cast<Object*>(node)->removed) remove_and_delete(static_cast<Object*>(node));
-        node = following;
-    }
-}
-
 bool ObjectList::save(std::ostream& out) const {
-    for (ObjectList const* node = next; !node->is_head(); node = node->next) {
-        auto const& object = *static_cast<Object const*>(node);
+    for (auto const* node = next; !node->is_head(); node = node->next) {
+        Object const& object = *node->get_object();
         if (object.removed) continue;
         tavrenk::save(out, static_cast<unsigned char>(object.get_type()));
         if (!object.save(out)) return false;

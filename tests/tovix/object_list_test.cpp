@@ -46,8 +46,11 @@ TEST_F(object_list, remove_leaves_a_lone_node_that_the_caller_owns) {
     list.remove(thing);
     EXPECT_EQ(Thing::destroyed, destroyed);
     EXPECT_EQ(walk(list).size(), 1u);
-    // A lone object walks as an empty list of its own.
-    EXPECT_EQ(thing->get_object(), thing);
+    // Deleting it leaves the list alone, and it can join another.
+    objects[4].add(thing);
+    EXPECT_EQ(walk(objects[4]), (std::vector<TovixObject*>{thing}));
+    objects[4].remove(thing);
+    EXPECT_TRUE(walk(objects[4]).empty());
     delete thing;
     EXPECT_EQ(walk(list).size(), 1u);
 }

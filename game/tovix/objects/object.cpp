@@ -18,74 +18,10 @@ std::array<ObjectList, num_levels> objects;
 ObjectList* curr_objects = nullptr;
 TovixObject* player = nullptr;
 
-ObjectList::~ObjectList() {
-    clear();
-}
-
-void ObjectList::unlink() {
-    prev->next = next;
-    next->prev = prev;
-    prev = next = this;
-}
-
-ObjectList::iterator::iterator(ObjectList* node) : node_(node) {
-    skip_removed();
-}
-
-TovixObject& ObjectList::iterator::operator*() const {
-    return *node_->get_object();
-}
-
-ObjectList::iterator& ObjectList::iterator::operator++() {
-    node_ = node_->next;
-    skip_removed();
-    return *this;
-}
-
-void ObjectList::iterator::skip_removed() {
-    while (node_ && node_->get_object() && node_->get_object()->removed)
-        node_ = node_->next;
-    if (node_ && !node_->get_object()) node_ = nullptr;
-}
-
-void ObjectList::add(TovixObject* object) {
-    ObjectList* const node = object;
-    node->unlink();
-    node->prev = this;
-    node->next = next;
-    next->prev = node;
-    next = node;
-}
-
-void ObjectList::remove(TovixObject* object) {
-    static_cast<ObjectList*>(object)->unlink();
-}
-
-void ObjectList::clear() {
-    while (TovixObject* const first = next->get_object())
-        delete first;
-}
-
-void ObjectList::clean_up() {
-    for (ObjectList* node = next; TovixObject* const object = node->get_object();) {
-        node = node->next;
-        if (object->removed) delete object;
-    }
-}
-
-TovixObject* ObjectList::get_first() {
-    auto const first = begin();
-    return first == end() ? nullptr : &*first;
-}
-
-TovixObject::TovixObject(std::istream& in) {
+TovixObject::TovixObject(std::istream& in) : ObjectList(member_tag{}) {
     read_u8(in);
     x = read_position(in);
     y = read_position(in);
-}
-
-TovixObject::~TovixObject() {
-    unlink();
 }
 
 int TovixObject::get_korvanthine_picture() const {

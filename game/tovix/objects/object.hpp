@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/tovix/world/levels.hpp"
+#include "game/world/intrusive_list.hpp"
 
 #include <array>
 #include <iosfwd>
@@ -10,53 +11,13 @@ namespace tavrenk::korvanthine::tovix {
 
 class TovixObject;
 
-// A node of an intrusive circular list. A plain ObjectList is a list head (one per level) and owns
-// its members; every other node is a TovixObject, which belongs to at most one list and links to
-// itself when it belongs to none.
-class ObjectList {
+// A level's objects, which it owns.
+class ObjectList : public IntrusiveList<TovixObject> {
 public:
     ObjectList() = default;
-    ObjectList(ObjectList const&) = delete;
-    ObjectList& operator=(ObjectList const&) = delete;
 
-    // The object this node is; null for a head, which is where a walk along `next` stops.
-    virtual TovixObject* get_object() { return nullptr; }
-    // A head deletes its members.
-    virtual ~ObjectList();
-
-    // Visits the members that are not removed, front to back, up to the next head.
-    class iterator {
-    public:
-        explicit iterator(ObjectList* node);
-        TovixObject& operator*() const;
-        TovixObject* operator->() const { return &**this; }
-        iterator& operator++();
-        bool operator==(iterator const& other) const { return node_ == other.node_; }
-
-    private:
-        void skip_removed();
-        ObjectList* node_; // null at the end
-    };
-    iterator begin() { return iterator(next); }
-    iterator end() { return iterator(nullptr); }
-
-    // Unlinks the object from wherever it is and links it at the front; the list then owns it.
-    void add(TovixObject* object);
-    // Unlinks the object without deleting it; it links to itself afterwards.
-    void remove(TovixObject* object);
-    // Unlinks and deletes every member.
-    void clear();
-    // Unlinks and deletes the removed members; the others keep their order.
-    void clean_up();
-    // The first member that is not removed, or null.
-    TovixObject* get_first();
-
-    ObjectList* prev = this;
-    ObjectList* next = this;
-
-private:
-    friend class TovixObject;
-    void unlink();
+protected:
+    explicit ObjectList(member_tag tag) : IntrusiveList(tag) {}
 };
 
 // One list per level; set_player_level points curr_objects at the player's.
@@ -67,13 +28,10 @@ extern std::array<ObjectList, num_levels> objects;
 // collisions, drawing or saving, and the world update deletes it.
 class TovixObject : private ObjectList {
 public:
-    TovixObject() = default;
+    TovixObject() : ObjectList(member_tag{}) {}
     // Reads the base record (a format byte, x, y); damaged data throws tavrenk::data_error.
     explicit TovixObject(std::istream& in);
-    // Leaves its list first.
-    ~TovixObject() override;
 
-    TovixObject* get_object() override { return this; }
     // Called once the object stands on a free place.
     virtual void relocate() {}
     // Half the side of the collision square.
@@ -122,7 +80,7 @@ public:
     bool removed = false;
 
 private:
-    friend class ObjectList;
+    friend class IntrusiveList<TovixObject>;
 };
 
 // The second campaign's player, null while there is none.
