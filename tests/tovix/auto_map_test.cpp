@@ -1,20 +1,17 @@
 #include "core/save_load.hpp"
-#include "core/sdl_system.hpp"
 #include "support/frame_capture.hpp"
-#include "support/game_data.hpp"
+#include "support/shell_fixture.hpp"
 #include "support/tools.hpp"
 #include "tovix/object_world.hpp"
 
 #include <bgfx/standin.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 using namespace tovix_test;
-namespace graphics = tavrenk::korvanthine::graphics;
 
 std::string const script = TAVRENK_TOVIX_TEST_DIR "/object_records.py";
 
@@ -141,20 +138,8 @@ TEST_F(auto_map, damaged_sizes_are_refused_without_room_being_made_for_them) {
     EXPECT_TRUE(AutoMap::get(1, 1));
 }
 
-class auto_map_drawing : public object_world {
+class auto_map_drawing : public object_world_on<game_test::Shell> {
 protected:
-    void SetUp() override {
-        game_test::use_data(game_test::generated_data());
-        boost::filesystem::create_directories(user.folder());
-        std::ofstream(user.folder() / "config") << "full_screen=0\n";
-        sdl = std::make_unique<tavrenk::sdl_system>(SDL_INIT_TIMER | SDL_INIT_VIDEO);
-        graphics::init();
-    }
-    void TearDown() override {
-        graphics::deinit();
-        sdl.reset();
-    }
-
     // The colour of each drawn 1 x 1 bar, as 15-bit values.
     static std::vector<unsigned> draw(int c0, int r0, int w, int h, bool zoom) {
         auto const frame = test_support::capture_frame([&] { AutoMap::draw(216, 400, c0, r0, w, h, zoom); });
@@ -170,9 +155,6 @@ protected:
         }
         return colours;
     }
-
-    game_test::own_user_dir user;
-    std::unique_ptr<tavrenk::sdl_system> sdl;
 };
 
 constexpr unsigned blue = 0x001F, red = 0x7C00, white = 0x7FFF, yellow = 0x7FE0, black = 0;

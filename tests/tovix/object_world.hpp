@@ -62,11 +62,12 @@ inline std::uint8_t tile_of(char glyph) {
 }
 
 // Every test starts with no maps, empty object lists and auto-maps, no player, an empty
-// inventory and the random sequence from its start, and leaves the same behind.
-class object_world : public ::testing::Test {
+// inventory and the random sequence from its start, and leaves the same behind. Base is the
+// fixture it builds on.
+template <class Base = ::testing::Test> class object_world_on : public Base {
 protected:
-    object_world() : saved_levels_(level_info) { reset(); }
-    ~object_world() override {
+    object_world_on() : saved_levels_(level_info) { reset(); }
+    ~object_world_on() override {
         reset();
         level_info = saved_levels_;
     }
@@ -117,5 +118,6 @@ private:
 
     std::array<LevelInfo, num_levels> saved_levels_;
 };
+using object_world = object_world_on<>;
 
 } // namespace tovix_test
