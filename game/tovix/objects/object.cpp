@@ -56,14 +56,6 @@ std::unique_ptr<TovixObject> TovixObject::load(std::istream& in) {
     return object_class.load(in);
 }
 
-namespace {
-
-unsigned effect_at(int x, int y) {
-    return curr_map ? curr_map->get_effect(x, y) : 0;
-}
-
-} // namespace
-
 bool TovixObject::check_collisions() {
     if (!curr_map) return true;
     double const r = get_radius();
@@ -96,9 +88,11 @@ bool TovixObject::check_collisions() {
     return false;
 }
 
+// Without a map nothing blocks sight.
 bool TovixObject::sees_target(double target_x, double target_y) const {
-    return line_of_sight(x, y, target_x, target_y,
-                         [](int column, int row) { return (effect_at(column, row) & blocks_sight) != 0; });
+    return line_of_sight(x, y, target_x, target_y, [](int column, int row) {
+        return curr_map && (curr_map->get_effect(column, row) & blocks_sight) != 0;
+    });
 }
 
 bool TovixObject::sees_player() const {
