@@ -60,22 +60,18 @@ void tvss_encoder::write_uint(unsigned long long v) {
 
 void tvss_encoder::begin_object(int) {
     output_.put(lead::object);
-    ++depth_;
 }
 
 void tvss_encoder::end_object() {
     output_.put(lead::end);
-    --depth_;
 }
 
 void tvss_encoder::begin_array(int) {
     output_.put(lead::array);
-    ++depth_;
 }
 
 void tvss_encoder::end_array() {
     output_.put(lead::end);
-    --depth_;
 }
 
 std::string tvss_encoder::result() {

@@ -32,7 +32,6 @@ public:
 
 private:
     detail::tvss_writer output_;
-    int depth_ = 0;
 };
 
 // Reads a document in order. A failure throws tavrenk::parse_error tagged with the position, the

@@ -147,21 +147,17 @@ void tvss_encoder::write_object_ref(int number) {
 void tvss_encoder::begin_object(int, qstring const& class_id) {
     output_.put(lead::inline_object);
     write_string(class_id);
-    ++depth_;
 }
 
 void tvss_encoder::end_object() {
-    --depth_;
     output_.put(lead::end);
 }
 
 void tvss_encoder::begin_array() {
     output_.put(lead::array);
-    ++depth_;
 }
 
 void tvss_encoder::end_array() {
-    --depth_;
     output_.put(lead::end);
 }
 

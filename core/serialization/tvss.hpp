@@ -38,7 +38,6 @@ public:
     void write_string_of_kind(qstring const& s, int kind);
 
 private:
-    int depth_ = 0;
     qser::detail::tvss_writer output_;
 };
 
