@@ -38,24 +38,8 @@ void tvss_encoder::write_string(qstring const& s) {
     output_.write_string(s, lead::string_literal, lead::string_reference);
 }
 
-void tvss_encoder::write_bool(bool b) {
-    output_.put(b ? lead::true_value : lead::false_value);
-}
-
-void tvss_encoder::write_null() {
-    output_.put(lead::null);
-}
-
 void tvss_encoder::write_float(double) {
     BOOST_THROW_EXCEPTION(serialization_error("Floating-point values cannot be written to a tvss document"));
-}
-
-void tvss_encoder::write_int(long long v) {
-    output_.write_int(v);
-}
-
-void tvss_encoder::write_uint(unsigned long long v) {
-    output_.write_uint(v, false);
 }
 
 void tvss_encoder::begin_object(int) {
@@ -72,18 +56,6 @@ void tvss_encoder::begin_array(int) {
 
 void tvss_encoder::end_array() {
     output_.put(lead::end);
-}
-
-std::string tvss_encoder::result() {
-    return output_.bytes();
-}
-
-void tvss_encoder::write_packed(unsigned char tag, unsigned long n) {
-    output_.write_packed(tag, n);
-}
-
-void tvss_encoder::write_uint(unsigned long long m, bool negative) {
-    output_.write_uint(m, negative);
 }
 
 tvss_decoder::tvss_decoder(std::string const& data) : tvss_reader(data) {

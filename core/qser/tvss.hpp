@@ -8,30 +8,16 @@
 // Documents in the compact tvss byte form.
 namespace tavrenk::qser {
 
-class tvss_encoder final : public encoder {
+class tvss_encoder final : public detail::tvss_encoding<encoder> {
 public:
-    tvss_encoder() = default;
-
     void write_string(qstring const& s) override;
     void write_string(std::string const& s) { write_string(qstring(s)); }
-    void write_bool(bool b) override;
-    void write_null() override;
     // The byte form has no floating-point element: throws tavrenk::serialization_error.
     void write_float(double x) override;
-    void write_int(long long v) override;
-    void write_uint(unsigned long long v) override;
     void begin_object(int count) override;
     void end_object() override;
     void begin_array(int count) override;
     void end_array() override;
-    // Everything written so far, signature included; open containers stay open.
-    std::string result() override;
-
-    void write_packed(unsigned char tag, unsigned long n);
-    void write_uint(unsigned long long m, bool negative);
-
-private:
-    detail::tvss_writer output_;
 };
 
 // Reads a document in order. A failure throws tavrenk::parse_error tagged with the position, the

@@ -54,6 +54,23 @@ private:
     boost::unordered_map<qstring, int> indices_;
 };
 
+// The operations both encoders write alike, over the interface each of them implements.
+template <class Interface> class tvss_encoding : public Interface {
+public:
+    void write_bool(bool b) override { output_.put(b ? lead::true_value : lead::false_value); }
+    void write_null() override { output_.put(lead::null); }
+    void write_int(long long v) override { output_.write_int(v); }
+    void write_uint(unsigned long long v) override { output_.write_uint(v, false); }
+    // Everything written so far, signature included; open containers stay open.
+    std::string result() override { return output_.bytes(); }
+
+    void write_packed(unsigned char tag, unsigned long n) { output_.write_packed(tag, n); }
+    void write_uint(unsigned long long m, bool negative) { output_.write_uint(m, negative); }
+
+protected:
+    tvss_writer output_;
+};
+
 // The reading half. Every failure goes through the owning decoder's `fail`.
 class tvss_reader {
 public:

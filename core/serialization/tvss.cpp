@@ -102,10 +102,6 @@ void tvss_encoder::write_static_name(qstring const& name) {
     write_string_of_kind(name, 2);
 }
 
-void tvss_encoder::write_bool(bool b) {
-    output_.put(b ? lead::true_value : lead::false_value);
-}
-
 // Finite values as a binary exponent and the fraction bits below the leading one, byte-reversed so
 // that the trailing zero bytes of short fractions fall away.
 void tvss_encoder::write_float(double x) {
@@ -125,18 +121,6 @@ void tvss_encoder::write_float(double x) {
         output_.write_int(d.exponent);
         output_.write_uint(boost::endian::endian_reverse(d.mantissa), false);
     }
-}
-
-void tvss_encoder::write_int(long long v) {
-    output_.write_int(v);
-}
-
-void tvss_encoder::write_uint(unsigned long long v) {
-    output_.write_uint(v, false);
-}
-
-void tvss_encoder::write_null() {
-    output_.put(lead::null);
 }
 
 void tvss_encoder::write_object_ref(int number) {
@@ -159,18 +143,6 @@ void tvss_encoder::begin_array() {
 
 void tvss_encoder::end_array() {
     output_.put(lead::end);
-}
-
-std::string tvss_encoder::result() {
-    return output_.bytes();
-}
-
-void tvss_encoder::write_packed(unsigned char tag, unsigned long n) {
-    output_.write_packed(tag, n);
-}
-
-void tvss_encoder::write_uint(unsigned long long m, bool negative) {
-    output_.write_uint(m, negative);
 }
 
 tvss_decoder::tvss_decoder(std::string const& data, qstring doc_type) : tvss_reader(data) {

@@ -12,33 +12,23 @@ namespace tavrenk::serialization_detail {
 // The version every compact graph is written with.
 inline constexpr unsigned tvss_graph_version = 138;
 
-class tvss_encoder final : public encoder {
+class tvss_encoder final : public qser::detail::tvss_encoding<encoder> {
 public:
     // Writes the header at once.
     explicit tvss_encoder(qstring const& doc_type);
 
     void write_field_name(qstring const& name) override;
     void write_string(qstring const& s) override;
-    void write_bool(bool b) override;
     void write_float(double x) override;
-    void write_int(long long v) override;
-    void write_uint(unsigned long long v) override;
-    void write_null() override;
     void write_static_name(qstring const& name) override;
     void write_object_ref(int number) override;
     void begin_object(int number, qstring const& class_id) override;
     void end_object() override;
     void begin_array() override;
     void end_array() override;
-    std::string result() override;
 
-    void write_packed(unsigned char tag, unsigned long n);
-    void write_uint(unsigned long long m, bool negative);
     // Kind 0 is a string value, 1 a member name, 2 a static-object name.
     void write_string_of_kind(qstring const& s, int kind);
-
-private:
-    qser::detail::tvss_writer output_;
 };
 
 // Reads a graph in order. A failure throws tavrenk::parse_error tagged with the position and the
