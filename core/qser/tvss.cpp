@@ -2,35 +2,21 @@
 
 #include "core/exception.hpp"
 
-#include <optional>
-
 namespace tavrenk::qser {
 
 namespace lead = detail::lead;
 
 namespace {
 
-struct lead_range {
-    unsigned char first;
-    unsigned char last;
-    element_type type;
-};
-
 // Lead bytes outside every row are not elements of a document. 0xC0-0xCF count as integers, whose
 // reading then fails.
-constexpr lead_range element_types[] = {
+constexpr detail::lead_range<element_type> element_types[] = {
     {0x00, 0x9F, element_type::integer}, {0xA0, 0xAF, element_type::string},
     {0xC0, 0xCF, element_type::integer}, {0xE0, 0xE0, element_type::string},
     {0xF0, 0xF0, element_type::null},    {0xF1, 0xF2, element_type::boolean},
     {0xF3, 0xF3, element_type::array},   {0xF4, 0xF4, element_type::object},
     {0xFF, 0xFF, element_type::none},
 };
-
-std::optional<element_type> type_of(unsigned char lead) {
-    for (auto const& row : element_types)
-        if (lead >= row.first && lead <= row.last) return row.type;
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -65,7 +51,7 @@ tvss_decoder::tvss_decoder(std::string const& data) : tvss_reader(data) {
 element_type tvss_decoder::get_element_type() const {
     auto const next = peek();
     if (next < 0) return element_type::none;
-    auto const type = type_of(static_cast<unsigned char>(next));
+    auto const type = detail::kind_of(element_types, next);
     if (!type) fail("Invalid tvss element");
     return *type;
 }

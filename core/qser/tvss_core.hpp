@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,22 @@ inline constexpr unsigned char end = 0xFF;
 // The length nibble that announces a separate length element.
 inline constexpr unsigned char long_length = 0x0F;
 } // namespace lead
+
+// A run of lead bytes that start elements of one kind.
+template <class Kind> struct lead_range {
+    unsigned char first;
+    unsigned char last;
+    Kind kind;
+};
+
+// The kind of element the byte `next` starts by the table; none for a byte outside every row or for -1,
+// the end of the data.
+template <class Kind, std::size_t N>
+constexpr std::optional<Kind> kind_of(lead_range<Kind> const (&table)[N], int next) {
+    for (auto const& row : table)
+        if (next >= row.first && next <= row.last) return row.kind;
+    return std::nullopt;
+}
 
 class tvss_writer {
 public:

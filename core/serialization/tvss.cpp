@@ -41,13 +41,7 @@ enum class next_kind {
     end
 };
 
-struct lead_range {
-    unsigned char first;
-    unsigned char last;
-    next_kind kind;
-};
-
-constexpr lead_range element_kinds[] = {
+constexpr qser::detail::lead_range<next_kind> element_kinds[] = {
     {0x00, 0x9F, next_kind::integer},     {0xA0, 0xAF, next_kind::string},
     {0xB0, 0xBF, next_kind::field_name},  {0xC0, 0xCF, next_kind::static_name},
     {0xE0, 0xE0, next_kind::string},      {0xE1, 0xE1, next_kind::field_name},
@@ -65,9 +59,7 @@ constexpr long long max_float_exponent = 1100;
 
 // Whether the next byte, -1 at the end, starts an element of the kind.
 bool starts(int next, next_kind kind) {
-    for (auto const& row : element_kinds)
-        if (next >= row.first && next <= row.last) return row.kind == kind;
-    return false;
+    return qser::detail::kind_of(element_kinds, next) == kind;
 }
 
 unsigned char literal_tag(int kind) {
