@@ -2,8 +2,8 @@
 // merely reading the data files that the start-up reads.
 #include "core/run_main.hpp"
 #include "game/inner_main.hpp"
-#include "game/message.hpp"
-#include "game/sound.hpp"
+#include "game/shell/message.hpp"
+#include "game/shell/sound.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>

@@ -5,7 +5,6 @@
 #include <boost/exception/error_info.hpp>
 #include <boost/exception/exception.hpp>
 #include <boost/exception/info.hpp>
-#include <boost/format.hpp>
 #include <boost/throw_exception.hpp>
 
 #include <exception>

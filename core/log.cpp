@@ -4,6 +4,7 @@
 #include "util/fs/stream.hpp"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/format.hpp>
 
 #include <algorithm>
 #include <array>
@@ -34,7 +35,23 @@ std::array<int, 5>& indent_counters() {
     return counters;
 }
 
+// Hands the stream that Boost.Format prepared (flags, width, precision) to the erased argument.
+struct streamed_arg {
+    detail::format_arg const* arg;
+    friend std::ostream& operator<<(std::ostream& out, streamed_arg a) {
+        a.arg->put(out, a.arg->value);
+        return out;
+    }
+};
+
 } // namespace
+
+std::string detail::format_args(std::string const& format_string, format_arg const* args, std::size_t count) {
+    boost::format f(format_string);
+    for (std::size_t i = 0; i < count; ++i)
+        f % streamed_arg{args + i};
+    return f.str();
+}
 
 void log(log_level level, std::string const& message) {
     if (level == log_level::nul) return;

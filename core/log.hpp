@@ -1,11 +1,13 @@
 #pragma once
 
-#include <boost/filesystem/path.hpp>
-#include <boost/format.hpp>
-
-#include <iosfwd>
+#include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
+
+namespace boost::filesystem {
+class path;
+}
 
 namespace tavrenk {
 
@@ -17,11 +19,28 @@ template <class G, unsigned char M> class file_stream;
 
 enum class log_level : int { dbg = 0, nfo = 1, wrn = 2, err = 3, crt = 4, nul = 5 };
 
+namespace detail {
+
+// An argument reduced to "how to print it", so that the formatter itself stays in the .cpp and
+// the hundreds of files that log do not each compile it.
+struct format_arg {
+    void (*put)(std::ostream& out, void const* value);
+    void const* value;
+};
+
+template <class T> void put_format_arg(std::ostream& out, void const* value) {
+    out << *static_cast<T const*>(value);
+}
+
+std::string format_args(std::string const& format_string, format_arg const* args, std::size_t count);
+
+} // namespace detail
+
 // Formats with Boost.Format, raising its errors for bad strings or argument counts.
 template <class... Args> std::string format(std::string const& format_string, Args const&... args) {
-    boost::format f(format_string);
-    ((f % args), ...);
-    return f.str();
+    detail::format_arg const erased[sizeof...(Args) + 1] = {{&detail::put_format_arg<Args>, &args}...,
+                                                            {nullptr, nullptr}};
+    return detail::format_args(format_string, erased, sizeof...(Args));
 }
 
 void log(log_level level, std::string const& message);
@@ -74,9 +93,10 @@ private:
     log_level level_;
 };
 
+// Always formats, so that "%%" means one percent sign whether or not arguments follow.
 template <log_level Level> struct level_logger {
     template <class... Args> level_logger const& operator()(char const* format, Args const&... args) const {
-        tavrenk::log(Level, format, args...);
+        if constexpr (Level != log_level::nul) tavrenk::log(Level, tavrenk::format(format, args...));
         return *this;
     }
 };

@@ -1,5 +1,6 @@
+#include "game/cheats.hpp"
+
 #include "core/log.hpp"
-#include "game/message.hpp"
 
 #include <cstring>
 #include <string_view>

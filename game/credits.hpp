@@ -7,7 +7,4 @@ void show_credits();
 // One frame of the credits with the first line index and the pixel offset of the scroll.
 void draw_credits_frame(int first_line, int offset);
 
-// The main campaign's help text in a message box.
-void help();
-
 } // namespace tavrenk::korvanthine

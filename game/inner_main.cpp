@@ -1,15 +1,15 @@
 #include "game/inner_main.hpp"
 
-#include "core/config.hpp"
 #include "core/exception.hpp"
 #include "core/log.hpp"
 #include "core/sdl_system.hpp"
-#include "game/config.hpp"
-#include "game/graphics.hpp"
-#include "game/level.hpp"
-#include "game/message.hpp"
-#include "game/sound.hpp"
-#include "game/title.hpp"
+#include "game/campaign/level.hpp"
+#include "game/exit_screen.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/message.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/sound.hpp"
+#include "game/title_screen.hpp"
 #include "game/tovix/tovix.hpp"
 
 #include <SDL.h>
@@ -57,8 +57,7 @@ int run_game() {
     for (int i = 0; i < num_sounds; ++i)
         sounds[i] = new Sound((std::string("sounds/") + sound_names[i]).c_str());
     tovix::init_main();
-    load_configuration();
-    if (sound_setting.current) start_sound();
+    if (Config::get_sound_setting()) start_sound();
     last_time = get_ticks();
     run_title_screen_loop();
 

@@ -1,25 +1,19 @@
 #include "game/options.hpp"
 
-#include "game/config.hpp"
-#include "game/game_flow.hpp"
-#include "game/graphics.hpp"
-#include "game/menu.hpp"
-#include "game/save_slots.hpp"
-#include "game/sound.hpp"
-#include "game/world.hpp"
+#include "game/campaign/game_flow.hpp"
+#include "game/campaign/save_slots.hpp"
+#include "game/campaign/world.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/menu.hpp"
+#include "game/shell/settings.hpp"
+#include "game/shell/sound.hpp"
+#include "game/world/state.hpp"
 
 #include <string>
 
 namespace tavrenk::korvanthine {
 
 namespace {
-
-template <class Var> void change_setting(Var& var, bool on) {
-    load_configuration();
-    if (var.current == on) return;
-    var.current = var.saved = on;
-    save_configuration();
-}
 
 char const* const difficulty_names[] = {"very easy", "easy", "normal", "hard", "very hard"};
 
@@ -28,24 +22,6 @@ std::string difficulty_name() {
 }
 
 } // namespace
-
-bool Config::get_full_screen_setting() {
-    load_configuration();
-    return full_screen_setting.current;
-}
-
-bool Config::get_sound_setting() {
-    load_configuration();
-    return sound_setting.current;
-}
-
-void Config::set_full_screen_setting(bool on) {
-    change_setting(full_screen_setting, on);
-}
-
-void Config::set_sound_setting(bool on) {
-    change_setting(sound_setting, on);
-}
 
 void toggle_sound() {
     bool const was_on = Config::get_sound_setting();

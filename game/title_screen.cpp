@@ -1,17 +1,18 @@
 #include "game/title_screen.hpp"
 
+#include "game/campaign/game_flow.hpp"
+#include "game/campaign/help.hpp"
+#include "game/campaign/level.hpp"
+#include "game/campaign/save_slots.hpp"
+#include "game/campaign/world.hpp"
 #include "game/credits.hpp"
-#include "game/game_flow.hpp"
-#include "game/graphics.hpp"
-#include "game/level.hpp"
-#include "game/message.hpp"
 #include "game/options.hpp"
-#include "game/save_slots.hpp"
-#include "game/title.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/shell/message.hpp"
 #include "game/tovix/tovix.hpp"
-#include "game/world.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace tavrenk::korvanthine {
 
@@ -30,7 +31,7 @@ constexpr std::uint64_t subtractive_state =
 struct layer {
     int bitmap;
     float scale;
-    float tint[4];
+    std::array<float, 4> tint;
     std::uint64_t state;
 };
 
@@ -77,13 +78,8 @@ void draw_intro_layer(int t) {
     float const w = 2 * l.scale * static_cast<float>(graphics::get_bitmap_width(l.bitmap));
     float const h = 2 * l.scale * static_cast<float>(graphics::get_bitmap_height(l.bitmap));
     if (w < 1 || h < 1) return;
-    bgfx::setUniform(graphics::u_color.get(), l.tint);
-    bgfx::setVertexBuffer(0, graphics::bitmap_vertices.get());
-    bgfx::setIndexBuffer(graphics::quad_indices.get());
     graphics::set_transform(box<float, 2>{{{320 - w / 2, 240 - h / 2}}, {{320 + w / 2, 240 + h / 2}}});
-    bgfx::setState(l.state);
-    bgfx::setTexture(0, graphics::u_sampler.get(), graphics::textures[l.bitmap].get());
-    bgfx::submit(0, graphics::bitmap_program.get());
+    graphics::submit_quad(graphics::textures[l.bitmap], l.tint, l.state);
 }
 
 void Intro::reset() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/menu.hpp"
+#include "game/shell/menu.hpp"
 
 #include <memory>
 
@@ -36,5 +36,8 @@ void draw_title_background();
 void build_title_menu();
 // Performs an entry of the title menu; true means quit.
 bool run_title_menu_action(int choice);
+
+// The title screen; returns when the player has confirmed quitting.
+void run_title_screen_loop();
 
 } // namespace tavrenk::korvanthine

@@ -1,5 +1,5 @@
 // The game in a real window: an X server in memory, Mesa's OpenGL, and a screenshot.
-#include "common.hpp"
+#include "support/game_data.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ double brightness(std::string const& display, std::string const& file, std::stri
 
 } // namespace
 
-TEST(RealWindow, TitleScreenShowsUnderXvfb) {
+TEST(real_window, title_screen_shows_under_xvfb) {
     for (char const* tool : {"Xvfb", "import", "convert"})
         if (!test_support::have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
     x_server x;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/message.hpp"
+#include "game/shell/message.hpp"
 
 #include <SDL.h>
 
