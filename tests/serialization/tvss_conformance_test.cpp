@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -30,13 +28,8 @@ std::string reference_tool() {
            "/tests/serialization/tvss_reference.py";
 }
 
-std::string read_file(std::string const& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::vector<std::string> lines_of(std::string const& name) {
-    std::istringstream in(read_file(name));
+    std::istringstream in(test_support::read_file(name));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -170,7 +163,7 @@ TEST(tvss_conformance, documents_both_ways) {
         auto const name = folder + "/doc" + std::to_string(i);
         auto const ops = lines_of(name + ".ops");
         ASSERT_FALSE(ops.empty());
-        EXPECT_EQ(read_document(read_file(name + ".tvss"), ops), ops) << name;
+        EXPECT_EQ(read_document(test_support::read_file(name + ".tvss"), ops), ops) << name;
         dir.write("ours" + std::to_string(i) + ".tvss", write_document(ops));
     }
     EXPECT_EQ(
@@ -303,7 +296,7 @@ TEST(tvss_conformance, object_graphs_both_ways) {
         auto const name = folder + "/graph" + std::to_string(i);
         auto const lines = lines_of(name + ".ops");
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(read_graph(read_file(name + ".tvss"), lines), lines) << name;
+        EXPECT_EQ(read_graph(test_support::read_file(name + ".tvss"), lines), lines) << name;
         dir.write("ours_graph" + std::to_string(i) + ".tvss", write_graph(lines));
     }
     EXPECT_EQ(
