@@ -16,7 +16,7 @@ class path;
 struct token {
     // END_OF_FILE stands for the end of input; the lexer itself never makes one. (The C library takes the
     // shorter name as a macro.)
-    enum token_type {
+    enum token_type : int {
         SYMBOL = 0,
         WORD = 1,
         STRING = 2,
