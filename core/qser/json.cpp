@@ -135,8 +135,9 @@ element_type json_decoder::get_element_type() const {
     if (scanner_.token_is_symbol("]") || scanner_.token_is_symbol("}")) return element_type::none;
     if (scanner_.token_is_keyword("null")) return element_type::null;
     if (scanner_.token_is_keyword("true") || scanner_.token_is_keyword("false")) return element_type::boolean;
-    if (scanner_.token_is_int()) return element_type::integer;
+    // A string token is never a number, and telling a non-number from one costs an exception.
     if (scanner_->type == token::STRING) return element_type::string;
+    if (scanner_.token_is_int()) return element_type::integer;
     fail("Invalid json element");
 }
 

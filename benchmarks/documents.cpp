@@ -1,11 +1,14 @@
 // A million mixed values (nested arrays and objects, integers of every width, strings from a pool of a
 // thousand) written and read as a compact tvss document, next to the same values as game records
-// through save and load, with a kind byte before each value and a count before each container.
+// through save and load, with a kind byte before each value and a count before each container. Then a
+// document value of 16 MiB as JSON-like text, read and written, next to the same value in the compact form.
+#include "core/qser/document.hpp"
 #include "core/qser/tvss.hpp"
 #include "core/save_load.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -225,8 +228,91 @@ void records_read(benchmark::State& state) {
     }
 }
 
+// The first values of the sample as one document value, about 16 MiB as text.
+tavrenk::qser::value build_value(sample const& s, std::size_t& i) {
+    auto const& n = s.nodes[i++];
+    switch (n.type) {
+    case integer:
+        return n.number;
+    case string:
+        return s.pool[static_cast<std::size_t>(n.number)];
+    case array: {
+        tavrenk::qser::value_array a;
+        for (long long k = 0; k < n.number; ++k)
+            a.push_back(build_value(s, i));
+        return a;
+    }
+    default: {
+        tavrenk::qser::value_object o;
+        for (long long k = 0; k < n.number; ++k) {
+            auto const key = s.pool[static_cast<std::size_t>(s.nodes[i++].number)];
+            o[key] = build_value(s, i);
+        }
+        return o;
+    }
+    }
+}
+
+std::string const& text_document(tavrenk::qser::encodings::type encoding) {
+    static auto const documents = [] {
+        // Each top-level value measured alone, two blanks a line short of its indentation in the whole.
+        tavrenk::qser::value_array top;
+        std::size_t text_size = 0;
+        for (std::size_t i = 0; i < values().nodes.size() && text_size < (16u << 20);) {
+            top.push_back(build_value(values(), i));
+            tavrenk::qser::ostream piece(tavrenk::qser::encodings::json);
+            piece << top.back();
+            auto const text = piece.result();
+            text_size +=
+                text.size() + 2 + 3 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        }
+        std::vector<std::string> out;
+        for (auto const e : {tavrenk::qser::encodings::tvss, tavrenk::qser::encodings::json}) {
+            tavrenk::qser::ostream o(e);
+            o << tavrenk::qser::value(top);
+            out.push_back(o.result());
+        }
+        return out;
+    }();
+    return documents[encoding == tavrenk::qser::encodings::json ? 1 : 0];
+}
+
+void value_read(benchmark::State& state, tavrenk::qser::encodings::type encoding) {
+    auto const& document = text_document(encoding);
+    for (auto _ : state) {
+        tavrenk::qser::istream in(document);
+        tavrenk::qser::value v;
+        in >> v;
+        benchmark::DoNotOptimize(&v);
+    }
+    state.counters["bytes"] = static_cast<double>(document.size());
+}
+
+void value_write(benchmark::State& state, tavrenk::qser::encodings::type encoding) {
+    tavrenk::qser::value v;
+    tavrenk::qser::istream(text_document(encoding)) >> v;
+    for (auto _ : state) {
+        tavrenk::qser::ostream out(encoding);
+        out << v;
+        auto const document = out.result();
+        benchmark::DoNotOptimize(document.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(value_read, text, tavrenk::qser::encodings::json)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(value_read, compact, tavrenk::qser::encodings::tvss)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(value_write, text, tavrenk::qser::encodings::json)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(value_write, compact, tavrenk::qser::encodings::tvss)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(tvss_write)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(records_write)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(tvss_read)->Unit(benchmark::kMillisecond)->MinTime(2);
