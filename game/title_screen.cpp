@@ -1,5 +1,6 @@
 #include "game/title_screen.hpp"
 
+#include "core/exception.hpp"
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/help.hpp"
 #include "game/campaign/level.hpp"
@@ -145,7 +146,13 @@ bool run_title_menu_action(int choice) {
     case 0:
         return play_if(start_new_game(draw_title_background), false);
     case 1:
-        load_levels();
+        // Without the level files there is no game to load into; the title stays.
+        try {
+            load_levels();
+        } catch (error const& e) {
+            e.log(log_level::err);
+            return false;
+        }
         return play_if(choose_save_slot(false, false), false);
     case 2:
         return play_if(tovix::start_new_game(draw_title_background), true);
