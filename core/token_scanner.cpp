@@ -19,6 +19,16 @@ int digit_value(char c) {
     return INT_MAX;
 }
 
+// Whether the consumer succeeds on a copy; only a parse_error counts as failing.
+template <class Result> bool succeeds(token_scanner copy, Result (token_scanner::*accept)()) {
+    try {
+        (copy.*accept)();
+        return true;
+    } catch (parse_error const&) {
+        return false;
+    }
+}
+
 } // namespace
 
 token_scanner::token_scanner(token_vector const& tokens)
@@ -62,23 +72,11 @@ bool token_scanner::token_is_keyword(std::string const& text) const {
 }
 
 bool token_scanner::token_is_int() const {
-    auto copy = *this;
-    try {
-        copy.accept_int();
-        return true;
-    } catch (parse_error const&) {
-        return false;
-    }
+    return succeeds(*this, &token_scanner::accept_int);
 }
 
 bool token_scanner::token_is_double() const {
-    auto copy = *this;
-    try {
-        copy.accept_double();
-        return true;
-    } catch (parse_error const&) {
-        return false;
-    }
+    return succeeds(*this, &token_scanner::accept_double);
 }
 
 token token_scanner::accept_token() {
