@@ -1,7 +1,5 @@
 #include "core/save_load.hpp"
 
-#include "core/exception.hpp"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -26,6 +24,9 @@ template <int Width> std::uint32_t get_le(std::istream& stream) {
         bits = bits << 8 | bytes[i];
     return bits;
 }
+
+// The largest piece of a stored string read at once, and the largest gap filled in a string cut short.
+constexpr std::size_t string_step = 64 * 1024;
 
 // The end-of-file value cut to a byte is 0xFF.
 template <class T> void load_byte(std::istream& stream, T& value) {
@@ -122,21 +123,23 @@ void load(std::istream& stream, double& value) {
     value = std::bit_cast<double>(bits);
 }
 
-// The text is read in bounded steps, so a damaged length cannot claim more memory than the
-// stream actually holds.
+// The text is read in bounded steps, so a damaged length claims no more memory than the stream
+// actually holds. A text cut short keeps what arrived; while the missing part is small it is filled
+// with 0xFF, as character-by-character reading would fill it, and a larger gap is left off. Either way
+// the stream is left failed for the record reader to test.
 void load(std::istream& stream, std::string& value) {
     std::uint32_t const length = get_le<4>(stream);
     value.clear();
-    constexpr std::size_t step = 64 * 1024;
     while (value.size() < length) {
         auto const start = value.size();
-        auto const want = std::min<std::size_t>(step, length - start);
+        auto const want = std::min<std::size_t>(string_step, length - start);
         value.resize(start + want);
         stream.read(value.data() + start, static_cast<std::streamsize>(want));
-        if (static_cast<std::size_t>(stream.gcount()) != want) {
-            value.clear();
-            BOOST_THROW_EXCEPTION(data_error("Stored string length %s exceeds the remaining data", length));
-        }
+        auto const got = static_cast<std::size_t>(stream.gcount());
+        if (got == want) continue;
+        value.resize(start + got);
+        if (length - value.size() <= string_step) value.resize(length, '\xFF');
+        return;
     }
 }
 
