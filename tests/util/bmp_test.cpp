@@ -158,6 +158,9 @@ TEST(Bmp, Layouts) {
         {"empty", {.width = 0, .height = 0}, 0, 0, {}},
         // No rows: nothing is read, however wide the rows claim to be.
         {"no rows", {.width = 0x7FFFFFFF, .height = 0, .bits = 32}, 0x7FFFFFFF, 0, {}},
+        // No columns: no row is walked, however many there claim to be.
+        {"no columns", {.width = 0, .height = 0x7FFFFFFF, .bits = 32}, 0, 0x7FFFFFFF, {}},
+        {"no columns, top down", {.width = 0, .height = -0x7FFFFFFF, .bits = 24}, 0, 0x7FFFFFFF, {}},
     };
     for (auto const& c : cases) {
         image const m = decode_bmp(c.file.bytes());
