@@ -60,9 +60,23 @@ TEST(StringTable, DamagedFilesAreRefused) {
             s[at + i] = char(v >> (8 * i));
         return s;
     };
+    // Every span covering the whole file: each string fits, but together they would be read many
+    // times over.
+    auto overlapping = [](std::uint32_t count) {
+        std::uint32_t const size = 28 + 16 * count;
+        auto word = [](std::uint32_t v) {
+            return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        };
+        std::string bytes =
+            word(0x950412DE) + word(0) + word(count) + word(28) + word(28 + 8 * count) + word(0) + word(0);
+        for (std::uint32_t i = 0; i < 2 * count; ++i)
+            bytes += word(size) + word(0);
+        return bytes;
+    };
     struct case_t {
         char const* name;
         std::string bytes;
+        char const* description = "Truncated string table.";
     };
     case_t const cases[] = {
         {"cut header", good.substr(0, 12)},
@@ -73,13 +87,14 @@ TEST(StringTable, DamagedFilesAreRefused) {
         {"key too long", with_word(28, 1000)},
         {"translation past end", with_word(40, std::uint32_t(good.size()))},
         {"translation too long", with_word(36, 0xFFFFFFFF)},
+        {"overlapping strings", overlapping(16384), "String table's strings add up to more than the file."},
     };
     for (auto const& c : cases) {
         try {
             read_table("en", c.bytes);
             ADD_FAILURE() << c.name << ": read";
         } catch (parse_error const& e) {
-            EXPECT_EQ(*boost::get_error_info<error_description_info>(e), "Truncated string table.") << c.name;
+            EXPECT_EQ(*boost::get_error_info<error_description_info>(e), c.description) << c.name;
             EXPECT_EQ(*boost::get_error_info<file_name_info>(e), "test.mo") << c.name;
         }
     }

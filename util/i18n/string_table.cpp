@@ -52,13 +52,23 @@ string_table::string_table(qstring const& language, bin_istream& in) : string_ta
         }
         return spans;
     };
-    auto read_string = [&](span s) {
-        in.seek(s.offset);
-        require(s.length);
-        return in.read_bytes(s.length);
-    };
     std::vector<span> const keys = read_spans(keys_at);
     std::vector<span> const translations = read_spans(translations_at);
+    // Each string must lie in the file, and together they must not be more than the file: strings
+    // that overlap could otherwise make a small file cost quadratic time.
+    in.seek(0);
+    std::uint64_t const size = in.remaining();
+    std::uint64_t total_length = 0;
+    for (auto const* spans : {&keys, &translations})
+        for (span s : *spans) {
+            if (std::uint64_t(s.offset) + s.length > size) in.fail("Truncated string table.");
+            total_length += s.length;
+        }
+    if (total_length > size) in.fail("String table's strings add up to more than the file.");
+    auto read_string = [&](span s) {
+        in.seek(s.offset);
+        return in.read_bytes(s.length);
+    };
     for (std::uint32_t i = 0; i < count; ++i) {
         qstring key(read_string(keys[i]));
         entries_.insert_or_assign(std::move(key), qstring(read_string(translations[i])));
