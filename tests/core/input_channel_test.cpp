@@ -27,9 +27,10 @@ TEST(scancode_names, names_and_numbers_both_ways) {
     for (auto const& r :
          {row{4, "A", false}, row{224, "LCTRL", false}, row{0, "UNKNOWN", false}, row{39, "0", false},
           row{176, "KP_00", false}, row{257, "MODE", false}, row{284, "APP2", false}, row{285, "_285", true},
-          row{1, "_1", true}, row{223, "_223", true}, row{-5, "_-5", true}}) {
+          row{1, "_1", true}, row{223, "_223", true}, row{-5, "_-5", true}, row{512, "_512", true},
+          row{INT_MAX, "_2147483647", true}, row{INT_MIN, "_-2147483648", true}}) {
         test_support::log_recorder capture;
-        EXPECT_EQ(tavrenk::get_scancode_name(static_cast<SDL_Scancode>(r.scancode)).str(), r.name);
+        EXPECT_EQ(tavrenk::get_scancode_name(r.scancode).str(), r.name);
         std::vector<std::string> expected;
         if (r.logs) expected.push_back("No scancode name for scancode " + std::to_string(r.scancode) + ".");
         EXPECT_EQ(test_support::lines_at(capture, "err"), expected) << r.scancode;
@@ -46,7 +47,7 @@ TEST(scancode_names, names_and_numbers_both_ways) {
           back{"_", 0, true}, back{"_12x", 0, true}, back{"", 0, true}, back{"_2147483647", INT_MAX, false},
           back{"_2147483648", 0, true}, back{"_-2147483648", INT_MIN, false}, back{" A", 0, true}}) {
         test_support::log_recorder capture;
-        EXPECT_EQ(int(tavrenk::get_scancode_from_name(tavrenk::qstring(r.name))), r.scancode) << r.name;
+        EXPECT_EQ(tavrenk::get_scancode_from_name(tavrenk::qstring(r.name)), r.scancode) << r.name;
         std::vector<std::string> expected;
         if (r.logs) expected.push_back(std::string("Unrecognized scancode: '") + r.name + "'.");
         EXPECT_EQ(test_support::lines_at(capture, "err"), expected) << r.name;
@@ -56,17 +57,16 @@ TEST(scancode_names, names_and_numbers_both_ways) {
 TEST(scancode_names, every_scancode_reads_back_and_only_the_enumerated_ones_have_names) {
     int named = 0;
     for (int s = -300; s <= 600; ++s) {
-        auto const name = tavrenk::get_scancode_name(static_cast<SDL_Scancode>(s));
+        auto const name = tavrenk::get_scancode_name(s);
         if (name.str()[0] != '_') ++named;
         if (s != 0) {
-            ASSERT_EQ(int(tavrenk::get_scancode_from_name(name)), s) << name.str();
+            ASSERT_EQ(tavrenk::get_scancode_from_name(name), s) << name.str();
         }
     }
     // 0 to 284 without the gaps 1-3, 130-132, 165-175, 222-223 and 232-256
     EXPECT_EQ(named, 285 - 3 - 3 - 11 - 2 - 25);
     for (int gap : {2, 131, 170, 222, 240, 256})
-        EXPECT_EQ(tavrenk::get_scancode_name(static_cast<SDL_Scancode>(gap)).str(),
-                  "_" + std::to_string(gap));
+        EXPECT_EQ(tavrenk::get_scancode_name(gap).str(), "_" + std::to_string(gap));
 }
 
 TEST(raw_input_channel, text_forms_parse_and_write_back) {
@@ -150,6 +150,8 @@ TEST(raw_input_channel, types_without_text_and_out_of_range_values) {
     EXPECT_EQ(ch(ch::joystick_axis_direction, 0, 1, 0).to_string(), "joy0.a1-");
     for (int code : {0, -3, 33, 64})
         EXPECT_EQ(ch(ch::mouse_button, 0, code, 0).poll(), 0);
+    for (int code : {-1, int(SDL_NUM_SCANCODES), INT_MAX, INT_MIN})
+        EXPECT_EQ(ch(ch::raw_key, 0, code, 0).poll(), 0);
     for (int device : {-1, 0, 5})
         EXPECT_EQ(ch(ch::joystick_button, device, 0, 0).poll(), 0); // no holder: no joysticks
 }
@@ -187,6 +189,11 @@ TEST(raw_input_channel, presentation) {
     for (auto const& r : {
              row{ch(ch::key, 0, SDLK_SPACE, 0), ch::words, "Space"},
              row{ch(ch::raw_key, 0, SDL_SCANCODE_A, 0), ch::words, "A"},
+             // Numbers outside SDL's scancodes name no key.
+             row{ch(ch::raw_key, 0, SDL_NUM_SCANCODES, 0), ch::words, ""},
+             row{ch(ch::raw_key, 0, -1, 0), ch::words, ""},
+             row{ch(ch::raw_key, 0, INT_MAX, 0), ch::words, ""},
+             row{ch(ch::raw_key, 0, INT_MIN, 0), ch::words, ""},
              row{ch(ch::mouse_button, 0, 1, 0), ch::words, "left mouse"},
              row{ch(ch::mouse_button, 0, 3, 0), ch::words, "right mouse"},
              row{ch(ch::mouse_button, 0, 7, 0), ch::words, "mouse button 7"},
