@@ -15,12 +15,16 @@
 
 namespace {
 
-// Starts a program with extra environment entries; returns its process id.
+// Starts a program with extra environment entries ("NAME=value"; a bare "NAME" removes the variable);
+// returns its process id.
 pid_t spawn(std::vector<std::string> const& argv, std::vector<std::string> const& env, int keep_fd = -1) {
     pid_t const pid = fork();
     if (pid != 0) return pid;
     for (std::string const& e : env)
-        putenv(const_cast<char*>(e.c_str()));
+        if (e.find('=') == std::string::npos)
+            unsetenv(e.c_str());
+        else
+            putenv(const_cast<char*>(e.c_str()));
     if (keep_fd < 0) {
         int const null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
@@ -100,4 +104,27 @@ TEST(RealWindow, TitleScreenShowsUnderXvfb) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
+}
+
+TEST(RealWindow, WithoutADisplayTheGameSaysSoAndEnds) {
+    game_test::own_user_dir user;
+    std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
+    auto const start = std::chrono::steady_clock::now();
+    pid_t const child = spawn({game}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TAVRENK_RENDERER",
+                                       "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string()});
+    int status = 0;
+    pid_t ended = 0;
+    // Waiting for ever was the fault; a few seconds leave room for a loaded machine.
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        FAIL() << "the game still waits without a display";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(game_test::read_file(user.folder() / "error_log.txt").find("err] No display is available.\n"),
+              std::string::npos);
 }
