@@ -1,6 +1,5 @@
 #include "game/exit_screen.hpp"
 
-#include "core/config.hpp"
 #include "core/run_main.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/message.hpp"
@@ -25,10 +24,8 @@ void draw_centred(int y, std::string const& text, unsigned short colour, unsigne
 } // namespace
 
 void show_preview() {
-    load_configuration();
-    int const k = std::max(next_preview.current, 0) & 1;
-    next_preview.current = next_preview.saved = k + 1;
-    save_configuration();
+    int const k = std::max(Config::get_next_preview(), 0) & 1;
+    Config::set_next_preview(k + 1);
 
     std::string const product = products[k];
     std::string const link = std::string(web_domain) + "/" + product;

@@ -1,6 +1,5 @@
 #include "game/inner_main.hpp"
 
-#include "core/config.hpp"
 #include "core/exception.hpp"
 #include "core/log.hpp"
 #include "core/sdl_system.hpp"
@@ -73,8 +72,7 @@ int run_game() {
     for (int i = 0; i < num_sounds; ++i)
         sounds[i] = new Sound((std::string("sounds/") + sound_names[i]).c_str());
     tovix::init_main();
-    load_configuration();
-    if (sound_setting.current) start_sound();
+    if (Config::get_sound_setting()) start_sound();
     last_time = get_ticks();
     run_title_screen_loop();
 

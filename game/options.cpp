@@ -15,13 +15,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-template <class Var> void change_setting(Var& var, bool on) {
-    load_configuration();
-    if (var.current == on) return;
-    var.current = var.saved = on;
-    save_configuration();
-}
-
 char const* const difficulty_names[] = {"very easy", "easy", "normal", "hard", "very hard"};
 
 std::string difficulty_name() {
@@ -29,24 +22,6 @@ std::string difficulty_name() {
 }
 
 } // namespace
-
-bool Config::get_full_screen_setting() {
-    load_configuration();
-    return full_screen_setting.current;
-}
-
-bool Config::get_sound_setting() {
-    load_configuration();
-    return sound_setting.current;
-}
-
-void Config::set_full_screen_setting(bool on) {
-    change_setting(full_screen_setting, on);
-}
-
-void Config::set_sound_setting(bool on) {
-    change_setting(sound_setting, on);
-}
 
 void toggle_sound() {
     bool const was_on = Config::get_sound_setting();

@@ -1,5 +1,6 @@
 #include "game/title_screen.hpp"
 
+#include "core/exception.hpp"
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/help.hpp"
 #include "game/campaign/level.hpp"
@@ -12,6 +13,7 @@
 #include "game/tovix/tovix.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace tavrenk::korvanthine {
 
@@ -30,7 +32,7 @@ constexpr std::uint64_t subtractive_state =
 struct layer {
     int bitmap;
     float scale;
-    float tint[4];
+    std::array<float, 4> tint;
     std::uint64_t state;
 };
 
@@ -77,13 +79,8 @@ void draw_intro_layer(int t) {
     float const w = 2 * l.scale * static_cast<float>(graphics::get_bitmap_width(l.bitmap));
     float const h = 2 * l.scale * static_cast<float>(graphics::get_bitmap_height(l.bitmap));
     if (w < 1 || h < 1) return;
-    bgfx::setUniform(graphics::u_color.get(), l.tint);
-    bgfx::setVertexBuffer(0, graphics::bitmap_vertices.get());
-    bgfx::setIndexBuffer(graphics::quad_indices.get());
     graphics::set_transform(box<float, 2>{{{320 - w / 2, 240 - h / 2}}, {{320 + w / 2, 240 + h / 2}}});
-    bgfx::setState(l.state);
-    bgfx::setTexture(0, graphics::u_sampler.get(), graphics::textures[l.bitmap].get());
-    bgfx::submit(0, graphics::bitmap_program.get());
+    graphics::submit_quad(graphics::textures[l.bitmap], l.tint, l.state);
 }
 
 void Intro::reset() {
@@ -149,7 +146,13 @@ bool run_title_menu_action(int choice) {
     case 0:
         return play_if(start_new_game(draw_title_background), false);
     case 1:
-        load_levels();
+        // Without the level files there is no game to load into; the title stays.
+        try {
+            load_levels();
+        } catch (error const& e) {
+            e.log(log_level::err);
+            return false;
+        }
         return play_if(choose_save_slot(false, false), false);
     case 2:
         return play_if(tovix::start_new_game(draw_title_background), true);

@@ -1,5 +1,7 @@
 #include "tools/canvas.hpp"
 
+#include "util/bin_ostream.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -259,15 +261,13 @@ std::pair<int, int> font::ink_columns(unsigned char ch) const {
 }
 
 void write_pam(std::string const& path, int w, int h, std::vector<std::uint32_t> const& pixels) {
-    std::ostringstream out;
-    out << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    for (std::uint32_t const p : pixels) {
-        out.put(static_cast<char>(p >> 16 & 0xFF));
-        out.put(static_cast<char>(p >> 8 & 0xFF));
-        out.put(static_cast<char>(p & 0xFF));
-        out.put(static_cast<char>(255 - (p >> 24)));
-    }
-    write_file(path, out.str());
+    std::ostringstream bytes;
+    bytes << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    tavrenk::bin_ostream out(bytes);
+    // Engine pixels hold transparency where PAM holds opacity.
+    for (std::uint32_t const p : pixels)
+        out.write_u32_be((p & 0xFFFFFF) << 8 | (255 - (p >> 24)));
+    write_file(path, bytes.str());
 }
 
 std::string read_file(std::string const& path) {

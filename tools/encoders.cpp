@@ -1,23 +1,15 @@
 #include "tools/encoders.hpp"
 
+#include "util/bin_ostream.hpp"
 #include "util/image.hpp"
 #include "util/t5p.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 namespace tools {
 
 namespace {
-
-void put16le(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8 & 0xFF);
-}
-
-void put32le(std::string& s, std::uint32_t v) {
-    put16le(s, v & 0xFFFF);
-    put16le(s, v >> 16);
-}
 
 tavrenk::multi_array<unsigned int, 2> to_array(image const& img) {
     tavrenk::multi_array<unsigned int, 2> a({{0, 0}, {img.width, img.height}});
@@ -39,31 +31,33 @@ std::string bitmap_bytes(image const& img) {
 std::string bmp_bytes(image const& img) {
     std::uint32_t const header = 108, offset = 14 + header;
     std::uint32_t const data = static_cast<std::uint32_t>(img.width * img.height * 4);
-    std::string s = "BM";
-    put32le(s, offset + data);
-    put32le(s, 0);
-    put32le(s, offset);
-    put32le(s, header);
-    put32le(s, static_cast<std::uint32_t>(img.width));
-    put32le(s, static_cast<std::uint32_t>(img.height)); // bottom-up rows
-    put16le(s, 1);
-    put16le(s, 32);
-    put32le(s, 3); // bit fields
-    put32le(s, data);
-    put32le(s, 2835);
-    put32le(s, 2835);
-    put32le(s, 0);
-    put32le(s, 0);
+    std::ostringstream bytes;
+    tavrenk::bin_ostream out(bytes);
+    out.write_bytes("BM");
+    out.write_u32_le(offset + data);
+    out.write_u32_le(0);
+    out.write_u32_le(offset);
+    out.write_u32_le(header);
+    out.write_i32_le(img.width);
+    out.write_i32_le(img.height); // bottom-up rows
+    out.write_u16_le(1);
+    out.write_u16_le(32);
+    out.write_u32_le(3); // bit fields
+    out.write_u32_le(data);
+    out.write_u32_le(2835);
+    out.write_u32_le(2835);
+    out.write_u32_le(0);
+    out.write_u32_le(0);
     for (std::uint32_t const mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
-        put32le(s, mask);
-    put32le(s, 0x73524742); // sRGB colour space
-    s.append(48, '\0');     // end points and gamma, unused for sRGB
+        out.write_u32_le(mask);
+    out.write_u32_le(0x73524742);           // sRGB colour space
+    out.write_bytes(std::string(48, '\0')); // end points and gamma, unused for sRGB
     for (int y = img.height - 1; y >= 0; --y)
         for (int x = 0; x < img.width; ++x) {
             std::uint32_t const p = img.pixels[static_cast<std::size_t>(y * img.width + x)];
-            put32le(s, (255 - (p >> 24)) << 24 | (p & 0xFFFFFF));
+            out.write_u32_le((255 - (p >> 24)) << 24 | (p & 0xFFFFFF));
         }
-    return s;
+    return bytes.str();
 }
 
 } // namespace tools

@@ -4,6 +4,7 @@
 #include "tools/encoders.hpp"
 #include "tools/pictures.hpp"
 #include "tools/table.hpp"
+#include "util/bin_ostream.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -20,17 +21,17 @@ image to_image(canvas const& c, bool full_depth = false) {
 }
 
 std::string mapping_bytes(std::string const& path, std::size_t bank_size) {
-    std::string out;
+    std::ostringstream bytes;
+    tavrenk::bin_ostream out(bytes);
     auto const rows = read_table(path, 2);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         unsigned long const n = std::stoul(rows[i].fields[1]);
         if (std::stoul(rows[i].fields[0]) != i || n >= bank_size)
             throw std::runtime_error(path + ": entry " + std::to_string(i) +
                                      " is out of order or names no picture");
-        out += static_cast<char>(n & 0xFF);
-        out += static_cast<char>(n >> 8);
+        out.write_u16_le(static_cast<std::uint16_t>(n));
     }
-    return out;
+    return bytes.str();
 }
 
 // All pictures in a grid, each over a dark checker (so transparency shows),

@@ -38,12 +38,13 @@ std::vector<picture_entry> read_catalogue(std::string const& path) {
 }
 
 canvas draw_picture(picture_entry const& e, font const& f) {
-    static char const* const shell[] = {"frame", "selection", "equipped", "spell", "emblem",
-                                        "title", "sky",       "needle",   "dial"};
-    bool is_shell = false;
-    for (char const* r : shell)
-        is_shell = is_shell || e.routine == r;
-    canvas c = is_shell ? draw_shell_picture(e, f) : draw_world_picture(e);
+    picture_routine const* routine = nullptr;
+    for (auto const table : {shell_routines(), world_routines()})
+        for (auto const& r : table)
+            if (e.routine == r.name) routine = &r;
+    if (!routine)
+        throw std::runtime_error("picture " + std::to_string(e.number) + ": unknown routine " + e.routine);
+    canvas c = routine->draw(e, f);
     if (c.width() != e.width || c.height() != e.height)
         throw std::runtime_error("picture " + std::to_string(e.number) + " drawn at the wrong size");
     if (!e.transparent)

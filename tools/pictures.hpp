@@ -4,6 +4,7 @@
 #include "tools/canvas.hpp"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,16 @@ std::vector<picture_entry> read_catalogue(std::string const& path);
 // Draws one picture at its catalogued size.
 canvas draw_picture(picture_entry const& e, font const& f);
 
-// The shell's pictures (frames, spell icons, title art, sky, compass), the
-// world's pictures (figures, textures, items, effects) and the pictures that
-// are not in the bank.
-canvas draw_shell_picture(picture_entry const& e, font const& f);
-canvas draw_world_picture(picture_entry const& e);
+// A drawing routine as the catalogue names it.
+struct picture_routine {
+    char const* name;
+    canvas (*draw)(picture_entry const& e, font const& f);
+};
+
+// The shell's routines (frames, spell icons, title art, sky, compass) and the world's (figures,
+// textures, items, effects), each art file's in one table; then the pictures that are not in the bank.
+std::span<picture_routine const> shell_routines();
+std::span<picture_routine const> world_routines();
 canvas draw_icon(font const& f);
 canvas draw_preview(std::string const& scene, std::string const& title, font const& f);
 

@@ -372,18 +372,21 @@ canvas dial() {
 
 } // namespace
 
-canvas draw_shell_picture(picture_entry const& e, font const& f) {
-    std::string const& r = e.routine;
-    if (r == "frame") return snapped(frame_piece(e.param("set"), e.param("piece")));
-    if (r == "selection") return selection_frame();
-    if (r == "equipped") return snapped(equipped_fill());
-    if (r == "spell") return spell_icon(e.param("kind"));
-    if (r == "emblem") return title_layer(e.param("kind"), f);
-    if (r == "title") return final_title(f);
-    if (r == "sky") return sky();
-    if (r == "needle") return needle();
-    if (r == "dial") return dial();
-    throw std::runtime_error("unknown routine: " + r);
+std::span<picture_routine const> shell_routines() {
+    using E = picture_entry const&;
+    using F = font const&;
+    static constexpr picture_routine table[] = {
+        {"frame", [](E e, F) { return snapped(frame_piece(e.param("set"), e.param("piece"))); }},
+        {"selection", [](E, F) { return selection_frame(); }},
+        {"equipped", [](E, F) { return snapped(equipped_fill()); }},
+        {"spell", [](E e, F) { return spell_icon(e.param("kind")); }},
+        {"emblem", [](E e, F f) { return title_layer(e.param("kind"), f); }},
+        {"title", [](E, F f) { return final_title(f); }},
+        {"sky", [](E, F) { return sky(); }},
+        {"needle", [](E, F) { return needle(); }},
+        {"dial", [](E, F) { return dial(); }},
+    };
+    return table;
 }
 
 canvas draw_icon(font const& f) {

@@ -829,15 +829,15 @@ canvas object(picture_entry const& e) {
 
 } // namespace
 
-canvas draw_world_picture(picture_entry const& e) {
-    std::string const& r = e.routine;
-    if (r == "figure") return figure(e);
-    if (r == "texture") return texture(e);
-    if (r == "item") return item(e);
-    if (r == "missile") return missile(e);
-    if (r == "explosion") return explosion(e);
-    if (r == "object") return object(e);
-    throw std::runtime_error("unknown routine: " + r);
+std::span<picture_routine const> world_routines() {
+    using E = picture_entry const&;
+    using F = font const&;
+    static constexpr picture_routine table[] = {
+        {"figure", [](E e, F) { return figure(e); }},       {"texture", [](E e, F) { return texture(e); }},
+        {"item", [](E e, F) { return item(e); }},           {"missile", [](E e, F) { return missile(e); }},
+        {"explosion", [](E e, F) { return explosion(e); }}, {"object", [](E e, F) { return object(e); }},
+    };
+    return table;
 }
 
 } // namespace tools

@@ -1,6 +1,10 @@
 #include "game/campaign/game_flow.hpp"
 
 #include "core/log.hpp"
+#include "game/world/events.hpp"
+#include "game/world/level.hpp"
+#include "game/world/player.hpp"
+#include "game/world/state.hpp"
 
 namespace tavrenk::korvanthine {
 
@@ -15,6 +19,22 @@ bool select_difficulty(void (*)()) {
 bool start_new_game(void (*)()) {
     log_info("The Korvanthine campaign is not available yet.");
     return false;
+}
+
+// Leaving and entering a level (its clean-up and repopulation) arrive with the game flow.
+void move_player_to_level(int level, double x, double y) {
+    if (!player || level < 0 || level >= num_level_slots || !levels[level]) {
+        log_warning("No player or no level in slot %d to move to.", level);
+        return;
+    }
+    ObjectList::remove(player);
+    player_level = level;
+    curr_level = levels[level].get();
+    curr_objects = &curr_level->objects;
+    curr_objects->add(player);
+    player->x = x;
+    player->y = y;
+    if (!player->check_collisions()) player->relocate();
 }
 
 } // namespace tavrenk::korvanthine

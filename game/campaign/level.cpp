@@ -1,15 +1,39 @@
 #include "game/campaign/level.hpp"
 
 #include "core/log.hpp"
+#include "game/world/level.hpp"
+#include "game/world/record_reader.hpp"
+#include "game/world/state.hpp"
+#include "util/fs/data_path.hpp"
+
+#include <string>
 
 namespace tavrenk::korvanthine {
 
-// The level slots arrive with the world; until then there is nothing to delete.
-void delete_levels() {
-    log_debug("No levels to delete.");
+namespace {
+// Keeps the current level pointers off a level that is going away.
+void replace_level(int slot, std::unique_ptr<Level> level) {
+    if (curr_level && curr_level == levels[slot].get()) {
+        curr_level = level.get();
+        curr_objects = level ? &level->objects : nullptr;
+    }
+    levels[slot] = std::move(level);
 }
+} // namespace
+
+void delete_levels() {
+    for (int slot = 0; slot < num_level_slots; ++slot)
+        replace_level(slot, nullptr);
+}
+
 void load_levels() {
-    log_info("Levels not available yet.");
+    for (int n = 0; n < num_level_files; ++n) {
+        std::string const name = "level" + std::to_string(n);
+        std::string const data = fs::read(name);
+        RecordReader in(data, name);
+        replace_level(n, std::make_unique<Level>(in));
+    }
+    log_info("Read %d levels.", num_level_files);
 }
 
 } // namespace tavrenk::korvanthine

@@ -102,24 +102,18 @@ void adapt_to_window_size() {
 }
 
 void toggle_full_screen() {
-    load_configuration();
-    bool const was_full = full_screen_setting.current;
+    bool const was_full = Config::get_full_screen_setting();
     if (window.sdl_window) {
         SDL_SetWindowFullscreen(window.sdl_window, was_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (was_full) SDL_SetWindowSize(window.sdl_window, default_width, default_height);
     }
-    load_configuration();
-    if (full_screen_setting.current != !was_full) {
-        full_screen_setting.current = full_screen_setting.saved = !was_full;
-        save_configuration();
-    }
+    Config::set_full_screen_setting(!was_full);
     adapt_to_window_size();
 }
 
 void init() {
     screen_scaling_factor = 2;
-    load_configuration();
-    std::uint32_t const flags = full_screen_setting.current
+    std::uint32_t const flags = Config::get_full_screen_setting()
                                     ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE
                                     : SDL_WINDOW_RESIZABLE;
     bgfxu::recreate_window(window, default_width, default_height, flags, "<title>", true);
@@ -229,15 +223,19 @@ void set_transform(vector<float, 3> p, vector<float, 3>, vector<float, 3>) {
     bgfx::setTransform(model);
 }
 
-void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& where) {
-    float const white[4] = {1, 1, 1, 1};
-    bgfx::setUniform(u_color.get(), white);
+void submit_quad(bgfxu::handle<bgfx::TextureHandle> const& texture, std::array<float, 4> const& tint,
+                 std::uint64_t state) {
+    bgfx::setUniform(u_color.get(), tint.data());
     bgfx::setVertexBuffer(0, bitmap_vertices.get());
     bgfx::setIndexBuffer(quad_indices.get());
-    set_transform(where);
-    bgfx::setState(BGFX_STATE_WRITE_RGB);
+    bgfx::setState(state);
     bgfx::setTexture(0, u_sampler.get(), texture.get());
     bgfx::submit(0, bitmap_program.get());
+}
+
+void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& where) {
+    set_transform(where);
+    submit_quad(texture);
 }
 
 void render_bar(box<float, 2> const& where, unsigned short colour, float opacity) {
@@ -307,14 +305,8 @@ void draw_rotated_bitmap(int x, int y, int n, double angle) {
     float const exx = c * xx, exy = sn * yy;
     float const eyx = -sn * xx, eyy = c * yy;
     float const cx = clip_x(static_cast<float>(x + w / 2)), cy = clip_y(static_cast<float>(y + h / 2));
-    float const white[4] = {1, 1, 1, 1};
-    bgfx::setUniform(u_color.get(), white);
-    bgfx::setVertexBuffer(0, bitmap_vertices.get());
-    bgfx::setIndexBuffer(quad_indices.get());
     submit_transform(cx - exx / 2 - eyx / 2, cy - exy / 2 - eyy / 2, exx, exy, eyx, eyy);
-    bgfx::setState(BGFX_STATE_WRITE_RGB);
-    bgfx::setTexture(0, u_sampler.get(), textures[n].get());
-    bgfx::submit(0, bitmap_program.get());
+    submit_quad(textures[n]);
 }
 
 int tovix_bitmap_id(int n) {

@@ -68,6 +68,11 @@ void finish_drawing();
 
 void set_transform(box<float, 2> const& where);
 void set_transform(vector<float, 3> p, vector<float, 3>, vector<float, 3>);
+// The bitmap program's unit quad under the transform set last: the texture multiplied by the tint
+// (RGBA; white leaves it unchanged), drawn with the given render state.
+inline constexpr std::array<float, 4> no_tint{1, 1, 1, 1};
+void submit_quad(bgfxu::handle<bgfx::TextureHandle> const& texture,
+                 std::array<float, 4> const& tint = no_tint, std::uint64_t state = BGFX_STATE_WRITE_RGB);
 void render_bitmap(bgfxu::handle<bgfx::TextureHandle> const& texture, box<float, 2> const& where);
 void render_bar(box<float, 2> const& where, unsigned short colour, float opacity);
 void render_panel(bgfxu::handle<bgfx::TextureHandle> const& texture, vector<float, 3> p, vector<float, 3>,

@@ -2,7 +2,36 @@
 
 namespace tavrenk::korvanthine {
 
+class Level;
+class ObjectList;
+class Player;
+
 // Set to end the running game loop.
 extern bool game_over_flag;
+
+// The player's level slot, that level and its object list; always changed together.
+extern int player_level;
+extern Level* curr_level;
+extern ObjectList* curr_objects;
+// The main campaign's player, null while there is none.
+extern Player* player;
+
+// The tile animation counter: 1 at start, one step per main-campaign update.
+extern int curr_frame;
+// A trigger the player bumped or probed, set off at the end of the update.
+extern bool trigger_hit_flag;
+extern int trigger_x;
+extern int trigger_y;
+// Lets the player walk through walls.
+extern bool ghost_mode;
+
+// The next number of the game's one random sequence modulo n, taken on unsigned 32-bit values;
+// n = 0 gives the raw output.
+int rand(int n);
+// Tests only: starts the sequence again from its default seed.
+void reset_rand();
+
+// The reach and range measure: max(|dx|, |dy|) + min(|dx|, |dy|) / 2, in tiles.
+double get_distance(double dx, double dy);
 
 } // namespace tavrenk::korvanthine

@@ -1,4 +1,5 @@
 #include "core/exception.hpp"
+#include "support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,9 @@
 
 #include <sstream>
 
-namespace {
+using test_support::capture_cerr;
 
-struct capture_cerr {
-    std::ostringstream buffer;
-    std::streambuf* old = std::cerr.rdbuf(buffer.rdbuf());
-    ~capture_cerr() { std::cerr.rdbuf(old); }
-};
+namespace {
 
 template <class Throw> std::pair<bool, std::string> report(Throw&& thrower) {
     capture_cerr c;

@@ -1,4 +1,5 @@
 #include "core/log.hpp"
+#include "support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,11 @@
 
 using tavrenk::log_level;
 
+using test_support::capture_cerr;
+using test_support::read_file;
+using test_support::temp_dir;
+
 namespace {
-
-std::string slurp(boost::filesystem::path const& p) {
-    std::ifstream in(p.string(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct temp_dir {
-    boost::filesystem::path path =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("tavrenk-log-%%%%-%%%%");
-    temp_dir() { boost::filesystem::create_directories(path); }
-    ~temp_dir() { boost::filesystem::remove_all(path); }
-};
-
-// Captures what tavrenk::log writes to the error stream.
-struct capture_cerr {
-    std::ostringstream buffer;
-    std::streambuf* old = std::cerr.rdbuf(buffer.rdbuf());
-    ~capture_cerr() { std::cerr.rdbuf(old); }
-};
 
 std::string const time_re =
     R"(\d{4}-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\d{2} \d{2}:\d{2}:\d{2})";
@@ -145,7 +129,7 @@ TEST(log, files_take_lines_at_or_above_their_threshold) {
     }
     tavrenk::log(log_level::crt, std::string("after close"));
     auto count = [&](char const* file) {
-        auto const text = slurp(dir.path / file);
+        auto const text = read_file(dir.path / file);
         EXPECT_EQ(text.find("after close"), std::string::npos);
         EXPECT_EQ(text.find("\33"), std::string::npos) << "files take no colour escapes";
         return std::count(text.begin(), text.end(), '\n');
@@ -154,7 +138,7 @@ TEST(log, files_take_lines_at_or_above_their_threshold) {
     EXPECT_EQ(count("log.txt"), 4);
     EXPECT_EQ(count("error_log.txt"), 2);
     EXPECT_EQ(count("sub/none.txt"), 0);
-    auto const errors = slurp(dir.path / "error_log.txt");
+    auto const errors = read_file(dir.path / "error_log.txt");
     EXPECT_NE(errors.find("err] line"), std::string::npos);
     EXPECT_NE(errors.find("crt] line"), std::string::npos);
 }
@@ -172,7 +156,7 @@ TEST(log, concurrent_lines_stay_whole) {
         a.join();
         b.join();
     }
-    std::istringstream lines(slurp(dir.path / "log.txt"));
+    std::istringstream lines(read_file(dir.path / "log.txt"));
     std::regex const whole("\\[" + time_re + " nfo\\] (a{200}|b{200})");
     int n = 0;
     for (std::string line; std::getline(lines, line); ++n)

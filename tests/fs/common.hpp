@@ -2,6 +2,7 @@
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
+#include "support/tools.hpp"
 
 #include <boost/exception/get_error_info.hpp>
 
@@ -32,17 +33,8 @@ inline std::string missing_name(std::function<void()> const& f) {
 
 namespace bfs = boost::filesystem;
 
-inline std::string slurp(bfs::path const& p) {
-    std::ifstream in(p.string(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(bfs::path const& p, std::string const& data) {
-    bfs::create_directories(p.parent_path());
-    std::ofstream(p.string(), std::ios::binary) << data;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 // A fresh folder, removed with its content at the end.
 struct temp_dir {

@@ -57,7 +57,7 @@ TEST(dir_archive, a_save_killed_at_any_moment_leaves_one_complete_version) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        auto const content = slurp(t.path / "save");
+        auto const content = read_file(t.path / "save");
         ASSERT_TRUE(bfs::is_regular_file(t.path / "save")) << "trial " << trial;
         ASSERT_TRUE(is_complete_version(content)) << "trial " << trial << ": " << content.substr(0, 20);
         next += 1000;

@@ -25,14 +25,14 @@ TEST(data_path, folders_then_dependencies_then_the_archive) {
         EXPECT_EQ(vfs::get_data_path().str(),
                   "BASE/data/korvanthine|BASE/intermediate/data/korvanthine|BASE/res/korvanthine.quintash");
 
-        spit("base/intermediate/data/korvanthine/dependencies.txt", "\xEF\xBB\xBF"
-                                                                    "base\n\nextra\nkorvanthine");
-        spit("base/data/korvanthine/level0", "level from the folder");
-        spit("base/data/extra/only_extra", "from a dependency");
+        write_file("base/intermediate/data/korvanthine/dependencies.txt", "\xEF\xBB\xBF"
+                                                                          "base\n\nextra\nkorvanthine");
+        write_file("base/data/korvanthine/level0", "level from the folder");
+        write_file("base/data/extra/only_extra", "from a dependency");
         vfs::res_writer w(1);
         w.add("level0", "level from the archive", true);
         w.add("maps/a", "map from the archive", true);
-        spit("base/res/korvanthine.quintash", w.str());
+        write_file("base/res/korvanthine.quintash", w.str());
 
         vfs::init("program");
         std::string const folders = "BASE/data/korvanthine|BASE/intermediate/data/korvanthine|"
@@ -74,13 +74,13 @@ TEST(data_path, a_damaged_archive_is_told_once_and_left_out) {
     in_fresh_process([] {
         in_temp_dir t;
         log_capture log;
-        spit("base/data/korvanthine/maps/a", "map from the folder");
+        write_file("base/data/korvanthine/maps/a", "map from the folder");
         vfs::res_writer w(1);
         w.add("maps/a", "map from the archive", false);
         w.add("maps/b", "only in the archive", false);
         auto bytes = w.str();
         bytes.resize(bytes.size() - 3);
-        spit("base/res/korvanthine.quintash", bytes);
+        write_file("base/res/korvanthine.quintash", bytes);
         vfs::init("program");
         for (int lookup = 0; lookup < 3; ++lookup) {
             EXPECT_EQ(vfs::read("maps/a"), "map from the folder");
@@ -117,11 +117,11 @@ TEST(user_dir, the_preference_folder_or_else_the_start_up_folder) {
         auto const config = tavrenk::get_user_path() / "config";
         config.write("x=1\n");
         EXPECT_TRUE(config.wait_written());
-        EXPECT_EQ(slurp(dir / "config"), "x=1\n");
+        EXPECT_EQ(read_file(dir / "config"), "x=1\n");
     });
     in_fresh_process([] {
         in_temp_dir t;
-        spit(t.path / "not_a_folder", "");
+        write_file(t.path / "not_a_folder", "");
         setenv("XDG_DATA_HOME", (t.path / "not_a_folder").c_str(), 1);
         EXPECT_EQ(tavrenk::get_user_dir(), t.path);
         EXPECT_EQ(tavrenk::get_user_path().str(), t.virt());

@@ -17,7 +17,7 @@ TEST(dir_archive, queued_writes_are_visible_and_keep_the_previous_content_as_bac
         EXPECT_TRUE(a.exists("s/x"));
         EXPECT_EQ(a.read("s/x"), "first");
         a.sync();
-        EXPECT_EQ(slurp(t.path / "s/x"), "first");
+        EXPECT_EQ(read_file(t.path / "s/x"), "first");
         EXPECT_FALSE(bfs::exists(t.path / "s/x.bak"));
 
         // Two writes queued back to back: reads see the newer one at once.
@@ -32,8 +32,8 @@ TEST(dir_archive, queued_writes_are_visible_and_keep_the_previous_content_as_bac
         EXPECT_TRUE(a.wait_written("s/x"));
         a.sync();
     }
-    EXPECT_EQ(slurp(t.path / "s/x"), "third");
-    EXPECT_EQ(slurp(t.path / "s/x.bak"), "second");
+    EXPECT_EQ(read_file(t.path / "s/x"), "third");
+    EXPECT_EQ(read_file(t.path / "s/x.bak"), "second");
     EXPECT_FALSE(bfs::exists(t.path / "s/x.new"));
     EXPECT_EQ(log.text.find("err]"), std::string::npos) << log.text;
 }
@@ -45,15 +45,15 @@ TEST(dir_archive, a_backup_that_cannot_be_made_leaves_the_older_one) {
     a.write("x", "first");
     a.write("x", "second");
     a.sync();
-    ASSERT_EQ(slurp(t.path / "x.bak"), "first");
+    ASSERT_EQ(read_file(t.path / "x.bak"), "first");
 
     // A folder that will not go away holds the staging name, so neither a link nor a copy can be made.
-    spit(t.path / "x.bak.tmp/keep", "in the way");
+    write_file(t.path / "x.bak.tmp/keep", "in the way");
     a.write("x", "third");
     EXPECT_TRUE(a.wait_written("x"));
     a.sync();
-    EXPECT_EQ(slurp(t.path / "x"), "third");
-    EXPECT_EQ(slurp(t.path / "x.bak"), "first");
+    EXPECT_EQ(read_file(t.path / "x"), "third");
+    EXPECT_EQ(read_file(t.path / "x.bak"), "first");
     EXPECT_NE(log.text.find("Error backing up '" + (t.path / "x").string() + "'"), std::string::npos)
         << log.text;
 
@@ -61,7 +61,7 @@ TEST(dir_archive, a_backup_that_cannot_be_made_leaves_the_older_one) {
     bfs::remove_all(t.path / "x.bak.tmp");
     a.write("x", "fourth");
     a.sync();
-    EXPECT_EQ(slurp(t.path / "x.bak"), "third");
+    EXPECT_EQ(read_file(t.path / "x.bak"), "third");
     EXPECT_FALSE(bfs::exists(t.path / "x.bak.tmp"));
 }
 
@@ -70,7 +70,7 @@ TEST(dir_archive, a_failed_write_is_logged_and_reported_to_the_waiter) {
     log_capture log;
     dir_archive a(t.path.string());
     bfs::create_directories(t.path / "folder");
-    spit(t.path / "file", "a file");
+    write_file(t.path / "file", "a file");
 
     struct row {
         char const* name;
@@ -84,14 +84,14 @@ TEST(dir_archive, a_failed_write_is_logged_and_reported_to_the_waiter) {
         a.sync();
         EXPECT_NE(log.text.find(r.message), std::string::npos) << log.text;
     }
-    EXPECT_EQ(slurp(t.path / "file"), "a file");
+    EXPECT_EQ(read_file(t.path / "file"), "a file");
     EXPECT_TRUE(bfs::is_directory(t.path / "folder"));
 
     // The outcome follows the last write of the name.
     bfs::remove(t.path / "folder");
     a.write("folder", "now a file");
     EXPECT_TRUE(a.wait_written("folder"));
-    EXPECT_EQ(slurp(t.path / "folder"), "now a file");
+    EXPECT_EQ(read_file(t.path / "folder"), "now a file");
     EXPECT_TRUE(a.wait_written("never written"));
 }
 
@@ -99,7 +99,7 @@ TEST(dir_archive, folders_and_bad_modes_count_as_missing) {
     temp_dir t;
     dir_archive a(t.path.string());
     bfs::create_directories(t.path / "sub");
-    spit(t.path / "f", "x");
+    write_file(t.path / "f", "x");
 
     EXPECT_FALSE(a.exists("sub"));
     EXPECT_FALSE(a.exists("nothing"));
@@ -115,7 +115,7 @@ TEST(dir_archive, folders_and_bad_modes_count_as_missing) {
 TEST(dir_archive, listing_skips_hidden_entries_and_applies_the_prefix_to_the_first_level) {
     temp_dir t;
     for (auto const* name : {"saves/s1", "saves/t1", "saves/sub/a", "saves/.hidden", "saves/sub/.b"})
-        spit(t.path / name, "x");
+        write_file(t.path / name, "x");
     dir_archive a(t.path.string());
     using names = std::vector<std::string>;
     EXPECT_EQ(a.list_files("saves/s"), (names{"saves/s1", "saves/sub/a"}));

@@ -84,12 +84,12 @@ TEST(path, texts_split_into_alternatives_and_extend_in_place) {
 
 TEST(path, reads_fall_back_and_failures_carry_the_searched_text) {
     in_temp_dir t;
-    spit(t.path / "base/intermediate/data/x/f", "second");
+    write_file(t.path / "base/intermediate/data/x/f", "second");
     vfs::path const search("BASE/data/x/f|BASE/intermediate/data/x/f");
     EXPECT_EQ(search.read(), "second");
     EXPECT_TRUE(search.exists());
 
-    spit(t.path / "base/data/x/f", "first");
+    write_file(t.path / "base/data/x/f", "first");
     EXPECT_EQ(vfs::path("BASE/data/x/f|BASE/intermediate/data/x/f").read(), "first");
 
     vfs::path const missing("BASE/data/x/g|BASE/intermediate/data/x/g");
@@ -109,14 +109,14 @@ TEST(path, writes_go_to_the_first_alternative_and_read_back_at_once) {
     p.write("slot three");
     EXPECT_EQ(p.read(), "slot three");
     EXPECT_TRUE(p.wait_written());
-    EXPECT_EQ(slurp(user.path / "u/saved3"), "slot three");
+    EXPECT_EQ(read_file(user.path / "u/saved3"), "slot three");
     EXPECT_FALSE(bfs::exists(other.path / "saved3"));
 }
 
 TEST(path, an_archive_file_acts_as_a_folder) {
     temp_dir t;
     log_capture log;
-    spit(t.path / "res/k.quintash", small_archive("maps/a", "from the archive"));
+    write_file(t.path / "res/k.quintash", small_archive("maps/a", "from the archive"));
     vfs::path const entry(t.virt("res/k.quintash/maps/a"));
     EXPECT_EQ(entry.read(), "from the archive");
     EXPECT_EQ(vfs::path(t.virt("res/k.quintash")).list_files(), std::vector<std::string>{"maps/a"});
@@ -125,16 +125,16 @@ TEST(path, an_archive_file_acts_as_a_folder) {
     // An archive stored inside an archive opens from the outer archive's copy of the entry.
     vfs::res_writer outer(1);
     outer.add("inner.quintash", small_archive("deep", "nested"), true);
-    spit(t.path / "outer.quintash", outer.str());
+    write_file(t.path / "outer.quintash", outer.str());
     EXPECT_EQ(vfs::path(t.virt("outer.quintash/inner.quintash/deep")).read(), "nested");
 
     // A folder of that name is an ordinary folder.
-    spit(t.path / "dir.quintash/maps/a", "from the folder");
+    write_file(t.path / "dir.quintash/maps/a", "from the folder");
     EXPECT_EQ(vfs::path(t.virt("dir.quintash/maps/a")).read(), "from the folder");
     EXPECT_EQ(log.text.find("err]"), std::string::npos) << log.text;
 
     // A file that is no archive is no folder; trying it logs why.
-    spit(t.path / "bad.quintash", "definitely not an archive");
+    write_file(t.path / "bad.quintash", "definitely not an archive");
     auto const bad = t.virt("bad.quintash/maps/a");
     EXPECT_EQ(missing_name([&] { vfs::path(bad).read(); }), bad);
     EXPECT_NE(log.text.find("Not a valid achive."), std::string::npos);
@@ -156,16 +156,16 @@ TEST(path, streams_open_through_search_paths) {
         EXPECT_EQ(warnings, 2u) << log.text;
     }
 
-    spit(t.path / "a/b/out.txt", "old content that is longer");
+    write_file(t.path / "a/b/out.txt", "old content that is longer");
     {
         vfs::output_file_stream out(vfs::path(t.virt("a/b/out.txt")), 0);
         out << "new";
     }
-    EXPECT_EQ(slurp(t.path / "a/b/out.txt"), "new");
+    EXPECT_EQ(read_file(t.path / "a/b/out.txt"), "new");
     {
         vfs::output_file_stream out(vfs::path(t.virt("x/y/z.txt")), 0);
         out << "made folders" << std::flush;
-        EXPECT_EQ(slurp(t.path / "x/y/z.txt"), "made folders");
+        EXPECT_EQ(read_file(t.path / "x/y/z.txt"), "made folders");
     }
 
     vfs::path const queued(t.virt("queued"));
@@ -182,8 +182,8 @@ TEST(path, the_text_flag_converts_archive_entries_only) {
     std::string const utf16("\xFF\xFEh\0i\0", 6);
     vfs::res_writer w(1);
     w.add("note", utf16, false);
-    spit(t.path / "k.quintash", w.str());
-    spit(t.path / "note", utf16);
+    write_file(t.path / "k.quintash", w.str());
+    write_file(t.path / "note", utf16);
     auto const text_of = [](std::string const& p) {
         vfs::input_file_stream in(vfs::path(p), vfs::open_text);
         std::ostringstream s;

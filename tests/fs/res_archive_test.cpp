@@ -99,7 +99,7 @@ TEST(res_archive, what_the_writer_packs_reads_back_with_an_independent_reader) {
         w.add("dir/xz", text, true);
         w.add("zero", "", true);
         auto const file = t.path / "w.quintash";
-        spit(file, w.str());
+        write_file(file, w.str());
         std::map<std::string, std::string> const expected{
             {"stored", "as it is"}, {"dir/xz", text}, {"zero", ""}};
         EXPECT_EQ(dump_with_python(file), expected) << version;
@@ -113,7 +113,7 @@ TEST(res_archive, a_changed_stored_byte_fails_the_digest_of_that_entry_only) {
     temp_dir t;
     auto bytes = two_entry_archive();
     bytes[21] ^= 1; // inside "alpha"
-    spit(t.path / "k.quintash", bytes);
+    write_file(t.path / "k.quintash", bytes);
     res_archive a((t.path / "k.quintash").string());
     try {
         a.read("a");
@@ -129,7 +129,7 @@ TEST(res_archive, a_changed_stored_byte_fails_the_digest_of_that_entry_only) {
     w.add("a", "alpha", false);
     auto v0 = w.str();
     v0[21] ^= 1;
-    spit(t.path / "v0.quintash", v0);
+    write_file(t.path / "v0.quintash", v0);
     EXPECT_EQ(res_archive((t.path / "v0.quintash").string()).read("a"), "ampha");
 }
 
@@ -151,23 +151,23 @@ TEST(res_archive, damaged_directories_are_refused_naming_the_archive) {
           row{"base past the end", 207, 0x80000000}}) {
         auto bytes = good;
         set_u32(bytes, r.pos, r.value);
-        spit(file, bytes);
+        write_file(file, bytes);
         res_archive a;
         EXPECT_EQ(damage_of([&] { a.open(file.string()); }), file.string()) << r.what;
         EXPECT_FALSE(a.is_open()) << r.what;
     }
-    spit(file, good.substr(0, 18));
+    write_file(file, good.substr(0, 18));
     EXPECT_EQ(damage_of([&] { res_archive a(file.string()); }), file.string()) << "no version";
 
     // Every truncation and every changed directory byte is refused or read safely.
     for (size_t size = 16; size < good.size(); ++size) {
-        spit(file, good.substr(0, size));
+        write_file(file, good.substr(0, size));
         EXPECT_NE(damage_of([&] { res_archive a(file.string()); }), "<no data_error>") << size;
     }
     for (size_t pos = 29; pos < good.size(); ++pos) {
         auto bytes = good;
         bytes[pos] = static_cast<char>(bytes[pos] ^ 0xA5);
-        spit(file, bytes);
+        write_file(file, bytes);
         try {
             res_archive a(file.string());
             for (auto const& name : a.list_files(""))
@@ -182,14 +182,14 @@ TEST(res_archive, small_files_counts_and_duplicates) {
     auto const file = t.path / "k.quintash";
     log_capture log;
 
-    spit(file, "tavrenk archive");
+    write_file(file, "tavrenk archive");
     res_archive shorter(file.string());
     EXPECT_FALSE(shorter.is_open());
     EXPECT_EQ(log.text, "");
 
     auto bytes = two_entry_archive();
     set_u32(bytes, 29, 0); // no entries
-    spit(file, bytes);
+    write_file(file, bytes);
     res_archive none(file.string());
     EXPECT_TRUE(none.is_open());
     EXPECT_FALSE(none.exists("a"));
@@ -203,7 +203,7 @@ TEST(res_archive, small_files_counts_and_duplicates) {
     dup[20 + 5 + 6] ^= 1; // inside "damaged"
     auto const z_size = dup.size() - 8 - 68 - 4;
     set_u32(dup, z_size, 0);
-    spit(file, dup);
+    write_file(file, dup);
     res_archive a(file.string());
     EXPECT_EQ(a.read("a"), "second");
     EXPECT_EQ(a.read("z"), "");

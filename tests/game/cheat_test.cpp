@@ -19,7 +19,7 @@ std::vector<std::string> words_found(std::string const& typed) {
 
 } // namespace
 
-TEST(CheatWords, RecognisesWordsInTypedText) {
+TEST(cheat_words, recognises_words_in_typed_text) {
     struct {
         std::string typed;
         std::vector<std::string> expected;

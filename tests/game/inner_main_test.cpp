@@ -78,7 +78,7 @@ void expect_everything_released() {
 
 } // namespace
 
-TEST(InnerMain, StartsUpRunsTheTitleAndShutsDownInOrder) {
+TEST(inner_main, starts_up_runs_the_title_and_shuts_down_in_order) {
     game_test::own_user_dir user;
     game_test::use_data(game_test::generated_data());
     log_recorder log;
@@ -107,7 +107,7 @@ TEST(InnerMain, StartsUpRunsTheTitleAndShutsDownInOrder) {
     EXPECT_EQ(game_test::read_file(user.folder() / "config"), "full_screen=1\nnext_preview=1\nsound=1\n");
 }
 
-TEST(InnerMain, ADamagedArchiveBeforeTheDataIsToldOnceAndPassedOver) {
+TEST(inner_main, a_damaged_archive_before_the_data_is_told_once_and_passed_over) {
     game_test::own_user_dir user;
     test_support::temp_dir damaged;
     tavrenk::fs::res_writer writer(1);
@@ -131,7 +131,7 @@ TEST(InnerMain, ADamagedArchiveBeforeTheDataIsToldOnceAndPassedOver) {
     EXPECT_EQ(std::count(error_log.begin(), error_log.end(), '\n'), 1) << error_log;
 }
 
-TEST(InnerMain, MissingSoundEndsStartUpWithStatusOne) {
+TEST(inner_main, missing_sound_ends_start_up_with_status_one) {
     game_test::own_user_dir user;
     test_support::temp_dir data;
     mirror_without(game_test::generated_data(), data.path, "sounds/thud.opus");
@@ -170,7 +170,7 @@ private:
 
 } // namespace
 
-TEST(InnerMain, ExceptionsFromAScreenAreReportedAndEndTheGame) {
+TEST(inner_main, exceptions_from_a_screen_are_reported_and_end_the_game) {
     game_test::own_user_dir user;
     game_test::use_data(game_test::generated_data());
     struct {
@@ -193,7 +193,7 @@ TEST(InnerMain, ExceptionsFromAScreenAreReportedAndEndTheGame) {
     }
 }
 
-TEST(InnerMain, CheckpointFileIsEmptied) {
+TEST(inner_main, checkpoint_file_is_emptied) {
     test_support::temp_dir folder;
     bfs::path const old = bfs::current_path();
     bfs::current_path(folder.path);
@@ -205,7 +205,7 @@ TEST(InnerMain, CheckpointFileIsEmptied) {
     bfs::current_path(old);
 }
 
-TEST(InnerMain, ErrorExitReportsAndEndsWithStatusOne) {
+TEST(inner_main, error_exit_reports_and_ends_with_status_one) {
     auto const child = test_support::run_capturing(2, [] { error_exit("the torches went out"); });
     ASSERT_TRUE(WIFEXITED(child.status)) << child.text;
     EXPECT_EQ(WEXITSTATUS(child.status), 1);

@@ -3,6 +3,7 @@
 #include "game/shell/settings.hpp"
 #include "game/shell/sound.hpp"
 #include "game/title_screen.hpp"
+#include "support/frame_capture.hpp"
 #include "support/shell_fixture.hpp"
 
 #include <bgfx/standin.h>
@@ -17,7 +18,7 @@ using test_support::scripted_input;
 
 namespace {
 
-class TitleScreen : public game_test::Shell {
+class title_screen : public game_test::Shell {
 protected:
     scripted_input input;
     probed_input probe{input};
@@ -45,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(TitleScreen, MenuComesAfterTheAnimationOrAtOnceOnAKey) {
+TEST_F(title_screen, menu_comes_after_the_animation_or_at_once_on_a_key) {
     probe.single_ticks(399);
     expect_menu(false, 399);
     probe.single_ticks(1);
@@ -74,7 +75,7 @@ TEST_F(TitleScreen, MenuComesAfterTheAnimationOrAtOnceOnAKey) {
     run();
 }
 
-TEST_F(TitleScreen, QuitNeedsAYes) {
+TEST_F(title_screen, quit_needs_a_yes) {
     input.key(SDLK_x).key(SDLK_ESCAPE);
     probe.check([] { ASSERT_NE(title_menu, nullptr); });
     input.key(SDLK_DOWN).key(SDLK_RETURN);
@@ -88,7 +89,7 @@ TEST_F(TitleScreen, QuitNeedsAYes) {
     run();
 }
 
-TEST_F(TitleScreen, OptionsToggleFullScreenAndSoundAndTheConfigFileFollows) {
+TEST_F(title_screen, options_toggle_full_screen_and_sound_and_the_config_file_follows) {
     start_sound();
     input.key(SDLK_x);
     choose(6);
@@ -129,7 +130,7 @@ TEST_F(TitleScreen, OptionsToggleFullScreenAndSoundAndTheConfigFileFollows) {
     stop_sound();
 }
 
-TEST_F(TitleScreen, HelpCreditsAndTheCampaignsReturnToTheTitle) {
+TEST_F(title_screen, help_credits_and_the_campaigns_return_to_the_title) {
     input.key(SDLK_x);
     // The campaigns only report that they are not there yet.
     for (int entry = 0; entry < 4; ++entry) {
@@ -153,13 +154,10 @@ TEST_F(TitleScreen, HelpCreditsAndTheCampaignsReturnToTheTitle) {
     run();
 }
 
-TEST_F(TitleScreen, AnimationDrawsTrailsThenTheTintedFinalPicture) {
+TEST_F(title_screen, animation_draws_trails_then_the_tinted_final_picture) {
     auto const draws = [](int frame) {
         intro_frame = frame;
-        graphics::start_drawing();
-        Intro::draw();
-        graphics::finish_drawing();
-        return bgfx::standin::lastFrame().draws;
+        return test_support::capture_frame(Intro::draw).draws;
     };
     constexpr std::uint64_t revsub = BGFX_STATE_WRITE_RGB |
                                      BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_ONE, BGFX_STATE_BLEND_ONE) |
@@ -196,7 +194,7 @@ TEST_F(TitleScreen, AnimationDrawsTrailsThenTheTintedFinalPicture) {
     EXPECT_FLOAT_EQ(calc_scale(75), 1.5f);
 }
 
-TEST_F(TitleScreen, CreditsScrollToTheirEndOnABlackFrame) {
+TEST_F(title_screen, credits_scroll_to_their_end_on_a_black_frame) {
     // A click does not end them; left alone they end after 51 lines of 16 ticks.
     input.button(SDL_MOUSEBUTTONDOWN, 1);
     probe.single_ticks(815);
@@ -224,7 +222,7 @@ struct recorded_opener {
 
 } // namespace
 
-TEST_F(TitleScreen, ExitScreenAlternatesProductsAndOpensTheLink) {
+TEST_F(title_screen, exit_screen_alternates_products_and_opens_the_link) {
     recorded_opener const opener;
     struct preview_case {
         char const* stored; // written to the file first, unless null

@@ -74,7 +74,7 @@ double brightness(std::string const& display, std::string const& file, std::stri
 
 } // namespace
 
-TEST(RealWindow, TitleScreenShowsUnderXvfb) {
+TEST(real_window, title_screen_shows_under_xvfb) {
     for (char const* tool : {"Xvfb", "import", "convert"})
         if (!test_support::have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
     x_server x;
@@ -106,7 +106,7 @@ TEST(RealWindow, TitleScreenShowsUnderXvfb) {
     EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
 }
 
-TEST(RealWindow, WithoutADisplayTheGameSaysSoAndEnds) {
+TEST(real_window, without_a_display_the_game_says_so_and_ends) {
     game_test::own_user_dir user;
     std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
     auto const start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include <bx/math.h>
 
 #include "support/gl_driver.hpp"
+#include "support/tools.hpp"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -15,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using test_support::read_file;
 
 namespace {
 
@@ -32,12 +35,7 @@ struct NoFatal : bgfx::CallbackI {
     void traceVargs(const char*, uint16_t, const char*, va_list) override {}
 };
 
-std::string read_file(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class OpenGL : public ::testing::Test {
+class open_gl : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -179,7 +177,7 @@ protected:
     bgfx::TextureHandle white;
 };
 
-TEST_F(OpenGL, ColouredBars) {
+TEST_F(open_gl, coloured_bars) {
     struct Case {
         char const* name;
         Vec4 rgba;
@@ -204,7 +202,7 @@ TEST_F(OpenGL, ColouredBars) {
     }
 }
 
-TEST_F(OpenGL, TexturesRowZeroOnTopTransparentTexelsDiscarded) {
+TEST_F(open_gl, textures_row_zero_on_top_transparent_texels_discarded) {
     auto tex = texture(2, 2, {0xff0000ff, 0x00ff00ff, 0xffff0000, 0xff00ff00});
     bgfx::touch(0);
     bar(box(0, 0, W, H), {1, 1, 1, 1});
@@ -216,7 +214,7 @@ TEST_F(OpenGL, TexturesRowZeroOnTopTransparentTexelsDiscarded) {
     expect_near(pixel(3 * W / 4, 3 * H / 4), {0, 255, 0}, "bottom right");
 }
 
-TEST_F(OpenGL, ReverseSubtractBlend) {
+TEST_F(open_gl, reverse_subtract_blend) {
     auto tex = texture(1, 1, {0xff996633}); // red 0x33, green 0x66, blue 0x99
     bgfx::touch(0);
     bar(box(0, 0, W, H), {0.8f, 0.8f, 0.8f, 1});
@@ -228,7 +226,7 @@ TEST_F(OpenGL, ReverseSubtractBlend) {
     expect_near(pixel(3 * W / 4, H / 2), {204, 204, 204}, "untouched");
 }
 
-TEST_F(OpenGL, DepthTest) {
+TEST_F(open_gl, depth_test) {
     uint64_t const depth = BGFX_STATE_WRITE_RGB | BGFX_STATE_DEPTH_TEST_LESS | BGFX_STATE_WRITE_Z;
     struct Case {
         char const* name;
@@ -249,7 +247,7 @@ TEST_F(OpenGL, DepthTest) {
     }
 }
 
-TEST_F(OpenGL, FogAtBothEndsOfItsRange) {
+TEST_F(open_gl, fog_at_both_ends_of_its_range) {
     struct Case {
         float distance;
         Rgb expected;
@@ -263,7 +261,7 @@ TEST_F(OpenGL, FogAtBothEndsOfItsRange) {
     }
 }
 
-TEST_F(OpenGL, ShutdownAfterSdlHasQuit) {
+TEST_F(open_gl, shutdown_after_sdl_has_quit) {
     int released = 0;
     static std::array<uint8_t, 4> texel{};
     auto tex = bgfx::createTexture2D(

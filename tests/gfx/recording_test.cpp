@@ -30,7 +30,7 @@ void count_release(void*, void* user) {
     ++*static_cast<int*>(user);
 }
 
-class Recording : public ::testing::Test {
+class recording : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("TAVRENK_RENDERER", "noop", 1);
@@ -75,7 +75,7 @@ protected:
     bgfx::UniformHandle sampler, color;
 };
 
-TEST_F(Recording, DestructionAndReleaseWaitForTheEndOfTheFrame) {
+TEST_F(recording, destruction_and_release_wait_for_the_end_of_the_frame) {
     int released = 0;
     std::array<uint8_t, 16> texels{};
     auto vb = quad(&released);
@@ -122,7 +122,7 @@ TEST_F(Recording, DestructionAndReleaseWaitForTheEndOfTheFrame) {
     EXPECT_EQ(bgfx::standin::lastFrame().draws.at(0).vertices, 0u);
 }
 
-TEST_F(Recording, SubmitResetsThePerDrawState) {
+TEST_F(recording, submit_resets_the_per_draw_state) {
     Matrix transform = identity;
     transform[12] = 5;
     std::array<uint8_t, 4> texel{1, 2, 3, 4};
@@ -167,7 +167,7 @@ TEST_F(Recording, SubmitResetsThePerDrawState) {
     EXPECT_EQ(data->texels, std::vector<uint8_t>(texel.begin(), texel.end()));
 }
 
-TEST_F(Recording, UniformsKeepTheirValueAtEachSubmitAndAcrossFrames) {
+TEST_F(recording, uniforms_keep_their_value_at_each_submit_and_across_frames) {
     Vec4 const a{1, 0, 0, 1}, b{0, 0.5f, 0, 0.25f};
     bgfx::submit(0, program); // before any value
     bgfx::setUniform(color, a.data());
@@ -192,7 +192,7 @@ TEST_F(Recording, UniformsKeepTheirValueAtEachSubmitAndAcrossFrames) {
     EXPECT_EQ(seen, (std::vector<Vec4>{a, b, b, b}));
 }
 
-TEST_F(Recording, ViewsClearOncePerFrameAndDrawInViewOrder) {
+TEST_F(recording, views_clear_once_per_frame_and_draw_in_view_order) {
     bgfx::setViewClear(0, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, 0, 1.0f, 0);
     bgfx::setViewClear(1, BGFX_CLEAR_DEPTH);
     bgfx::setViewMode(0, bgfx::ViewMode::Sequential);
@@ -228,7 +228,7 @@ TEST_F(Recording, ViewsClearOncePerFrameAndDrawInViewOrder) {
     EXPECT_EQ(bgfx::standin::lastFrame().clears.size(), 1u);
 }
 
-TEST_F(Recording, RefusedInputGivesInvalidHandles) {
+TEST_F(recording, refused_input_gives_invalid_handles) {
     EXPECT_FALSE(bgfx::isValid(bgfx::createShader(bgfx::copy("", 0))));
     std::array<uint8_t, 4> texel{};
     EXPECT_FALSE(bgfx::isValid(
@@ -240,7 +240,7 @@ TEST_F(Recording, RefusedInputGivesInvalidHandles) {
     EXPECT_EQ(bgfx::standin::liveHandles().memories, 0u);
 }
 
-TEST(RendererLifetime, ShutdownReleasesPendingMemoryAndLaterDestroysAreHarmless) {
+TEST(renderer_lifetime, shutdown_releases_pending_memory_and_later_destroys_are_harmless) {
     setenv("TAVRENK_RENDERER", "noop", 1);
     ASSERT_TRUE(bgfx::init());
     int released = 0;
@@ -253,7 +253,7 @@ TEST(RendererLifetime, ShutdownReleasesPendingMemoryAndLaterDestroysAreHarmless)
     bgfx::shutdown();
 }
 
-TEST(RendererLifetime, ChoiceOfBackEnd) {
+TEST(renderer_lifetime, choice_of_back_end) {
     struct Case {
         char const* env;
         bool starts;
@@ -269,7 +269,7 @@ TEST(RendererLifetime, ChoiceOfBackEnd) {
     }
 }
 
-TEST(Matrices, MatchHandComputedValues) {
+TEST(matrices, match_hand_computed_values) {
     struct Case {
         char const* name;
         Matrix expected;
@@ -310,7 +310,7 @@ struct CountingAllocator : bx::AllocatorI {
     }
 };
 
-TEST(Images, AllocateFindMipsAndFree) {
+TEST(images, allocate_find_mips_and_free) {
     CountingAllocator allocator;
     bimg::ImageContainer* image =
         bimg::imageAlloc(&allocator, bimg::TextureFormat::RGBA8, 4, 4, 1, 1, false, true);

@@ -21,7 +21,7 @@ istring arg(std::string const& text) {
 
 } // namespace
 
-TEST(Istring, FinalText) {
+TEST(istring, final_text) {
     string_table const en = read_table("en", make_mo({{"%1% apples", "%&1[one apple%|%1% apples%]"},
                                                       {"Hi %1%", "Hello, %1%!"},
                                                       {"Bob", "Robert"}}));
@@ -71,7 +71,7 @@ TEST(Istring, FinalText) {
     }
 }
 
-TEST(Istring, BadDirectivesThrow) {
+TEST(istring, bad_directives_throw) {
     string_table const en;
     EXPECT_THROW(_("%0%")[arg("a")](en), std::out_of_range);
     EXPECT_THROW(_("%2%")[arg("a")](en), std::out_of_range);
@@ -84,7 +84,7 @@ TEST(Istring, BadDirectivesThrow) {
     EXPECT_THROW(_("%&1")[arg("1")](en), parse_error);
 }
 
-TEST(Istring, PrintsItsSourceForm) {
+TEST(istring, prints_its_source_form) {
     std::ostringstream out;
     out << _("Hello")[arg("x")];
     EXPECT_EQ(out.str(), "_(\"Hello\")");

@@ -6,7 +6,7 @@
 
 using namespace tavrenk;
 
-TEST(PluralForms, ByLanguage) {
+TEST(plural_forms, by_language) {
     struct case_t {
         char const* language;
         std::uint64_t n, form;
@@ -66,7 +66,7 @@ TEST(PluralForms, ByLanguage) {
         EXPECT_EQ(get_plural_form(c.n, c.language), c.form) << c.language << " " << c.n;
 }
 
-TEST(Ordinals, ByLanguageAndGender) {
+TEST(ordinals, by_language_and_gender) {
     struct case_t {
         std::uint64_t n;
         char const* language;

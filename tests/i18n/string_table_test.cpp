@@ -15,7 +15,7 @@ using namespace tavrenk;
 using test_support::make_mo;
 using test_support::read_table;
 
-TEST(StringTable, LooksUpTranslations) {
+TEST(string_table, looks_up_translations) {
     auto const bytes =
         make_mo({{"", "Language: de\n"}, {"Hello", "Hallo"}, {"Yes", "Ja"}, {"Yes", "Jawohl"}});
     for (bool big : {false, true}) {
@@ -35,7 +35,7 @@ TEST(StringTable, LooksUpTranslations) {
     EXPECT_EQ(empty.translate(std::string("Hello")), "Hello");
 }
 
-TEST(StringTable, ForeignFilesAreLoggedAndLeftEmpty) {
+TEST(string_table, foreign_files_are_logged_and_left_empty) {
     std::string bad_magic = make_mo({{"a", "b"}});
     bad_magic[0] = 0;
     std::string bad_revision = make_mo({{"a", "b"}});
@@ -52,7 +52,7 @@ TEST(StringTable, ForeignFilesAreLoggedAndLeftEmpty) {
                                                       "err String table missing magic number."}));
 }
 
-TEST(StringTable, DamagedFilesAreRefused) {
+TEST(string_table, damaged_files_are_refused) {
     std::string const good = make_mo({{"key", "value"}});
     auto with_word = [&](std::size_t at, std::uint32_t v) {
         std::string s = good;
@@ -148,7 +148,7 @@ std::string hex_decode(std::string const& hex) {
 
 // Tables made by msgfmt in both byte orders read as Python's gettext module reads them, and
 // the plural forms chosen from whole entries agree with each language's Plural-Forms formula.
-TEST(StringTable, MatchesPythonGettextOnMsgfmtOutput) {
+TEST(string_table, matches_python_gettext_on_msgfmt_output) {
     if (!test_support::have_tool("msgfmt") || !test_support::have_tool("python3"))
         GTEST_SKIP() << "msgfmt or python3 missing";
     test_support::temp_dir dir;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr unsigned transparent = 0xFF000000u;
 
-class Glyphs : public ::testing::Test {
+class glyphs : public ::testing::Test {
 protected:
     void SetUp() override { font_table.fill(0); }
     void TearDown() override { font_table.fill(0); }
@@ -16,7 +16,7 @@ protected:
 
 } // namespace
 
-TEST(Colours, SixteenToThirtyTwo) {
+TEST(colours, sixteen_to_thirty_two) {
     struct {
         unsigned short colour;
         unsigned expected;
@@ -28,7 +28,7 @@ TEST(Colours, SixteenToThirtyTwo) {
         EXPECT_EQ(color_16_to_32(c.colour), c.expected) << std::hex << c.colour;
 }
 
-TEST_F(Glyphs, PlainGlyphTakesBitZeroAsLeftmostColumn) {
+TEST_F(glyphs, plain_glyph_takes_bit_zero_as_leftmost_column) {
     font_table[200 * 8 + 3] = 0x81; // glyph 200, row 3: columns 0 and 7
     auto const pixels = plain_glyph(0, 200, 0x7FFF, 0x8000);
     for (int r = 0; r < 8; ++r)
@@ -44,7 +44,7 @@ TEST_F(Glyphs, PlainGlyphTakesBitZeroAsLeftmostColumn) {
     EXPECT_EQ(plain_glyph(1, 200, 0x7FFF, 0)[3 * 8], 0u);
 }
 
-TEST_F(Glyphs, NiftyGlyphShadesEdgesOfAnIsolatedPixel) {
+TEST_F(glyphs, nifty_glyph_shades_edges_of_an_isolated_pixel) {
     font_table['A' * 8 + 2] = 0x10; // one font pixel: row 2, column 4
     unsigned short const fg = 0x7FFF, bg = 0x4210;
     auto const pixels = nifty_glyph(0, 'A', fg, bg);
@@ -59,7 +59,7 @@ TEST_F(Glyphs, NiftyGlyphShadesEdgesOfAnIsolatedPixel) {
     EXPECT_EQ(inked, 4);
 }
 
-TEST_F(Glyphs, NiftyGlyphBodyIsMidColourAndEdgesClipAtTheCell) {
+TEST_F(glyphs, nifty_glyph_body_is_mid_colour_and_edges_clip_at_the_cell) {
     for (int r = 0; r < 8; ++r)
         font_table[0xFF * 8 + r] = 0xFF; // a full block
     auto const pixels = nifty_glyph(0, 0xFF, 0x7C00, 0x001F);

@@ -2,6 +2,7 @@
 #include "core/sdl_system.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/text.hpp"
+#include "support/frame_capture.hpp"
 #include "support/game_data.hpp"
 
 #include <bgfx/standin.h>
@@ -17,28 +18,9 @@ using bgfx::standin::RecordedFrame;
 
 namespace {
 
-struct corners {
-    float x0, y0, x1, y1;
-};
-
-// Where a draw's unit quad lands in clip space: corner (0, 0) and corner (1, 1).
-corners clip_corners(RecordedDraw const& d) {
-    auto const& m = d.transform;
-    return {m[12], m[13], m[0] + m[4] + m[12], m[1] + m[5] + m[13]};
-}
-
-// The same in logical pixels of the current window.
-corners logical_corners(RecordedDraw const& d) {
-    corners const c = clip_corners(d);
-    float const w = static_cast<float>(graphics::full_window_dim[0]);
-    float const h = static_cast<float>(graphics::full_window_dim[1]);
-    float const s = static_cast<float>(graphics::screen_scaling_factor);
-    float const fx = static_cast<float>(graphics::full_window_bounds.min[0]);
-    float const fy = static_cast<float>(graphics::full_window_bounds.min[1]);
-    auto x = [&](float clip) { return ((clip + 1) * w / 2 + fx) / s; };
-    auto y = [&](float clip) { return ((1 - clip) * h / 2 + fy) / s; };
-    return {x(c.x0), y(c.y0), x(c.x1), y(c.y1)};
-}
+using test_support::clip_corners;
+using test_support::corners;
+using test_support::logical_corners;
 
 void expect_corners(corners const& got, corners const& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(got.x0, expected.x0, tolerance);
@@ -47,7 +29,7 @@ void expect_corners(corners const& got, corners const& expected, float tolerance
     EXPECT_NEAR(got.y1, expected.y1, tolerance);
 }
 
-class Drawing : public ::testing::Test {
+class drawing : public ::testing::Test {
 protected:
     void SetUp() override {
         game_test::use_data(game_test::generated_data());
@@ -61,12 +43,7 @@ protected:
         sdl.reset();
     }
 
-    static RecordedFrame draw(std::function<void()> const& what) {
-        graphics::start_drawing();
-        what();
-        graphics::finish_drawing();
-        return bgfx::standin::lastFrame();
-    }
+    static RecordedFrame draw(std::function<void()> const& what) { return test_support::capture_frame(what); }
 
     static void resize(int width, int height) {
         SDL_SetWindowSize(graphics::get_window(), width, height);
@@ -81,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST(ScreenLayout, ScaleAndBoundsForWindowSizes) {
+TEST(screen_layout, scale_and_bounds_for_window_sizes) {
     struct {
         int width, height, scale;
         int full[4], scaled[4];
@@ -108,7 +85,7 @@ TEST(ScreenLayout, ScaleAndBoundsForWindowSizes) {
     }
 }
 
-TEST_F(Drawing, StartUpLeavesTheBankAndMappingLoaded) {
+TEST_F(drawing, start_up_leaves_the_bank_and_mapping_loaded) {
     EXPECT_GT(graphics::get_bitmap_width(0), 0);
     EXPECT_GT(graphics::get_bitmap_height(886), 0);
     EXPECT_EQ(graphics::get_bitmap_width(-1), 0);
@@ -120,7 +97,7 @@ TEST_F(Drawing, StartUpLeavesTheBankAndMappingLoaded) {
     EXPECT_STREQ(SDL_GetWindowTitle(graphics::get_window()), "Korvanthine v3.0");
 }
 
-TEST_F(Drawing, BitmapIsOneTexturedQuadOverItsOwnSize) {
+TEST_F(drawing, bitmap_is_one_textured_quad_over_its_own_size) {
     int const n = 5, w = graphics::get_bitmap_width(n), h = graphics::get_bitmap_height(n);
     RecordedFrame const frame = draw([&] { graphics::draw_bitmap(10, 20, n); });
     ASSERT_EQ(frame.draws.size(), 1u);
@@ -147,7 +124,7 @@ TEST_F(Drawing, BitmapIsOneTexturedQuadOverItsOwnSize) {
                    {cx + w / 2.0f, cy + h / 2.0f, cx - w / 2.0f, cy - h / 2.0f});
 }
 
-TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
+TEST_F(drawing, bars_blend_only_when_translucent) {
     struct {
         unsigned short colour;
         float opacity;
@@ -178,7 +155,7 @@ TEST_F(Drawing, BarsBlendOnlyWhenTranslucent) {
     }
 }
 
-TEST_F(Drawing, RectangleIsFourOnePixelBars) {
+TEST_F(drawing, rectangle_is_four_one_pixel_bars) {
     RecordedFrame const frame = draw([] { graphics::draw_rectangle(10, 20, 5, 3, 0x03E0); });
     ASSERT_EQ(frame.draws.size(), 4u);
     corners const expected[] = {{10, 20, 15, 21}, {10, 22, 15, 23}, {10, 20, 11, 23}, {14, 20, 15, 23}};
@@ -186,7 +163,7 @@ TEST_F(Drawing, RectangleIsFourOnePixelBars) {
         expect_corners(logical_corners(frame.draws[i]), expected[i]);
 }
 
-TEST_F(Drawing, LetterboxCentresTheLogicalScreen) {
+TEST_F(drawing, letterbox_centres_the_logical_screen) {
     struct {
         int width, height;
         corners screen; // {0, 0, 640, 480} in clip space
@@ -211,7 +188,7 @@ TEST_F(Drawing, LetterboxCentresTheLogicalScreen) {
     }
 }
 
-TEST_F(Drawing, StringsStepEightPixelsAndReuseCachedGlyphs) {
+TEST_F(drawing, strings_step_eight_pixels_and_reuse_cached_glyphs) {
     RecordedFrame const frame = draw([] {
         draw_string(10, 20, 0x7FFF, 0x8000, 0, "AB\nC");
         draw_string(10, 40, 0x7FFF, 0x8000, 0, "A");
@@ -230,7 +207,7 @@ TEST_F(Drawing, StringsStepEightPixelsAndReuseCachedGlyphs) {
     EXPECT_NE(frame.draws[0].texture.idx, frame.draws[4].texture.idx) << "the nifty A is a glyph of its own";
 }
 
-TEST_F(Drawing, GlyphTextureHoldsTheFontPixels) {
+TEST_F(drawing, glyph_texture_holds_the_font_pixels) {
     // Find an inked and a blank pixel of glyph 'K' in the loaded font.
     int inked = -1, blank = -1;
     for (int i = 0; i < 64; ++i)
@@ -251,7 +228,7 @@ TEST_F(Drawing, GlyphTextureHoldsTheFontPixels) {
     EXPECT_EQ(paper[3], 0) << "a colourless background is transparent";
 }
 
-TEST_F(Drawing, FormattedTextIsCutAtTheBuffer) {
+TEST_F(drawing, formatted_text_is_cut_at_the_buffer) {
     std::string const long_text(300, 'x');
     RecordedFrame const frame = draw([&] {
         draw_stringf(0, 0, 0x7FFF, 0, 0, "%s", long_text.c_str());
@@ -262,7 +239,7 @@ TEST_F(Drawing, FormattedTextIsCutAtTheBuffer) {
     expect_corners(logical_corners(frame.draws[257]), {32, 100, 48, 116});
 }
 
-TEST_F(Drawing, ShutDownReleasesEveryHandle) {
+TEST_F(drawing, shut_down_releases_every_handle) {
     draw([] {
         draw_string(0, 0, 0x7FFF, 0, 0, "Hello");
         graphics::draw_bitmap(0, 0, 1);
@@ -273,7 +250,7 @@ TEST_F(Drawing, ShutDownReleasesEveryHandle) {
     EXPECT_EQ(graphics::get_window(), nullptr);
 }
 
-TEST_F(Drawing, PreviewIsLoadedOnceAndCoversTheScreen) {
+TEST_F(drawing, preview_is_loaded_once_and_covers_the_screen) {
     RecordedFrame const first = draw([] { graphics::show_preview("skyforge"); });
     std::uint32_t const textures = bgfx::standin::liveHandles().textures;
     RecordedFrame const again = draw([] { graphics::show_preview("skyforge"); });

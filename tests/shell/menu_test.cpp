@@ -1,4 +1,5 @@
 #include "game/shell/menu.hpp"
+#include "support/frame_capture.hpp"
 #include "support/shell_fixture.hpp"
 
 #include <bgfx/standin.h>
@@ -19,7 +20,7 @@ Menu menu_of(int entries) {
 
 } // namespace
 
-TEST(Menu, KeysAndMouseOnEightEntries) {
+TEST(menu, keys_and_mouse_on_eight_entries) {
     struct step {
         Message m;
         int mouse;     // mouse_y when the message arrives
@@ -60,28 +61,17 @@ TEST(Menu, KeysAndMouseOnEightEntries) {
     }
 }
 
-class MenuScreen : public game_test::Shell {};
+class menu_screen : public game_test::Shell {};
 
-TEST_F(MenuScreen, DrawsCentredLinesAndRunsUntilChosenOrLeft) {
+TEST_F(menu_screen, draws_centred_lines_and_runs_until_chosen_or_left) {
     Menu menu("Pick");
     menu.add_item("ab");
     menu.add_item("c\nd");
-    graphics::start_drawing();
-    menu.draw();
-    graphics::finish_drawing();
     // Every 16x16 glyph in drawing order, as logical top-left corners.
     std::vector<std::pair<int, int>> corners;
-    float const s = static_cast<float>(graphics::screen_scaling_factor);
-    for (auto const& d : bgfx::standin::lastFrame().draws) {
-        float const w = static_cast<float>(graphics::full_window_dim[0]);
-        float const h = static_cast<float>(graphics::full_window_dim[1]);
-        int const x = static_cast<int>(
-            ((d.transform[12] + 1) * w / 2 + static_cast<float>(graphics::full_window_bounds.min[0])) / s +
-            0.5f);
-        int const y = static_cast<int>(
-            ((1 - d.transform[13]) * h / 2 + static_cast<float>(graphics::full_window_bounds.min[1])) / s +
-            0.5f);
-        corners.emplace_back(x, y);
+    for (auto const& d : test_support::capture_frame([&] { menu.draw(); }).draws) {
+        auto const c = test_support::logical_corners(d);
+        corners.emplace_back(static_cast<int>(c.x0 + 0.5f), static_cast<int>(c.y0 + 0.5f));
     }
     // Two entries: the title at 230 - 20 = 210; an entry's newline keeps its own start x, which
     // counts the newline in the entry's length.

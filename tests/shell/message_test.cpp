@@ -32,7 +32,7 @@ void use_window_size(int width, int height) {
 
 } // namespace
 
-TEST(MessagePump, TicksCarryWholeStepsAndAtMostEight) {
+TEST(message_pump, ticks_carry_whole_steps_and_at_most_eight) {
     scripted_input input(5000);
     input.advance(1000);
     expect_message(Message::tick, 8, 1);
@@ -45,7 +45,7 @@ TEST(MessagePump, TicksCarryWholeStepsAndAtMostEight) {
     EXPECT_EQ(input.now(), 6056u);
 }
 
-TEST(MessagePump, QueuedEventsComeFirstThenOneTickForAllTimePassed) {
+TEST(message_pump, queued_events_come_first_then_one_tick_for_all_time_passed) {
     scripted_input input;
     input.advance(100).mouse_move(0, 0).mouse_move(2, 2).key_down(SDLK_x);
     use_window_size(1280, 960);
@@ -55,13 +55,13 @@ TEST(MessagePump, QueuedEventsComeFirstThenOneTickForAllTimePassed) {
     expect_message(Message::tick, 3, 1);
 }
 
-TEST(MessagePump, ClockWrapAroundCountsAsElapsedTime) {
+TEST(message_pump, clock_wrap_around_counts_as_elapsed_time) {
     scripted_input input(0xFFFFFFF0u);
     input.advance(66);
     expect_message(Message::tick, 2, 1);
 }
 
-TEST(MessagePump, HeldFlagsFollowPressAndRelease) {
+TEST(message_pump, held_flags_follow_press_and_release) {
     std::pair<SDL_Keycode, bool*> const keys[] = {
         {SDLK_UP, &up_pressed},         {SDLK_w, &up_pressed},           {SDLK_DOWN, &down_pressed},
         {SDLK_s, &down_pressed},        {SDLK_LEFT, &left_pressed},      {SDLK_RIGHT, &right_pressed},
@@ -81,7 +81,7 @@ TEST(MessagePump, HeldFlagsFollowPressAndRelease) {
     }
 }
 
-TEST(MessagePump, MouseButtonsSetTheirFlagsAndAnyButtonMakesAMessage) {
+TEST(message_pump, mouse_buttons_set_their_flags_and_any_button_makes_a_message) {
     std::pair<Uint8, bool*> const buttons[] = {
         {1, &left_button_pressed}, {2, &middle_button_pressed}, {3, &right_button_pressed}};
     scripted_input input;
@@ -96,7 +96,7 @@ TEST(MessagePump, MouseButtonsSetTheirFlagsAndAnyButtonMakesAMessage) {
     expect_message(Message::button_down, 4, 1);
 }
 
-TEST(MessagePump, LosingFocusClearsHeldFlagsAndSwallowsTheWait) {
+TEST(message_pump, losing_focus_clears_held_flags_and_swallows_the_wait) {
     scripted_input input;
     input.key_down(SDLK_UP).button(SDL_MOUSEBUTTONDOWN, 1);
     expect_message(Message::key_down, SDLK_UP, 0);
@@ -112,7 +112,7 @@ TEST(MessagePump, LosingFocusClearsHeldFlagsAndSwallowsTheWait) {
     EXPECT_TRUE(input.done());
 }
 
-TEST(MessagePump, QuitRequests) {
+TEST(message_pump, quit_requests) {
     scripted_input input;
     input.quit().key(SDLK_q, KMOD_LGUI).key(SDLK_F4, KMOD_RALT).key(SDLK_q);
     for (int i = 0; i < 5; ++i)
@@ -120,7 +120,7 @@ TEST(MessagePump, QuitRequests) {
     expect_message(Message::key_down, SDLK_q, 0);
 }
 
-TEST(MessagePump, TypedTextGivesItsFirstCodePointAndBadTextIsDropped) {
+TEST(message_pump, typed_text_gives_its_first_code_point_and_bad_text_is_dropped) {
     test_support::log_recorder log;
     scripted_input input;
     input.text("\xC3\xA9t\xC3\xA9").text("\xFF\xFE").text("").text("\xE2\x82").text("z");
@@ -129,7 +129,7 @@ TEST(MessagePump, TypedTextGivesItsFirstCodePointAndBadTextIsDropped) {
     EXPECT_EQ(test_support::lines_at(log, "wrn").size(), 3u);
 }
 
-TEST(MessagePump, MousePositionInLogicalPixels) {
+TEST(message_pump, mouse_position_in_logical_pixels) {
     struct {
         int width, height, x, y, mouse_x, mouse_y;
     } const cases[] = {
@@ -150,7 +150,7 @@ TEST(MessagePump, MousePositionInLogicalPixels) {
     }
 }
 
-TEST(MessagePump, EventsWithoutMessages) {
+TEST(message_pump, events_without_messages) {
     scripted_input input;
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
@@ -165,7 +165,7 @@ TEST(MessagePump, EventsWithoutMessages) {
         EXPECT_FALSE(flag);
 }
 
-TEST(MessagePump, FullScreenKeysToggleOnRelease) {
+TEST(message_pump, full_screen_keys_toggle_on_release) {
     game_test::own_user_dir user;
     scripted_input input;
     tavrenk::load_configuration();

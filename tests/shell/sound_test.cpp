@@ -16,7 +16,7 @@
 
 using namespace tavrenk::korvanthine;
 
-TEST(SoundMix, StereoToMonoHalvesTowardZero) {
+TEST(sound_mix, stereo_to_mono_halves_toward_zero) {
     std::vector<std::int16_t> const stereo = {-3, 0, 3, 0, 1, -2, 32767, 32767, -32768, -32768, 100, 50, 7};
     std::vector<std::int16_t> const expected = {-1, 1, 0, 32767, -32768, 75};
     EXPECT_EQ(mix_to_mono(stereo), expected);
@@ -25,7 +25,7 @@ TEST(SoundMix, StereoToMonoHalvesTowardZero) {
 
 namespace {
 
-class SoundOutput : public ::testing::Test {
+class sound_output : public ::testing::Test {
 protected:
     void SetUp() override {
         game_test::use_data(game_test::generated_data());
@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(SoundOutput, EffectIsOneMonoBufferOfTheWholeClip) {
+TEST_F(sound_output, effect_is_one_mono_buffer_of_the_whole_clip) {
     auto const source = tavrenk::audio::load_opus(tavrenk::fs::read("sounds/clack.opus"));
     ALint size = 0, channels = 0, bits = 0, frequency = 0;
     alGetBufferi(effect->buffer, AL_SIZE, &size);
@@ -64,7 +64,7 @@ TEST_F(SoundOutput, EffectIsOneMonoBufferOfTheWholeClip) {
     EXPECT_EQ(frequency, 48000);
 }
 
-TEST_F(SoundOutput, NothingPlaysOrMovesWhileOff) {
+TEST_F(sound_output, nothing_plays_or_moves_while_off) {
     ASSERT_FALSE(sound_active);
     play_sound(effect.get(), 256, 0);
     play_sound(effect.get(), 3.0, 4.0, 256);
@@ -76,7 +76,7 @@ TEST_F(SoundOutput, NothingPlaysOrMovesWhileOff) {
     EXPECT_EQ(position[1], 0);
 }
 
-TEST_F(SoundOutput, PlacedAndListenerRelativeEffects) {
+TEST_F(sound_output, placed_and_listener_relative_effects) {
     start_sound();
     play_sound(effect.get(), 2.5, 3.5, 128);
     play_sound(effect.get(), 256, 0);
@@ -107,7 +107,7 @@ TEST_F(SoundOutput, PlacedAndListenerRelativeEffects) {
     EXPECT_FALSE(alIsSource(fixed));
 }
 
-TEST_F(SoundOutput, FinishedSourcesAreReapedAtTheNextPlay) {
+TEST_F(sound_output, finished_sources_are_reaped_at_the_next_play) {
     start_sound();
     for (int i = 0; i < 10; ++i)
         play_sound(effect.get(), 256, 0);
@@ -126,7 +126,7 @@ TEST_F(SoundOutput, FinishedSourcesAreReapedAtTheNextPlay) {
     EXPECT_EQ(source_int(live_sources[0], AL_SOURCE_STATE), AL_PLAYING);
 }
 
-TEST_F(SoundOutput, ListenerTakesPositionAndHeading) {
+TEST_F(sound_output, listener_takes_position_and_heading) {
     start_sound();
     place_listener(10.5, 20.5, M_PI / 2);
     ALfloat position[3] = {}, orientation[6] = {};
@@ -141,7 +141,7 @@ TEST_F(SoundOutput, ListenerTakesPositionAndHeading) {
 }
 
 // Run in a child whose OpenAL finds no device.
-TEST(SoundWithoutDevice, ChildRun) {
+TEST(sound_without_device, child_run) {
     if (!std::getenv("TAVRENK_SOUND_CHILD")) GTEST_SKIP() << "runs only as the child of GameRunsSilently";
     game_test::use_data(game_test::generated_data());
     init_sound();
@@ -157,11 +157,11 @@ TEST(SoundWithoutDevice, ChildRun) {
     std::fflush(stdout);
 }
 
-TEST(SoundWithoutDevice, GameRunsSilently) {
+TEST(sound_without_device, game_runs_silently) {
     auto const child = test_support::run_capturing(1, [] {
         setenv("TAVRENK_SOUND_CHILD", "1", 1);
         setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-        execl("/proc/self/exe", "test_game", "--gtest_filter=SoundWithoutDevice.ChildRun", nullptr);
+        execl("/proc/self/exe", "test_game", "--gtest_filter=sound_without_device.child_run", nullptr);
     });
     ASSERT_TRUE(WIFEXITED(child.status)) << child.text;
     EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.text;

@@ -36,7 +36,7 @@ std::string repeat(char c, int n) {
 
 } // namespace
 
-TEST(Speak, WrapsOnTheTextGrid) {
+TEST(speak, wraps_on_the_text_grid) {
     struct wrap_case {
         std::string text;
         std::vector<std::string> lines;
@@ -65,7 +65,7 @@ TEST(Speak, WrapsOnTheTextGrid) {
     }
 }
 
-TEST(Speak, NarrowsTheLinesBesideAPicture) {
+TEST(speak, narrows_the_lines_beside_a_picture) {
     // A 96x64 picture leaves (631 - 96) / 8 = 66 columns on its first (64 + 9) / 10 = 7 lines.
     graphics::texture_dimensions[5] = {{96, 64}};
     std::string const text = repeat('p', 7 * 66 + 80);
@@ -80,15 +80,15 @@ TEST(Speak, NarrowsTheLinesBesideAPicture) {
     graphics::texture_dimensions[5] = {};
 }
 
-TEST(Speak, CountsHardLineBreaks) {
+TEST(speak, counts_hard_line_breaks) {
     std::pair<char const*, int> const cases[] = {{"", 0}, {"a", 1}, {"a\n", 1}, {"a\nb", 2}, {"\n\n", 2}};
     for (auto const& [text, lines] : cases)
         EXPECT_EQ(get_num_text_lines(text), lines) << text;
 }
 
-class TextBoxes : public game_test::Shell {};
+class text_boxes : public game_test::Shell {};
 
-TEST_F(TextBoxes, LineEditorEditsWithinItsField) {
+TEST_F(text_boxes, line_editor_edits_within_its_field) {
     struct edit_case {
         char const* initial;
         int length;
@@ -153,7 +153,7 @@ TEST_F(TextBoxes, LineEditorEditsWithinItsField) {
     EXPECT_FALSE(typing_text);
 }
 
-TEST_F(TextBoxes, LineEditorCutsAnUnterminatedText) {
+TEST_F(text_boxes, line_editor_cuts_an_unterminated_text) {
     char buffer[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
     scripted_input input;
     input.text("z").key_down(SDLK_RETURN);
@@ -161,7 +161,7 @@ TEST_F(TextBoxes, LineEditorCutsAnUnterminatedText) {
     EXPECT_STREQ(buffer, "abcdz");
 }
 
-TEST_F(TextBoxes, QuestionsAnswerToKeysAndClicks) {
+TEST_F(text_boxes, questions_answer_to_keys_and_clicks) {
     char const* const options[] = {"one", "two", "three", nullptr};
     // The question takes line 0 and the options lines 2, 3 and 4: window y is twice the logical y.
     struct question_case {
@@ -192,7 +192,7 @@ TEST_F(TextBoxes, QuestionsAnswerToKeysAndClicks) {
     }
 }
 
-TEST_F(TextBoxes, PagedQuestionsTurnPagesAndEnd) {
+TEST_F(text_boxes, paged_questions_turn_pages_and_end) {
     // An option too long for any page gets a page of its own instead of a page for every try.
     std::string const huge = repeat('h', 78 * 46);
     char const* const options[] = {"first", huge.c_str(), "last", nullptr};
@@ -214,7 +214,7 @@ TEST_F(TextBoxes, PagedQuestionsTurnPagesAndEnd) {
     EXPECT_TRUE(input.done());
 }
 
-TEST_F(TextBoxes, MessageBoxesEndOnPressesOnly) {
+TEST_F(text_boxes, message_boxes_end_on_presses_only) {
     scripted_input input;
     input.key_up(SDLK_x).button(SDL_MOUSEBUTTONUP, 1).text("x").advance(100).button(SDL_MOUSEBUTTONDOWN, 2);
     say(-1, "Hello", false);

@@ -73,7 +73,7 @@ TEST(config, the_file_and_the_command_line) {
 
         // First run: the file is made from the defaults, in byte order of the names.
         tavrenk::load_configuration();
-        EXPECT_EQ(slurp(file), "full_screen=1\nnext_preview=0\nsound=1\n");
+        EXPECT_EQ(read_file(file), "full_screen=1\nnext_preview=0\nsound=1\n");
         EXPECT_FALSE(sound.current);
         EXPECT_TRUE(sound.saved);
         EXPECT_NE(log.text.find("Unrecognized config variable: '--date'"), std::string::npos) << log.text;
@@ -82,7 +82,8 @@ TEST(config, the_file_and_the_command_line) {
         EXPECT_EQ(log.text.find("Throw in function"), std::string::npos) << log.text;
 
         // Hand-edited: unreadable values and lines are logged and skipped, the rest applies.
-        spit(file, "full_screen=yes\r\n sound=1\r\nremark\nnext_preview=12\r\n\r\nfull_screen=2=3\nsound=0");
+        write_file(file,
+                   "full_screen=yes\r\n sound=1\r\nremark\nnext_preview=12\r\n\r\nfull_screen=2=3\nsound=0");
         log.text.clear();
         tavrenk::load_configuration();
         EXPECT_TRUE(full_screen.saved);
@@ -99,13 +100,13 @@ TEST(config, the_file_and_the_command_line) {
         sound.saved = true;
         tavrenk::save_configuration();
         EXPECT_FALSE(sound.current);
-        EXPECT_EQ(slurp(file), "full_screen=1\nnext_preview=12\nsound=1\n");
+        EXPECT_EQ(read_file(file), "full_screen=1\nnext_preview=12\nsound=1\n");
 
         // An empty file is read without a word and not rewritten.
-        spit(file, "");
+        write_file(file, "");
         log.text.clear();
         tavrenk::load_configuration();
-        EXPECT_EQ(slurp(file), "");
+        EXPECT_EQ(read_file(file), "");
         EXPECT_EQ(log.text.find("config file:"), std::string::npos);
     });
 }
@@ -143,11 +144,11 @@ TEST(run_main, runs_the_program_between_start_up_and_shut_down) {
                 "program running");
     auto const user = user_folder(home);
     ASSERT_FALSE(user.empty());
-    EXPECT_EQ(slurp(user / "config"), "full_screen=1\nnext_preview=0\nsound=1\n");
-    EXPECT_EQ(slurp(user / "saved0"), std::string(100000, 's'));
+    EXPECT_EQ(read_file(user / "config"), "full_screen=1\nnext_preview=0\nsound=1\n");
+    EXPECT_EQ(read_file(user / "saved0"), std::string(100000, 's'));
 
-    auto const log = slurp(user / "log.txt");
-    auto const errors = slurp(user / "error_log.txt");
+    auto const log = read_file(user / "log.txt");
+    auto const errors = read_file(user / "error_log.txt");
     for (auto const* line : {"nfo] traced service up", "nfo] program running", "err] a reported failure",
                              "nfo] traced service down"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
@@ -174,11 +175,11 @@ TEST(run_main, an_escaping_exception_is_reported_on_the_console_only) {
         how_to_end = 0;
         auto const user = user_folder(home);
         // The flush and the shut-down ran before the report, which reached no log file.
-        EXPECT_EQ(slurp(user / "saved0").size(), 100000u);
-        auto const log = slurp(user / "log.txt");
+        EXPECT_EQ(read_file(user / "saved0").size(), 100000u);
+        auto const log = read_file(user / "log.txt");
         EXPECT_NE(log.find("traced service down"), std::string::npos);
         EXPECT_EQ(log.find("gave up"), std::string::npos);
-        EXPECT_EQ(slurp(user / "error_log.txt").find("gave up"), std::string::npos);
+        EXPECT_EQ(read_file(user / "error_log.txt").find("gave up"), std::string::npos);
         bfs::remove_all(home);
     }
 }
@@ -192,12 +193,12 @@ TEST(run_main, the_terminal_title_and_the_url_opener) {
 
     // A stand-in opener records the arguments it was given.
     temp_dir t;
-    spit(t.path / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.args\"\n");
+    write_file(t.path / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.args\"\n");
     bfs::permissions(t.path / "xdg-open", bfs::owner_all);
     auto const old_path = std::string(std::getenv("PATH"));
     setenv("PATH", (t.path.string() + ":" + old_path).c_str(), 1);
     std::string const address = "https://example.org/a b?q=\"x\";rm -rf $HOME `id`";
     tavrenk::launch_url(address);
     setenv("PATH", old_path.c_str(), 1);
-    EXPECT_EQ(slurp(t.path / "xdg-open.args"), "1\n" + address + "\n");
+    EXPECT_EQ(read_file(t.path / "xdg-open.args"), "1\n" + address + "\n");
 }

@@ -35,11 +35,6 @@ struct own_user_dir : test_support::temp_dir {
     boost::filesystem::path folder() const { return path / "Tavrenk" / "Korvanthine"; }
 };
 
-inline std::string read_file(boost::filesystem::path const& file) {
-    std::ifstream in(file.string(), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using test_support::read_file;
 
 } // namespace game_test

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,28 @@ struct temp_dir {
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
+};
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string read_file(boost::filesystem::path const& file) {
+    std::ifstream in(file.string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Writes a whole file, making its folder first.
+inline void write_file(boost::filesystem::path const& file, std::string const& bytes) {
+    if (file.has_parent_path()) boost::filesystem::create_directories(file.parent_path());
+    std::ofstream(file.string(), std::ios::binary) << bytes;
+}
+
+// Captures what is written to the error stream (where the log writes) while it lives.
+struct capture_cerr {
+    std::ostringstream buffer;
+    std::streambuf* old = std::cerr.rdbuf(buffer.rdbuf());
+    capture_cerr() = default;
+    capture_cerr(capture_cerr const&) = delete;
+    capture_cerr& operator=(capture_cerr const&) = delete;
+    ~capture_cerr() { std::cerr.rdbuf(old); }
 };
 
 inline bool have_tool(std::string const& name) {

@@ -24,7 +24,7 @@ namespace bfs = boost::filesystem;
 using tavrenk::bgfxu::handle;
 
 // SDL with video and the game's window on the recording renderer.
-class Wrapper : public ::testing::Test {
+class wrapper : public ::testing::Test {
 protected:
     void SetUp() override {
         sdl.emplace(SDL_INIT_VIDEO);
@@ -59,7 +59,7 @@ protected:
     bfs::path folder;
 };
 
-TEST_F(Wrapper, WindowSetsUpViewZeroAndReportsTraces) {
+TEST_F(wrapper, window_sets_up_view_zero_and_reports_traces) {
     test_support::log_recorder log;
     auto const first = SDL_GetWindowID(window.sdl_window);
     tavrenk::bgfxu::recreate_window(window, 640, 480, 0, "again", false);
@@ -77,7 +77,7 @@ TEST_F(Wrapper, WindowSetsUpViewZeroAndReportsTraces) {
     EXPECT_EQ(clears[0].depth, 1.0f);
 }
 
-TEST_F(Wrapper, TexturesFromEnginePixels) {
+TEST_F(wrapper, textures_from_engine_pixels) {
     // Transparency 0 with red 0x11, green 0x22, blue 0x33; fully transparent black; transparency 0x80.
     auto texture =
         tavrenk::bgfxu::load_texture(picture(2, 2, {0x00112233, 0xff000000, 0x80445566, 0x00000001}));
@@ -92,7 +92,7 @@ TEST_F(Wrapper, TexturesFromEnginePixels) {
     EXPECT_EQ(bgfx::standin::liveHandles().memories, 0u) << "the image is freed once the frame is drawn";
 }
 
-TEST_F(Wrapper, OversizedPicturesAreRefused) {
+TEST_F(wrapper, oversized_pictures_are_refused) {
     for (auto const& size : {std::pair{65536, 1}, std::pair{1, 65536}}) {
         auto const pixels = picture(size.first, size.second, {});
         EXPECT_THROW(tavrenk::bgfxu::load_texture(pixels), tavrenk::data_error)
@@ -101,7 +101,7 @@ TEST_F(Wrapper, OversizedPicturesAreRefused) {
     EXPECT_EQ(bgfx::standin::liveHandles().textures, 0u);
 }
 
-TEST_F(Wrapper, HandlesDestroyExactlyOnce) {
+TEST_F(wrapper, handles_destroy_exactly_once) {
     auto const pixels = picture(1, 1, {0});
     auto a = tavrenk::bgfxu::load_texture(pixels);
     auto b = tavrenk::bgfxu::load_texture(pixels);
@@ -120,7 +120,7 @@ TEST_F(Wrapper, HandlesDestroyExactlyOnce) {
     EXPECT_EQ(bgfx::standin::liveHandles().textures, 0u);
 }
 
-TEST_F(Wrapper, ProgramsFromShaderFiles) {
+TEST_F(wrapper, programs_from_shader_files) {
     auto path = shader_folder({"bitmap.v.glsl.bin", "bitmap.f.glsl.bin", "lonely.v.glsl.bin"});
     auto program = tavrenk::bgfxu::load_program(path, "bitmap", "bitmap");
     ASSERT_TRUE(bgfx::isValid(program.get()));
@@ -133,7 +133,7 @@ TEST_F(Wrapper, ProgramsFromShaderFiles) {
     EXPECT_EQ(live.shaders, 0u) << "the program took its shaders; the lonely vertex shader was destroyed";
 }
 
-TEST_F(Wrapper, ProfileTable) {
+TEST_F(wrapper, profile_table) {
     struct Case {
         int type;
         std::string profile;
@@ -143,12 +143,12 @@ TEST_F(Wrapper, ProfileTable) {
         EXPECT_EQ(tavrenk::bgfxu::profile_name(c.type), c.profile) << c.type;
 }
 
-TEST_F(Wrapper, FatalRendererErrorEndsTheProcess) {
+TEST_F(wrapper, fatal_renderer_error_ends_the_process) {
     EXPECT_DEATH(bgfx::destroy(bgfx::TextureHandle{7}),
                  "BGFX fatal error at .*, code = 0: destroying a handle that is not live");
 }
 
-TEST(WrapperRenderer, AutomaticChoice) {
+TEST(wrapper_renderer, automatic_choice) {
     struct Case {
         char const* video;
         bgfx::RendererType::Enum renderer;
@@ -181,7 +181,7 @@ TEST(WrapperRenderer, AutomaticChoice) {
 }
 
 // The game's error path: SDL shuts down while the window still exists.
-TEST_F(Wrapper, WindowOutlivingSdlIsSafe) {
+TEST_F(wrapper, window_outliving_sdl_is_safe) {
     sdl.reset();
     window = {};
 }

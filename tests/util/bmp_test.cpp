@@ -51,7 +51,7 @@ std::vector<unsigned int> pixels_of(image const& m) {
 
 } // namespace
 
-TEST(Bmp, Layouts) {
+TEST(bmp, layouts) {
     std::string const masks565 = le(0xF800, 4) + le(0x07E0, 4) + le(0x001F, 4);
     std::string const palette4 = le(0x00FF0000, 4) + le(0xAA00FF00, 4) + le(0x000000FF, 4);
     struct case_t {
@@ -169,7 +169,7 @@ TEST(Bmp, Layouts) {
     }
 }
 
-TEST(Bmp, DamagedInput) {
+TEST(bmp, damaged_input) {
     std::string const good = bmp_file{.width = 2, .height = 2, .pixels = std::string(16, '\x7F')}.bytes();
     struct case_t {
         char const* name;
@@ -211,7 +211,7 @@ TEST(Bmp, DamagedInput) {
 }
 
 // Files written by ImageMagick and netpbm decode to the pixels ImageMagick reads from them.
-TEST(Bmp, MatchesImageMagickDecoding) {
+TEST(bmp, matches_image_magick_decoding) {
     if (!test_support::have_tool("convert-im6.q16") || !test_support::have_tool("ppmtobmp"))
         GTEST_SKIP() << "ImageMagick or netpbm missing";
     test_support::temp_dir dir;

@@ -15,7 +15,7 @@ std::vector<e2> const square{{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, 
 
 } // namespace
 
-TEST(Collision, EdgeAgainstEdge) {
+TEST(collision, edge_against_edge) {
     struct case_t {
         e2 moving, world;
         v2 v;
@@ -44,7 +44,7 @@ TEST(Collision, EdgeAgainstEdge) {
             << c.world.p0 << c.world.p1 << " by " << c.v;
 }
 
-TEST(Collision, ExactDepth) {
+TEST(collision, exact_depth) {
     using r = boost::rational<int>;
     EXPECT_EQ(find_collision2(square[1], {{14, 20}, {14, -10}}, {10, 0}), r(4));
     // No test against the length of the movement.
@@ -55,7 +55,7 @@ TEST(Collision, ExactDepth) {
     EXPECT_EQ(find_collision2(square[1], {{14, 40}, {14, 20}}, {10, 0}), std::nullopt);
 }
 
-TEST(Collision, ShapeAgainstWorld) {
+TEST(collision, shape_against_world) {
     std::vector<e2> const world{{{14, 20}, {14, -10}},  // met first by the right edge
                                 {{16, 20}, {16, -10}},  // farther
                                 {{-5, 20}, {-5, -10}},  // behind the shape
@@ -72,7 +72,7 @@ TEST(Collision, ShapeAgainstWorld) {
               (contact_set{{-1, 0}, 0, 0}));
 }
 
-TEST(Collision, DeflectionSlidesAlongTouchedWall) {
+TEST(collision, deflection_slides_along_touched_wall) {
     std::vector<e2> const wall{{{10, 20}, {10, -10}}};
     struct case_t {
         v2 v, expected;
@@ -92,7 +92,7 @@ TEST(Collision, DeflectionSlidesAlongTouchedWall) {
     EXPECT_EQ(calculate_deflection_vector(square, far, {7, 5}), (v2{7, 5}));
 }
 
-TEST(Collision, ManyEdgesAreReportedModulo64) {
+TEST(collision, many_edges_are_reported_modulo64) {
     std::vector<e2> world(65, e2{{24, 20}, {24, -10}});
     world[64] = {{14, 20}, {14, -10}};
     testing::internal::CaptureStderr();

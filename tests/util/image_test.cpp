@@ -45,7 +45,7 @@ std::string t5p_header(int w, int h) {
 
 } // namespace
 
-TEST(Image, MultiArrayLayoutAndLimits) {
+TEST(image, multi_array_layout_and_limits) {
     multi_array<unsigned char, 2> m({{-2, 3}, {3, 5}}, 7);
     EXPECT_EQ(m.size(), 10u);
     EXPECT_EQ(m.offset(), -(-2 + 5 * 3));
@@ -57,13 +57,13 @@ TEST(Image, MultiArrayLayoutAndLimits) {
     EXPECT_THROW(image({{0, 0}, {-1, 5}}), std::length_error);
 }
 
-TEST(Image, VectorPrintsItself) {
+TEST(image, vector_prints_itself) {
     std::ostringstream out;
     out << vector<int, 2>{640, -480};
     EXPECT_EQ(out.str(), "(640, -480)");
 }
 
-TEST(Image, T5pPixelValues) {
+TEST(image, t5p_pixel_values) {
     struct case_t {
         std::uint16_t stored;
         unsigned int pixel;
@@ -80,7 +80,7 @@ TEST(Image, T5pPixelValues) {
     EXPECT_EQ(pixel_to_t5p(0x01FFFFFF), 0x8000) << "partly transparent becomes transparent";
 }
 
-TEST(Image, T5pRoundTripAndLayout) {
+TEST(image, t5p_round_trip_and_layout) {
     image const m = make_image(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000, 0xFFFFFF, 0x080808});
     std::string const bytes = encode_t5p(m);
     std::string const expected =
@@ -106,7 +106,7 @@ TEST(Image, T5pRoundTripAndLayout) {
     EXPECT_THROW(decode_t5p(joined.str()), parse_error);
 }
 
-TEST(Image, BitmapRoundTrip) {
+TEST(image, bitmap_round_trip) {
     image const m = make_image(2, 3, {0, 0xFF000000, 0x12345678, 0x80402010, 0xFFFFFFFF, 0x00ABCDEF});
     std::string const bytes = encode_bitmap(m);
     EXPECT_EQ(bytes.size(), 28u + 4 * 6);
@@ -118,7 +118,7 @@ TEST(Image, BitmapRoundTrip) {
     EXPECT_EQ(decode_bitmap(bitmap_header(131071, 0)).width(), 131071);
 }
 
-TEST(Image, CodecTable) {
+TEST(image, codec_table) {
     EXPECT_TRUE(is_valid_image_extension("t5p"));
     EXPECT_TRUE(is_valid_image_extension("bmp"));
     EXPECT_TRUE(is_valid_image_extension("bitmap"));
@@ -135,7 +135,7 @@ TEST(Image, CodecTable) {
 }
 
 // Damaged or truncated input is refused with a parse error that says what is wrong.
-TEST(Image, DamagedInput) {
+TEST(image, damaged_input) {
     std::string const bitmap = encode_bitmap(make_image(2, 2, {1, 2, 3, 4}));
     std::string const t5p = encode_t5p(make_image(2, 2, {1, 2, 3, 4}));
     auto with = [](std::string s, std::size_t at, char c) {
@@ -182,7 +182,7 @@ TEST(Image, DamagedInput) {
     }
 }
 
-TEST(Image, GreyscaleToColor) {
+TEST(image, greyscale_to_color) {
     multi_array<unsigned char, 2> grey({{1, 1}, {5, 2}});
     std::copy_n((unsigned char const*)"\x00\x80\xFF\x40", 4, grey.begin());
     auto const bw = greyscale_to_color(grey, 0x000000, 0xFFFFFF);
@@ -195,7 +195,7 @@ TEST(Image, GreyscaleToColor) {
               (std::vector<unsigned int>{0xFF000000, 0x7F804000, 0x00FF8000, 0xBF402000}));
 }
 
-TEST(Image, RenderImageBlendsOverTheOverlap) {
+TEST(image, render_image_blends_over_the_overlap) {
     image const target = make_image(3, 2, {0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666});
     // Opaque, fully transparent, half transparent (premultiplied) and opaque source pixels.
     image const source = make_image(2, 2, {0x00ABCDEF, 0xFF000000, 0x7F400000, 0x00010203});
@@ -222,7 +222,7 @@ TEST(Image, RenderImageBlendsOverTheOverlap) {
     EXPECT_EQ(clear(0, 0), 0x7F400000u);
 }
 
-TEST(Image, ScaleDown) {
+TEST(image, scale_down) {
     image five({{0, 0}, {5, 5}});
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)

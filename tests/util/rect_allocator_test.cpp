@@ -6,7 +6,7 @@ using tavrenk::alloc2d;
 using tavrenk::box;
 using b2 = box<int, 2>;
 
-TEST(RectAllocator, SplitsRightThenBelow) {
+TEST(rect_allocator, splits_right_then_below) {
     alloc2d a({100, 100});
     EXPECT_EQ(a.alloc({30, 40}), (b2{{0, 0}, {30, 40}}));
     EXPECT_EQ(a.free_boxes(), (std::vector<b2>{{{30, 0}, {100, 100}}, {{0, 40}, {30, 100}}}));
@@ -14,7 +14,7 @@ TEST(RectAllocator, SplitsRightThenBelow) {
     EXPECT_EQ(a.total_area(), 10000);
 }
 
-TEST(RectAllocator, PrefersExactSidesThenSmallerArea) {
+TEST(rect_allocator, prefers_exact_sides_then_smaller_area) {
     // Free boxes 30x50 then 40x40: each has one exact side for 30x40; the smaller area wins.
     alloc2d a({70, 50});
     EXPECT_EQ(a.alloc({30, 50}), (b2{{0, 0}, {30, 50}}));
@@ -25,7 +25,7 @@ TEST(RectAllocator, PrefersExactSidesThenSmallerArea) {
     EXPECT_EQ(a.free_boxes(), (std::vector<b2>{{{30, 10}, {70, 50}}, {{0, 40}, {30, 50}}}));
 }
 
-TEST(RectAllocator, FreedBoxIsReusedAndNeverMerged) {
+TEST(rect_allocator, freed_box_is_reused_and_never_merged) {
     alloc2d a({20, 10});
     b2 const left = a.alloc({10, 10});
     b2 const right = a.alloc({10, 10});
@@ -38,7 +38,7 @@ TEST(RectAllocator, FreedBoxIsReusedAndNeverMerged) {
     EXPECT_EQ(a.alloc({10, 10}), right) << "the last freed exact fit wins the tie";
 }
 
-TEST(RectAllocator, RefusesEmptyOrImpossibleRequests) {
+TEST(rect_allocator, refuses_empty_or_impossible_requests) {
     alloc2d a({10, 10});
     for (auto size : {tavrenk::vector<int, 2>{0, 5}, {5, -1}, {11, 1}, {1, 11}}) {
         EXPECT_EQ(a.alloc(size), b2{}) << size;

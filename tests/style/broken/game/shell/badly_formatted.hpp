@@ -1,0 +1,5 @@
+#pragma once
+
+namespace broken {
+int  twice( int x ) { return 2*x; }
+}
