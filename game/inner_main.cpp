@@ -69,8 +69,7 @@ int run_game() {
     log_info("Calling graphics::init...\n");
     graphics::init();
     init_sound();
-    for (int i = 0; i < num_sounds; ++i)
-        sounds[i] = new Sound((std::string("sounds/") + sound_names[i]).c_str());
+    load_sounds();
     tovix::init_main();
     if (Config::get_sound_setting()) start_sound();
     last_time = get_ticks();

@@ -6,9 +6,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 namespace tavrenk::korvanthine {
@@ -62,22 +66,58 @@ std::vector<std::int16_t> mix_to_mono(std::vector<std::int16_t> const& stereo) {
     return mono;
 }
 
-Sound::Sound(char const* name) {
-    // Without a context there is nothing to hold the samples, but the file is still read and
-    // decoded so that a missing or broken effect is noticed the same way.
-    if (al_context) {
-        alGenBuffers(1, &buffer);
-        check_al("Error generating sound buffer: ");
-    }
-    std::string const bytes = fs::read(name);
+Sound::Sound(char const* name) : Sound(decode_effect(fs::read(name))) {}
+
+Sound::Sound(std::vector<std::int16_t> const& mono) {
+    // Without a context there is nothing to hold the samples; the effect was still read and decoded,
+    // so that a missing or broken one is noticed the same way.
+    if (!al_context) return;
+    alGenBuffers(1, &buffer);
+    check_al("Error generating sound buffer: ");
+    alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2), 48000);
+    check_al("Error loading WAV file: ");
+}
+
+std::vector<std::int16_t> decode_effect(std::string const& bytes) {
     std::unique_ptr<audio::source> source = audio::load_opus_clip(bytes)->create_source();
     std::vector<std::int16_t> stereo(source->length());
     source->read(stereo.data(), stereo.size());
-    source.reset();
-    std::vector<std::int16_t> const mono = mix_to_mono(stereo);
-    if (al_context) {
-        alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2), 48000);
-        check_al("Error loading WAV file: ");
+    return mix_to_mono(stereo);
+}
+
+void load_sounds() {
+    // Decoding is most of the start-up's work; the file system belongs to this thread, so only the
+    // decoders run elsewhere.
+    struct slot {
+        std::string bytes;
+        std::vector<std::int16_t> mono;
+        std::exception_ptr failure;
+    };
+    std::array<slot, num_sounds> slots;
+    for (int i = 0; i < num_sounds; ++i)
+        try {
+            slots[i].bytes = fs::read(std::string("sounds/") + sound_names[i]);
+        } catch (...) {
+            slots[i].failure = std::current_exception();
+        }
+    std::atomic<int> next{0};
+    auto decode = [&] {
+        for (int i; (i = next++) < num_sounds;)
+            if (!slots[i].failure) try {
+                    slots[i].mono = decode_effect(slots[i].bytes);
+                } catch (...) {
+                    slots[i].failure = std::current_exception();
+                }
+    };
+    {
+        std::vector<std::jthread> helpers(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1);
+        for (auto& helper : helpers)
+            helper = std::jthread(decode);
+        decode();
+    }
+    for (int i = 0; i < num_sounds; ++i) {
+        if (slots[i].failure) std::rethrow_exception(slots[i].failure);
+        sounds[i] = new Sound(slots[i].mono);
     }
 }
 

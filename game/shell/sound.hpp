@@ -16,6 +16,8 @@ namespace tavrenk::korvanthine {
 class Sound {
 public:
     explicit Sound(char const* name);
+    // An effect already decoded and mixed to mono.
+    explicit Sound(std::vector<std::int16_t> const& mono);
     Sound(Sound const&) = delete;
     Sound& operator=(Sound const&) = delete;
 
@@ -38,6 +40,14 @@ extern std::array<Sound*, num_sounds> sounds;
 extern ALCcontext* al_context;
 extern bool sound_active;
 extern std::vector<unsigned> live_sources; // OpenAL source names
+
+// The effect in the bytes of an Ogg Opus file, decoded and mixed to mono. It touches nothing shared,
+// so several may run at once.
+std::vector<std::int16_t> decode_effect(std::string const& bytes);
+
+// Fills `sounds` in slot order. The files are read in that order and decoded on a few threads at once;
+// the first slot that fails throws, with the slots before it filled.
+void load_sounds();
 
 void init_sound();
 void uninit_sound();
