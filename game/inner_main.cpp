@@ -66,10 +66,12 @@ int run_game() {
     SDL_StartTextInput();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    // The effects decode while the graphics start.
+    SoundDecoding decoding;
     log_info("Calling graphics::init...\n");
     graphics::init();
     init_sound();
-    load_sounds();
+    decoding.finish();
     tovix::init_main();
     if (Config::get_sound_setting()) start_sound();
     last_time = get_ticks();

@@ -85,39 +85,48 @@ std::vector<std::int16_t> decode_effect(std::string const& bytes) {
     return mix_to_mono(stereo);
 }
 
-void load_sounds() {
-    // Decoding is most of the start-up's work; the file system belongs to this thread, so only the
-    // decoders run elsewhere.
+// Decoding is most of the start-up's work; the file system belongs to the main thread, so only the
+// decoders run elsewhere.
+struct SoundDecoding::slots {
     struct slot {
         std::string bytes;
         std::vector<std::int16_t> mono;
         std::exception_ptr failure;
     };
-    std::array<slot, num_sounds> slots;
+    std::array<slot, num_sounds> slot{};
+    std::atomic<int> next{0};
+    std::vector<std::jthread> helpers;
+
+    void decode() {
+        for (int i; (i = next++) < num_sounds;)
+            if (!slot[i].failure) try {
+                    slot[i].mono = decode_effect(slot[i].bytes);
+                } catch (...) {
+                    slot[i].failure = std::current_exception();
+                }
+    }
+};
+
+SoundDecoding::SoundDecoding() : slots_(std::make_unique<slots>()) {
     for (int i = 0; i < num_sounds; ++i)
         try {
-            slots[i].bytes = fs::read(std::string("sounds/") + sound_names[i]);
+            slots_->slot[i].bytes = fs::read(std::string("sounds/") + sound_names[i]);
         } catch (...) {
-            slots[i].failure = std::current_exception();
+            slots_->slot[i].failure = std::current_exception();
         }
-    std::atomic<int> next{0};
-    auto decode = [&] {
-        for (int i; (i = next++) < num_sounds;)
-            if (!slots[i].failure) try {
-                    slots[i].mono = decode_effect(slots[i].bytes);
-                } catch (...) {
-                    slots[i].failure = std::current_exception();
-                }
-    };
-    {
-        std::vector<std::jthread> helpers(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1);
-        for (auto& helper : helpers)
-            helper = std::jthread(decode);
-        decode();
-    }
+    slots_->helpers.resize(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+    for (auto& helper : slots_->helpers)
+        helper = std::jthread([s = slots_.get()] { s->decode(); });
+}
+
+SoundDecoding::~SoundDecoding() = default;
+
+void SoundDecoding::finish() {
+    slots_->decode();
+    slots_->helpers.clear();
     for (int i = 0; i < num_sounds; ++i) {
-        if (slots[i].failure) std::rethrow_exception(slots[i].failure);
-        sounds[i] = new Sound(slots[i].mono);
+        if (slots_->slot[i].failure) std::rethrow_exception(slots_->slot[i].failure);
+        sounds[i] = new Sound(slots_->slot[i].mono);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,23 @@ extern std::vector<unsigned> live_sources; // OpenAL source names
 // so several may run at once.
 std::vector<std::int16_t> decode_effect(std::string const& bytes);
 
-// Fills `sounds` in slot order. The files are read in that order and decoded on a few threads at once;
-// the first slot that fails throws, with the slots before it filled.
-void load_sounds();
+// The effects of `sounds` on their way in: made, it reads the files in slot order on this thread and
+// starts decoding them on a few others, so that the caller can go on with other work meanwhile.
+class SoundDecoding {
+public:
+    SoundDecoding();
+    ~SoundDecoding();
+    SoundDecoding(SoundDecoding const&) = delete;
+    SoundDecoding& operator=(SoundDecoding const&) = delete;
+
+    // Waits for the decoders and fills `sounds` in slot order; the first slot that failed throws its
+    // failure, with the slots before it filled.
+    void finish();
+
+private:
+    struct slots;
+    std::unique_ptr<slots> slots_;
+};
 
 void init_sound();
 void uninit_sound();
