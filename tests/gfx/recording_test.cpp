@@ -253,6 +253,24 @@ TEST(renderer_lifetime, shutdown_releases_pending_memory_and_later_destroys_are_
     bgfx::shutdown();
 }
 
+TEST(renderer_lifetime, an_abandoned_renderer_is_never_called_again) {
+    setenv("TAVRENK_RENDERER", "noop", 1);
+    ASSERT_TRUE(bgfx::init());
+    int released = 0;
+    std::array<uint8_t, 4> texel{};
+    auto tex = bgfx::createTexture2D(1, 1, false, 1, bgfx::TextureFormat::RGBA8, 0,
+                                     bgfx::makeRef(texel.data(), 4, count_release, &released));
+    bgfx::standin::abandon();
+    // The owners released at the end of the process find nothing to do, and nothing is freed.
+    bgfx::destroy(tex);
+    bgfx::shutdown();
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(bgfx::standin::liveHandles().textures, 0u);
+    // A renderer can still start afterwards.
+    EXPECT_TRUE(bgfx::init());
+    bgfx::shutdown();
+}
+
 TEST(renderer_lifetime, choice_of_back_end) {
     struct Case {
         char const* env;
