@@ -1,11 +1,13 @@
 #include "game/tovix/tovix.hpp"
 
 #include "core/log.hpp"
+#include "game/tovix/world/levels.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 
-// The second campaign arrives with its own sounds, maps and objects; until then these only report.
+// The second campaign's sounds and objects arrive later; its maps are loaded already.
 void init_main() {
+    load_maps();
     log_info("Second campaign not available yet.");
 }
 void deinit_main() {
