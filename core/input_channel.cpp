@@ -65,8 +65,8 @@ bool key_down(int scancode) {
     return scancode >= 0 && scancode < count && state[scancode] != 0;
 }
 
-// The key that the keyboard layout puts on a scancode; none for a number outside SDL's scancodes.
-SDL_Keycode key_on(int scancode) {
+// Raw-key numbers come from text and may lie outside SDL's range, where the enumeration holds no value.
+SDL_Keycode key_of_scancode(int scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return SDLK_UNKNOWN;
     return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
 }
@@ -132,7 +132,7 @@ std::string raw_input_channel::to_presentation_string(presentation_style style) 
     case key:
         return SDL_GetKeyName(code);
     case raw_key:
-        return SDL_GetKeyName(key_on(code));
+        return SDL_GetKeyName(key_of_scancode(code));
     case mouse_button:
         switch (code) {
         case 1:

@@ -25,9 +25,6 @@ template <int Width> std::uint32_t get_le(std::istream& stream) {
     return bits;
 }
 
-// The largest piece of a stored string read at once, and the largest gap filled in a string cut short.
-constexpr std::size_t string_step = 64 * 1024;
-
 // The end-of-file value cut to a byte is 0xFF.
 template <class T> void load_byte(std::istream& stream, T& value) {
     value = static_cast<T>(stream.get());
@@ -123,23 +120,25 @@ void load(std::istream& stream, double& value) {
     value = std::bit_cast<double>(bits);
 }
 
-// The text is read in bounded steps, so a damaged length claims no more memory than the stream
-// actually holds. A text cut short keeps what arrived; while the missing part is small it is filled
-// with 0xFF, as character-by-character reading would fill it, and a larger gap is left off. Either way
-// the stream is left failed for the record reader to test.
+// The text is read in bounded steps, so a damaged length cannot claim more memory than the
+// stream actually holds. Cut short, the text keeps the bytes that were there and is padded with
+// 0xFF up to its length, as the end-of-file value reads; a gap beyond the padding bound stays
+// unpadded, the stream failed either way.
 void load(std::istream& stream, std::string& value) {
+    constexpr std::size_t step = 64 * 1024, max_padding = 64 * 1024;
     std::uint32_t const length = get_le<4>(stream);
     value.clear();
     while (value.size() < length) {
         auto const start = value.size();
-        auto const want = std::min<std::size_t>(string_step, length - start);
+        auto const want = std::min<std::size_t>(step, length - start);
         value.resize(start + want);
         stream.read(value.data() + start, static_cast<std::streamsize>(want));
         auto const got = static_cast<std::size_t>(stream.gcount());
-        if (got == want) continue;
-        value.resize(start + got);
-        if (length - value.size() <= string_step) value.resize(length, '\xFF');
-        return;
+        if (got != want) {
+            value.resize(start + got);
+            if (length - value.size() <= max_padding) value.resize(length, '\xFF');
+            return;
+        }
     }
 }
 

@@ -78,7 +78,7 @@ constexpr scancode_entry scancode_entries[] = {
 
 struct scancode_table {
     boost::unordered_map<int, qstring> names;
-    boost::unordered_map<qstring, int> values;
+    boost::unordered_map<qstring, SDL_Scancode> values;
 
     scancode_table() {
         for (auto const& e : scancode_entries) {

@@ -6,9 +6,6 @@
 
 namespace tavrenk {
 
-// Scancodes travel as int: a stored number may lie outside SDL's enumeration, and only SDL's own calls
-// need the enumeration type (after a range check).
-
 // The name of a scancode ("LCTRL"); a scancode without one is written "_" and its number, after an
 // error line.
 qstring get_scancode_name(int scancode);

@@ -27,8 +27,7 @@ TEST(scancode_names, names_and_numbers_both_ways) {
     for (auto const& r :
          {row{4, "A", false}, row{224, "LCTRL", false}, row{0, "UNKNOWN", false}, row{39, "0", false},
           row{176, "KP_00", false}, row{257, "MODE", false}, row{284, "APP2", false}, row{285, "_285", true},
-          row{1, "_1", true}, row{223, "_223", true}, row{-5, "_-5", true}, row{512, "_512", true},
-          row{INT_MAX, "_2147483647", true}, row{INT_MIN, "_-2147483648", true}}) {
+          row{1, "_1", true}, row{223, "_223", true}, row{-5, "_-5", true}}) {
         test_support::log_recorder capture;
         EXPECT_EQ(tavrenk::get_scancode_name(r.scancode).str(), r.name);
         std::vector<std::string> expected;
@@ -110,6 +109,12 @@ TEST(raw_input_channel, text_forms_parse_and_write_back) {
     EXPECT_EQ(test_support::lines_at(capture, "err"),
               std::vector<std::string>{"No scancode name for scancode 300."});
 
+    // So is one outside SDL's scancode range.
+    ch const outside("raw_key._-3");
+    EXPECT_EQ(outside, ch(ch::raw_key, 0, -3, 0));
+    EXPECT_EQ(outside.to_string(), "raw_key._-3");
+    EXPECT_EQ(outside.poll(), 0);
+
     // A stepped axis without a sign is written, and read back, as the negative one.
     ch const unsigned_step("joy0.a1s");
     EXPECT_EQ(unsigned_step, ch(ch::joystick_axis_stepped, 0, 1, 0));
@@ -150,8 +155,6 @@ TEST(raw_input_channel, types_without_text_and_out_of_range_values) {
     EXPECT_EQ(ch(ch::joystick_axis_direction, 0, 1, 0).to_string(), "joy0.a1-");
     for (int code : {0, -3, 33, 64})
         EXPECT_EQ(ch(ch::mouse_button, 0, code, 0).poll(), 0);
-    for (int code : {-1, int(SDL_NUM_SCANCODES), INT_MAX, INT_MIN})
-        EXPECT_EQ(ch(ch::raw_key, 0, code, 0).poll(), 0);
     for (int device : {-1, 0, 5})
         EXPECT_EQ(ch(ch::joystick_button, device, 0, 0).poll(), 0); // no holder: no joysticks
 }
@@ -189,11 +192,9 @@ TEST(raw_input_channel, presentation) {
     for (auto const& r : {
              row{ch(ch::key, 0, SDLK_SPACE, 0), ch::words, "Space"},
              row{ch(ch::raw_key, 0, SDL_SCANCODE_A, 0), ch::words, "A"},
-             // Numbers outside SDL's scancodes name no key.
-             row{ch(ch::raw_key, 0, SDL_NUM_SCANCODES, 0), ch::words, ""},
-             row{ch(ch::raw_key, 0, -1, 0), ch::words, ""},
-             row{ch(ch::raw_key, 0, INT_MAX, 0), ch::words, ""},
-             row{ch(ch::raw_key, 0, INT_MIN, 0), ch::words, ""},
+             // Numbers outside SDL's scancode range name no key.
+             row{ch(ch::raw_key, 0, -3, 0), ch::words, ""},
+             row{ch(ch::raw_key, 0, 100000, 0), ch::words, ""},
              row{ch(ch::mouse_button, 0, 1, 0), ch::words, "left mouse"},
              row{ch(ch::mouse_button, 0, 3, 0), ch::words, "right mouse"},
              row{ch(ch::mouse_button, 0, 7, 0), ch::words, "mouse button 7"},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 
 using namespace tavrenk;
 using test_support::make_mo;
@@ -54,25 +55,19 @@ TEST(string_table, foreign_files_are_logged_and_left_empty) {
 
 TEST(string_table, damaged_files_are_refused) {
     std::string const good = make_mo({{"key", "value"}});
-    auto with_word = [&](std::size_t at, std::uint32_t v) {
-        std::string s = good;
-        for (int i = 0; i < 4; ++i)
-            s[at + i] = char(v >> (8 * i));
+    auto with_words = [](std::string s, std::size_t at, std::initializer_list<std::uint32_t> words) {
+        for (auto v : words) {
+            for (int i = 0; i < 4; ++i)
+                s[at + i] = char(v >> (8 * i));
+            at += 4;
+        }
         return s;
     };
-    // Every span covering the whole file: each string fits, but together they would be read many
-    // times over.
-    auto overlapping = [](std::uint32_t count) {
-        std::uint32_t const size = 28 + 16 * count;
-        auto word = [](std::uint32_t v) {
-            return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-        };
-        std::string bytes =
-            word(0x950412DE) + word(0) + word(count) + word(28) + word(28 + 8 * count) + word(0) + word(0);
-        for (std::uint32_t i = 0; i < 2 * count; ++i)
-            bytes += word(size) + word(0);
-        return bytes;
-    };
+    auto with_word = [&](std::size_t at, std::uint32_t v) { return with_words(good, at, {v}); };
+    // Every string of a two-entry table spans the whole file.
+    std::string const two = make_mo({{"a", "b"}, {"c", "d"}});
+    auto const whole = std::uint32_t(two.size());
+    std::string const overlapping = with_words(two, 28, {whole, 0, whole, 0, whole, 0, whole, 0});
     struct case_t {
         char const* name;
         std::string bytes;
@@ -87,7 +82,7 @@ TEST(string_table, damaged_files_are_refused) {
         {"key too long", with_word(28, 1000)},
         {"translation past end", with_word(40, std::uint32_t(good.size()))},
         {"translation too long", with_word(36, 0xFFFFFFFF)},
-        {"overlapping strings", overlapping(16384), "String table's strings add up to more than the file."},
+        {"overlapping strings", overlapping, "String table strings add up to more than the file."},
     };
     for (auto const& c : cases) {
         try {
