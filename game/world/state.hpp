@@ -21,6 +21,10 @@ extern int curr_frame;
 extern bool trigger_hit_flag;
 extern int trigger_x;
 extern int trigger_y;
+// A tunnel cell the second campaign's player touched, taken at the end of the update.
+extern bool tunnel_hit_flag;
+extern int tunnel_x;
+extern int tunnel_y;
 // Lets the player walk through walls, and hits cost the player only the least.
 extern bool ghost_mode;
 // Set by the in-game loop for one interaction of the player.
