@@ -20,6 +20,14 @@ bool trigger_hit_flag = false;
 int trigger_x = 0;
 int trigger_y = 0;
 bool ghost_mode = false;
+int player_hit_frames = 0;
+unsigned short player_hit_color = 0;
+bool zoom_flag = false;
+
+bool display_stats_mode = false;
+int frames_per_second = 0;
+int updates_per_frame = 0;
+int inventory_shown_frames = 0;
 
 namespace {
 // Default-seeded and never reseeded by the game, so a run's sequence of draws is reproducible.

@@ -24,6 +24,18 @@ extern int trigger_x;
 extern int trigger_y;
 // Lets the player walk through walls.
 extern bool ghost_mode;
+// The view's damage flash: updates it still shows and its colour.
+extern int player_hit_frames;
+extern unsigned short player_hit_color;
+// The auto-map shows every tile at twice the size.
+extern bool zoom_flag;
+
+// What the in-game loop shows on the status bar: the frame rate and updates per frame while
+// display_stats_mode is set, and the inventory strip for inventory_shown_frames more frames.
+extern bool display_stats_mode;
+extern int frames_per_second;
+extern int updates_per_frame;
+extern int inventory_shown_frames;
 
 // The next number of the game's one random sequence modulo n, taken on unsigned 32-bit values;
 // n = 0 gives the raw output.
