@@ -31,25 +31,11 @@ void paint(Level& level, bool sky = false) {
         }
 }
 
-// An object that shows a picture.
-struct Shown : world_test::Thing {
-    int picture = 200;
-    bool half = false;
-    int get_picture() const override { return picture; }
-    bool is_half_shade() const override { return half; }
-};
-
 std::array<float, 4> const* uniform(RecordedDraw const& d, char const* name) {
     return d.uniform(name);
 }
 
 using view_scene = drawn_world;
-
-void set_player_level(int slot) {
-    player_level = slot;
-    curr_level = levels[static_cast<std::size_t>(slot)].get();
-    curr_objects = &curr_level->objects;
-}
 
 TEST_F(view_scene, static_geometry_is_uploaded_once_per_level_and_again_after_a_switch) {
     paint(add_level(0, {"#####", "#...#", "#####"}));
@@ -108,7 +94,7 @@ TEST_F(view_scene, doors_animated_tiles_and_sprites_are_made_every_frame) {
             frame[static_cast<std::size_t>(side)] = 150;
     level.tile(1, 1)->images[1][5] = 151; // an animated floor
     add_player(1.5, 1.5);
-    auto& thing = *new Shown;
+    auto& thing = *new Shown(200);
     thing.x = 3.5;
     thing.y = 1.5;
     curr_objects->add(&thing);

@@ -19,6 +19,23 @@ namespace view_test {
 using bgfx::standin::RecordedDraw;
 using bgfx::standin::RecordedFrame;
 
+// Makes the level in a slot the current one; the player stays where it is listed.
+inline void set_player_level(int slot) {
+    using namespace tavrenk::korvanthine;
+    player_level = slot;
+    curr_level = levels[static_cast<std::size_t>(slot)].get();
+    curr_objects = &curr_level->objects;
+}
+
+// An object that shows a picture.
+struct Shown : world_test::Thing {
+    explicit Shown(int picture_) : picture(picture_) {}
+    int get_picture() const override { return picture; }
+    bool is_half_shade() const override { return half; }
+    int picture;
+    bool half = false;
+};
+
 class drawn_world : public world_test::world_fixture {
 protected:
     void SetUp() override {
