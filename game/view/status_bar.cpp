@@ -91,8 +91,7 @@ void update_status_bar(bool second_campaign) {
         split_bar(b - 56, b - 40, p->mana * 200 / std::max(1, p->max_mana) + bar_left);
         draw_nifty_stringf(12, b - 56, text_color, text_shade, 0, "Mana: %3d", p->mana);
     }
-    draw_nifty_stringf(12, b - 40, text_color, text_shade, 0, "Gold: %d",
-                       Inventory::get_num(gold_coin) + 10 * Inventory::get_num(mithril_coin));
+    draw_nifty_stringf(12, b - 40, text_color, text_shade, 0, "Gold: %d", Inventory::count_money());
     draw_nifty_string(12, b - 24, text_color, text_shade, 0, "F1 - help");
 
     int const slots = second_campaign ? 4 : 8;
@@ -116,6 +115,11 @@ void update_status_bar(bool second_campaign) {
     if (!second_campaign) AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom_flag);
     graphics::draw_bar(248, b - 40, 1, 1, blink ? green : red, 1);
     blink = !blink;
+
+    if (inventory_shown_frames != 0)
+        Inventory::draw_status(second_campaign);
+    else
+        Inventory::draw_selected_object(360, b - 72, second_campaign);
 }
 
 } // namespace tavrenk::korvanthine

@@ -15,6 +15,8 @@ std::optional<Viewer> get_viewer(bool second_campaign) {
     v.hit_points = player->hit_points;
     v.mana = player->mana;
     v.max_mana = player->get_max_mana();
+    v.known_spells = player->known_spells;
+    v.selected_spell = player->selected_spell;
     return v;
 }
 
