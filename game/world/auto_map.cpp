@@ -126,12 +126,21 @@ unsigned short AutoMap::get_color(int x, int y) {
 }
 
 void AutoMap::draw(int x0, int y0, int mx, int my, int width, int height, bool half) {
-    for (int i = 0; i < height; ++i)
-        for (int j = 0; j < width; ++j) {
-            int const cx = half ? (mx + j) / 2 : mx + j;
-            int const cy = half ? (my + i) / 2 : my + i;
-            graphics::draw_bar(x0 + j, y0 + i, 1, 1, get_color(cx, cy), 1);
+    auto cell = [half](int at) { return half ? at / 2 : at; };
+    // Pixels of one colour side by side in a row go out as one bar.
+    for (int i = 0; i < height; ++i) {
+        int const cy = cell(my + i);
+        int start = 0;
+        unsigned short colour = 0;
+        for (int j = 0; j <= width; ++j) {
+            unsigned short const next = j < width ? get_color(cell(mx + j), cy) : 0;
+            if (j > start && (j == width || next != colour)) {
+                graphics::draw_bar(x0 + start, y0 + i, j - start, 1, colour, 1);
+                start = j;
+            }
+            colour = next;
         }
+    }
 }
 
 } // namespace tavrenk::korvanthine

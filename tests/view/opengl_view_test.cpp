@@ -46,20 +46,16 @@ private:
     std::optional<std::string> old_;
 };
 
-class lit_world : public world_test::world_fixture {
+// The window gets an OpenGL context of the offscreen driver.
+class lit_world : public view_test::drawn_world {
 protected:
     void SetUp() override {
-        game_test::use_data(game_test::generated_data());
-        boost::filesystem::create_directories(user.folder());
-        std::ofstream(user.folder() / "config") << "full_screen=0\n";
-        sdl = std::make_unique<tavrenk::sdl_system>(SDL_INIT_TIMER | SDL_INIT_VIDEO);
-        graphics::init();
+        drawn_world::SetUp();
         if (bgfx::getRendererType() != bgfx::RendererType::OpenGL) GTEST_SKIP() << "no OpenGL context";
         test_support::pin_gl_driver();
     }
     void TearDown() override {
-        graphics::deinit();
-        sdl.reset();
+        drawn_world::TearDown();
         AutoMap::clear();
     }
 
@@ -110,8 +106,6 @@ protected:
 
     scoped_env driver{"SDL_VIDEODRIVER", "offscreen"};
     scoped_env renderer{"TAVRENK_RENDERER", "opengl"};
-    game_test::own_user_dir user;
-    std::unique_ptr<tavrenk::sdl_system> sdl;
 };
 
 TEST_F(lit_world, scenes_look_as_they_should) {

@@ -1,3 +1,4 @@
+#include "game/tovix/world/levels.hpp"
 #include "game/view/geometry.hpp"
 #include "game/view/scene.hpp"
 #include "view/view_fixture.hpp"
@@ -224,6 +225,31 @@ TEST_F(view_scene, the_camera_looks_from_the_player_at_eye_height_over_the_whole
     // 60 degrees vertically, the window's 4:3 across.
     EXPECT_NEAR(d.projMatrix[5], 1 / std::tan(30 * 3.14159265 / 180), 1e-4);
     EXPECT_NEAR(d.projMatrix[0], d.projMatrix[5] * 960 / 1280, 1e-4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(view_scene, the_second_campaign_draws_its_map_through_its_tile_table) {
+    constexpr int level = 31;
+    auto saved = std::move(tovix::maps[level]);
+    tovix::maps[level] = std::make_unique<tovix::Map>(5, 4);
+    tovix::set_player_level(level);
+    auto const frame = draw([] { graphics::draw_world(2.5, 1.5, 0, true, true); });
+    std::set<std::uint16_t> textures;
+    for (auto const& d : draws_of(frame, "panel3d"))
+        textures.insert(d.texture.idx);
+    // Border walls of picture 0, floors of 28 under a ceiling of 28 on the diagonal, sky elsewhere.
+    for (int picture : {0, 28})
+        EXPECT_TRUE(textures.count(graphics::textures[graphics::tovix_mapping[picture]].get().idx))
+            << picture;
+    EXPECT_TRUE(textures.count(graphics::textures[886].get().idx));
+    EXPECT_EQ(graphics::static_geometry_cache.size(), draws_of(frame, "panel3d").size());
+    graphics::clear_world_geometry_cache();
+    tovix::maps[level] = std::move(saved);
+    tovix::curr_map = nullptr;
+    tovix::player_level = 0;
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace tavrenk::korvanthine;
 using namespace view_test;
 
@@ -75,18 +78,33 @@ TEST_F(drawn_status_bar, the_auto_map_window_draws_a_pixel_per_cell_or_two_when_
     add_level(0, {"#####", "#...#", "#####"});
     AutoMap::clear();
     AutoMap::mark(0, 0);
-    auto const frame = draw([] { AutoMap::draw(100, 50, -1, 0, 4, 2, true); });
-    ASSERT_EQ(frame.draws.size(), 8u);
-    // Zoomed, window columns 0 to 3 show cells -1 / 2 = 0, 0, 0 and 1, and both rows row 0: the
-    // explored wall three times in each.
-    std::vector<float> reds;
-    for (std::size_t i = 0; i < frame.draws.size(); ++i) {
-        auto const c = test_support::logical_corners(frame.draws[i]);
-        EXPECT_NEAR(c.x0, 100 + static_cast<float>(i % 4), 1e-3);
-        EXPECT_NEAR(c.y0, 50 + static_cast<float>(i / 4), 1e-3);
-        bool const wall = *frame.draws[i].uniform("u_color") == std::array<float, 4>{0.75f, 0.75f, 0.75f, 1};
-        EXPECT_EQ(wall, i % 4 < 3) << i;
-    }
+    AutoMap::mark(1, 1);
+    // Each row's pixels as colours, from the bars that cover them.
+    auto rows = [](int mx, int my, bool half) {
+        auto const frame = draw([&] { AutoMap::draw(100, 50, mx, my, 4, 2, half); });
+        std::vector<std::vector<unsigned short>> pixels(2, std::vector<unsigned short>(4, 0xFFFF));
+        for (auto const& d : frame.draws) {
+            auto const c = test_support::logical_corners(d);
+            auto const& u = *d.uniform("u_color");
+            auto const colour = static_cast<unsigned short>(std::lround(u[0] * 32)) << 10 |
+                                static_cast<unsigned short>(std::lround(u[1] * 32)) << 5 |
+                                static_cast<unsigned short>(std::lround(u[2] * 32));
+            EXPECT_NEAR(c.y1 - c.y0, 1, 1e-3);
+            for (int x = static_cast<int>(std::lround(c.x0)); x < std::lround(c.x1); ++x)
+                pixels.at(static_cast<std::size_t>(std::lround(c.y0) - 50))
+                    .at(static_cast<std::size_t>(x - 100)) = colour;
+        }
+        return pixels;
+    };
+    unsigned short const grey = 0x4210, wall = 0x6318, floor = 0x0000;
+    // One pixel a cell: row 0 shows cells (0, 0) to (3, 0), row 1 cells (0, 1) to (3, 1).
+    EXPECT_EQ(rows(0, 0, false), (std::vector<std::vector<unsigned short>>{{wall, grey, grey, grey},
+                                                                           {grey, floor, grey, grey}}));
+    // Zoomed, window columns 0 to 3 from -1 show cells -1 / 2 = 0, 0, 0 and 1, both rows row 0.
+    EXPECT_EQ(rows(-1, 0, true),
+              (std::vector<std::vector<unsigned short>>{{wall, wall, wall, grey}, {wall, wall, wall, grey}}));
+    EXPECT_EQ(rows(0, 2, true), (std::vector<std::vector<unsigned short>>{{grey, grey, floor, floor},
+                                                                          {grey, grey, floor, floor}}));
 }
 
 } // namespace
