@@ -1,4 +1,5 @@
 #include "game/items/inventory.hpp"
+#include "game/shell/talk_box.hpp"
 #include "game/view/status_bar.hpp"
 #include "game/world/auto_map.hpp"
 #include "view/view_fixture.hpp"
@@ -105,6 +106,36 @@ TEST_F(drawn_status_bar, the_auto_map_window_draws_a_pixel_per_cell_or_two_when_
               (std::vector<std::vector<unsigned short>>{{wall, wall, wall, grey}, {wall, wall, wall, grey}}));
     EXPECT_EQ(rows(0, 2, true), (std::vector<std::vector<unsigned short>>{{grey, grey, floor, floor},
                                                                           {grey, grey, floor, floor}}));
+}
+
+TEST_F(drawn_status_bar, frames_use_the_running_campaigns_border_pictures) {
+    for (bool second : {false, true}) {
+        auto picture = [second](int n) {
+            return graphics::textures[static_cast<std::size_t>(second ? graphics::tovix_bitmap_id(n) : n)]
+                .get()
+                .idx;
+        };
+        auto const box = draw([second] { draw_talk_box(second); });
+        // 4 corners, 78 pieces of each long edge, then 58 rows of 2 sides and 78 fills.
+        ASSERT_EQ(box.draws.size(), 4u + 2 * 78 + 58 * 80);
+        auto const first = test_support::logical_corners(box.draws[0]);
+        EXPECT_NEAR(first.x0, 0, 1e-3);
+        EXPECT_NEAR(first.y0, 0, 1e-3);
+        EXPECT_EQ(box.draws[0].texture.idx, picture(39));
+        auto const last = test_support::logical_corners(box.draws.back());
+        EXPECT_NEAR(last.x0, 624, 1e-3);
+        EXPECT_NEAR(last.y0, 464, 1e-3);
+        EXPECT_EQ(box.draws.back().texture.idx, picture(43));
+
+        // Without a player the status bar is its frame alone: 4 corners, 2 edges of 78, 8 rows
+        // of 78 fills and 6 dividers.
+        auto const bar = draw([second] { draw_status_bar(second); });
+        ASSERT_EQ(bar.draws.size(), 4u + 2 * 78 + 8 * 84);
+        auto const corner = test_support::logical_corners(bar.draws[1]);
+        EXPECT_NEAR(corner.x0, 632, 1e-3);
+        EXPECT_NEAR(corner.y0, 400, 1e-3);
+        EXPECT_EQ(bar.draws[1].texture.idx, picture(40));
+    }
 }
 
 } // namespace
