@@ -28,6 +28,11 @@ int difficulty = 2;
 bool zoom_flag = false;
 std::array<int, num_quests> quest_stages{};
 
+bool display_stats_mode = false;
+int frames_per_second = 0;
+int updates_per_frame = 0;
+int inventory_shown_frames = 0;
+
 namespace {
 // Default-seeded and never reseeded by the game, so a run's sequence of draws is reproducible.
 boost::random::mt11213b& generator() {

@@ -41,6 +41,13 @@ extern bool zoom_flag;
 inline constexpr int num_quests = 16;
 extern std::array<int, num_quests> quest_stages;
 
+// What the in-game loop shows on the status bar: the frame rate and updates per frame while
+// display_stats_mode is set, and the inventory strip for inventory_shown_frames more frames.
+extern bool display_stats_mode;
+extern int frames_per_second;
+extern int updates_per_frame;
+extern int inventory_shown_frames;
+
 // The next number of the game's one random sequence modulo n, taken on unsigned 32-bit values;
 // n = 0 gives the raw output.
 int rand(int n);
