@@ -1,5 +1,6 @@
 // Every melee species through real updates on a small level: its numbers, its timings, the hits
 // it deals and takes, its death, its body and its loot, its record and its pictures.
+#include "creatures/creature_world.hpp"
 #include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
@@ -122,32 +123,7 @@ protected:
         hero = &add_player(8.5, 2.5);
     }
 
-    MeleeCreature& make(species_case const& c, double x = 2.5, double y = 2.5) {
-        auto made = Object::create(c.type);
-        EXPECT_TRUE(made) << c.name;
-        auto* creature = dynamic_cast<MeleeCreature*>(made.release());
-        EXPECT_TRUE(creature) << c.name;
-        curr_objects->add(creature);
-        creature->x = x;
-        creature->y = y;
-        creature->relocate();
-        return *creature;
-    }
-
-    static void tick(Monster& m, int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            m.pre_update();
-            m.update();
-        }
-    }
-
-    // The objects of a type code in the current list.
-    static std::vector<Object*> all_of(int type) {
-        std::vector<Object*> found;
-        for (auto& object : *curr_objects)
-            if (object.get_type() == type) found.push_back(&object);
-        return found;
-    }
+    static MeleeCreature& make(species_case const& c) { return make_creature(c.type, 2.5, 2.5); }
 
     // Takes the creatures, bodies and items away, keeping the player.
     void clear_but_hero() {

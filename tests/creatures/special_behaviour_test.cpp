@@ -1,5 +1,6 @@
 // What some species do beyond the shared state machine: the fire beetle's burst, the olive
 // slime's puddle, the black slime's flight, the wraiths' wait, clouds and freezing.
+#include "creatures/creature_world.hpp"
 #include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
@@ -21,30 +22,13 @@ protected:
         hero = &add_player(8.5, 2.5);
     }
 
-    template <class T = MeleeCreature> T& make(int type, double x, double y) {
-        auto* creature = dynamic_cast<T*>(Object::create(type).release());
-        EXPECT_TRUE(creature) << type;
-        curr_objects->add(creature);
-        creature->x = x;
-        creature->y = y;
-        creature->relocate();
-        return *creature;
-    }
-
-    static void tick(Monster& m, int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            m.pre_update();
-            m.update();
-        }
-    }
-
     Player* hero = nullptr;
 };
 
 TEST_F(special_behaviour, the_fire_beetle_bursts_on_the_twelfth_update_of_dying) {
-    auto& beetle = make<FireBeetle>(FireBeetle::type_code, 7.5, 2.5);
-    auto& dwarf = make(0, 7.5, 1.5);
-    auto& far_dwarf = make(0, 2.5, 2.5);
+    auto& beetle = make_creature<FireBeetle>(FireBeetle::type_code, 7.5, 2.5);
+    auto& dwarf = make_creature(0, 7.5, 1.5);
+    auto& far_dwarf = make_creature(0, 2.5, 2.5);
     beetle.take_damage(30, 0);
     ASSERT_EQ(beetle.state, MeleeCreature::dying);
     tick(beetle, 11);
@@ -69,7 +53,7 @@ TEST_F(special_behaviour, the_fire_beetle_bursts_on_the_twelfth_update_of_dying)
 }
 
 TEST_F(special_behaviour, the_olive_slime_sinks_into_a_puddle_and_rises) {
-    auto& slime = make<OliveSlime>(OliveSlime::type_code, 3.5, 2.5);
+    auto& slime = make_creature<OliveSlime>(OliveSlime::type_code, 3.5, 2.5);
     EXPECT_FALSE(slime.try_to_bottle());
     EXPECT_FALSE(slime.removed);
     slime.take_damage(40, 0);
@@ -115,7 +99,7 @@ TEST_F(special_behaviour, the_olive_slime_sinks_into_a_puddle_and_rises) {
 }
 
 TEST_F(special_behaviour, an_undisturbed_puddle_rises_after_two_hundred_updates_and_can_be_bottled) {
-    auto& slime = make<OliveSlime>(OliveSlime::type_code, 3.5, 2.5);
+    auto& slime = make_creature<OliveSlime>(OliveSlime::type_code, 3.5, 2.5);
     slime.state = OliveSlime::dormant;
     slime.hit_points = 0;
     tick(slime, 199);
@@ -128,7 +112,7 @@ TEST_F(special_behaviour, an_undisturbed_puddle_rises_after_two_hundred_updates_
 }
 
 TEST_F(special_behaviour, the_black_slime_dissolves_flees_and_reforms) {
-    auto& slime = make<BlackSlime>(BlackSlime::type_code, 5.5, 2.5);
+    auto& slime = make_creature<BlackSlime>(BlackSlime::type_code, 5.5, 2.5);
     slime.state = MeleeCreature::chase;
     slime.counter = 4;
     // A hit it survives without flinching leaves the count alone.
@@ -177,7 +161,7 @@ TEST_F(special_behaviour, the_black_slime_dissolves_flees_and_reforms) {
 TEST_F(special_behaviour, a_black_slime_overlapping_something_keeps_chasing) {
     hero->x = 30; // far outside, out of sight
     for (bool const overlapping : {true, false}) {
-        auto& slime = make<BlackSlime>(BlackSlime::type_code, 3.5, 2.5);
+        auto& slime = make_creature<BlackSlime>(BlackSlime::type_code, 3.5, 2.5);
         slime.state = MeleeCreature::chase;
         slime.counter = 99;
         Thing& blocker = add_thing(3.5, 2.5);
@@ -192,7 +176,7 @@ TEST_F(special_behaviour, a_black_slime_overlapping_something_keeps_chasing) {
 
 TEST_F(special_behaviour, wraiths_walk_ten_updates_before_they_swing) {
     for (int type : {20, 31, 1}) {
-        auto& wraith = make(type, hero->x - 0.9, 2.5);
+        auto& wraith = make_creature(type, hero->x - 0.9, 2.5);
         wraith.state = MeleeCreature::chase;
         // Kept close whatever way it tries to walk.
         auto const close_by = [&] {
@@ -215,7 +199,7 @@ TEST_F(special_behaviour, wraiths_walk_ten_updates_before_they_swing) {
         curr_objects->clean_up();
     }
     // Others swing at once.
-    auto& dwarf = make(0, hero->x - 0.9, 2.5);
+    auto& dwarf = make_creature(0, hero->x - 0.9, 2.5);
     dwarf.state = MeleeCreature::chase;
     tick(dwarf);
     EXPECT_EQ(dwarf.state, MeleeCreature::swing);
@@ -224,7 +208,7 @@ TEST_F(special_behaviour, wraiths_walk_ten_updates_before_they_swing) {
 }
 
 TEST_F(special_behaviour, a_hit_that_does_not_flinch_restarts_the_swing) {
-    auto& dwarf = make(0, hero->x - 0.9, 2.5);
+    auto& dwarf = make_creature(0, hero->x - 0.9, 2.5);
     dwarf.state = MeleeCreature::swing;
     dwarf.counter = 12;
     arrange_draw(roll([](int r) { return r % 2 == 1; }));
@@ -245,9 +229,9 @@ TEST_F(special_behaviour, a_hit_that_does_not_flinch_restarts_the_swing) {
 }
 
 TEST_F(special_behaviour, clouds_hurt_once_an_update_and_never_make_a_creature_flinch) {
-    auto& ray = make(22, 3.5, 2.5);
-    auto& wraith = make(20, 3.5, 1.5);
-    auto& swamp = make(24, 3.5, 3.5);
+    auto& ray = make_creature(22, 3.5, 2.5);
+    auto& wraith = make_creature(20, 3.5, 1.5);
+    auto& swamp = make_creature(24, 3.5, 3.5);
     ray.state = MeleeCreature::swing;
     ray.counter = 3;
     auto& cloud = *new StinkingCloud;
@@ -273,7 +257,7 @@ TEST_F(special_behaviour, clouds_hurt_once_an_update_and_never_make_a_creature_f
 }
 
 TEST_F(special_behaviour, a_frozen_creature_waits_then_thaws_at_a_quarter_of_its_speed) {
-    auto& dwarf = make(0, 2.5, 2.5);
+    auto& dwarf = make_creature(0, 2.5, 2.5);
     dwarf.state = MeleeCreature::chase;
     dwarf.freeze = 33;
     tick(dwarf, 2);

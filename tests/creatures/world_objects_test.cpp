@@ -2,6 +2,7 @@
 // records and the factory by type code.
 #include "core/exception.hpp"
 #include "core/save_load.hpp"
+#include "creatures/creature_world.hpp"
 #include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
@@ -39,13 +40,6 @@ protected:
         object->x = x;
         object->y = y;
         return *object;
-    }
-
-    static std::vector<Object*> all_of(int type) {
-        std::vector<Object*> found;
-        for (auto& object : *curr_objects)
-            if (object.get_type() == type) found.push_back(&object);
-        return found;
     }
 
     // The stored list of one object, type byte and record, read back.
