@@ -1,9 +1,14 @@
 #include "core/log.hpp"
+#include "game/persons/person.hpp"
 #include "game/world/events.hpp"
 
 namespace tavrenk::korvanthine {
 
 namespace {
+
+template <class Class> std::unique_ptr<Object> load_as(RecordReader& in, int version) {
+    return std::make_unique<Class>(in, version);
+}
 
 // The classes by type code. Each row gets its reader and default maker when its class arrives;
 // until then objects of that type cannot be read or made.
@@ -28,7 +33,7 @@ constexpr std::array<ObjectClass, num_object_types> classes{{
     {"WoodSprite", nullptr, nullptr},      {"IceSprite", nullptr, nullptr},
     {"BlastSpore", nullptr, nullptr},      {"IceWizard", nullptr, nullptr},
     {"AngelStatue", nullptr, nullptr},     {"StinkingCloud", nullptr, nullptr},
-    {"Person", nullptr, nullptr},          {"FireElemental", nullptr, nullptr},
+    {"Person", load_as<Person>, nullptr},  {"FireElemental", nullptr, nullptr},
     {"DrowMonk", nullptr, nullptr},        {"OrcMonk", nullptr, nullptr},
     {"RedMonk", nullptr, nullptr},         {"WhiteKnight", nullptr, nullptr},
 }};

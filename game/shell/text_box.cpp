@@ -24,26 +24,6 @@ bool is_bitmap(int picture) {
     return picture >= 0 && picture < graphics::num_bitmaps;
 }
 
-// While a box is open during play, the mouse is the player's pointer again; afterwards the click or
-// motion that answered the box must not reach the game.
-class relative_mouse_pause {
-public:
-    relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode() == SDL_TRUE) {
-        if (was_on) SDL_SetRelativeMouseMode(SDL_FALSE);
-    }
-    ~relative_mouse_pause() {
-        if (!was_on) return;
-        SDL_SetRelativeMouseMode(SDL_TRUE);
-        left_button_pressed = middle_button_pressed = right_button_pressed = false;
-        mouse_motion_x = 0;
-    }
-    relative_mouse_pause(relative_mouse_pause const&) = delete;
-    relative_mouse_pause& operator=(relative_mouse_pause const&) = delete;
-
-private:
-    bool was_on;
-};
-
 int box_picture(int picture, bool second_campaign) {
     return second_campaign ? graphics::tovix_bitmap_id(picture) : picture;
 }
@@ -62,6 +42,17 @@ template <class Draw> void show_until_answered(Draw const& draw) {
 }
 
 } // namespace
+
+relative_mouse_pause::relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode() == SDL_TRUE) {
+    if (was_on) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+relative_mouse_pause::~relative_mouse_pause() {
+    if (!was_on) return;
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    left_button_pressed = middle_button_pressed = right_button_pressed = false;
+    mouse_motion_x = 0;
+}
 
 namespace detail {
 

@@ -8,6 +8,19 @@ namespace tavrenk::korvanthine {
 // Text boxes on the 8x10 text grid: column c of line L has its cell at (8 + 8c, 10 + 10L); lines are
 // 78 columns wide, narrower beside a picture. A colour of 0x8000 draws nothing.
 
+// While a box or a talk is open during play, the mouse is the player's pointer again; afterwards the
+// click or motion that answered it must not reach the game.
+class relative_mouse_pause {
+public:
+    relative_mouse_pause();
+    ~relative_mouse_pause();
+    relative_mouse_pause(relative_mouse_pause const&) = delete;
+    relative_mouse_pause& operator=(relative_mouse_pause const&) = delete;
+
+private:
+    bool was_on;
+};
+
 // Word-wrapped text beside an optional picture (a bitmap number, -1 for none), drawn into the frame
 // the caller has begun; with both colours 0x8000 it only measures. Returns the line after the last
 // one used.
