@@ -131,13 +131,15 @@ private:
     std::deque<std::string> answers_;
 };
 
-// A level with the player in the middle and persons put in front of the player; the rest of the
-// world as world_builder leaves it.
+// A level with the player in the middle and persons put in front of the player, an empty
+// inventory; the rest of the world as world_builder leaves it.
 class talk_world : public world_test::world_builder {
 public:
     talk_world() {
         add_level(0, {"#######", "#.....#", "#.....#", "#.....#", "#######"});
         hero = &add_player(2.5, 2.5);
+        // Without the new game's gold coin, so that every count is the test's own.
+        Inventory::clear();
     }
 
     Person& add_person(int index, std::uint32_t flags = 0) {
