@@ -140,11 +140,7 @@ TEST(object_list, a_type_without_its_class_or_an_impossible_position_is_refused)
     ObjectList list;
     list.add(new_thing(1));
     auto bytes = saved(list);
-    int code = 0;
-    while (code < num_object_types && object_classes()[code].load)
-        ++code;
-    ASSERT_LT(code, num_object_types);
-    bytes[0] = static_cast<char>(code); // a class not available to read
+    bytes[0] = static_cast<char>(unreadable_type());
     RecordReader unknown(bytes, "list");
     ObjectList copy;
     EXPECT_THROW(copy.load(unknown, 106), tavrenk::data_error);
