@@ -68,11 +68,6 @@ int Conversation::go() {
     int const count = static_cast<int>(options.size());
     // The lines grow with the options, however many a script adds.
     std::vector<int> option_lines(options.size() + 1, first_option_line);
-    auto const option_at_mouse = [&] {
-        for (int i = 0; i < count; ++i)
-            if (mouse_y >= 10 * option_lines[i] + 8 && mouse_y < 10 * option_lines[i + 1] + 8) return i;
-        return -1;
-    };
     draw(option_lines);
     for (;;) {
         auto const m = get_message();
@@ -80,8 +75,7 @@ int Conversation::go() {
         case Message::key_down:
             if ((m->a == SDLK_RETURN || m->a == SDLK_KP_ENTER) && count > 0) return options[selection].id;
             if (m->a == SDLK_ESCAPE) return -1;
-            if (m->a == SDLK_DOWN && count > 0) selection = (selection + 1) % count;
-            if (m->a == SDLK_UP && count > 0) selection = (selection + count - 1) % count;
+            selection = detail::move_selection(selection, count, m->a);
             break;
         case Message::tick:
             draw(option_lines);
@@ -89,11 +83,11 @@ int Conversation::go() {
         case Message::quit:
             return -2;
         case Message::mouse_position:
-            if (int const i = option_at_mouse(); i >= 0) selection = i;
+            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) selection = i;
             break;
         case Message::button_down:
             if (m->a == SDL_BUTTON_RIGHT) return -1;
-            if (int const i = option_at_mouse(); i >= 0) {
+            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) {
                 selection = i;
                 if (m->a == SDL_BUTTON_LEFT) return options[i].id;
             }

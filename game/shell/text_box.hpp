@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavrenk::korvanthine {
 
@@ -53,6 +54,13 @@ bool read_string(int x, int y, unsigned short colour, unsigned short background,
                  int length, void (*draw_background)());
 
 namespace detail {
+
+// A menu's selection after a key: Down and Up move it, wrapping around; other keys leave it.
+int move_selection(int selection, int count, int key);
+// The option whose band holds the logical y, from the first lines of the options and the line after
+// the last: a band runs from 2 pixels above its option's first line to 2 pixels above the next
+// option's, so that the whole of its text answers to the mouse. -1 for none.
+int option_at(std::vector<int> const& option_lines, int y);
 
 // Where speak puts each character: put(column, line, character) in order. Returns the line after the
 // last one used.
