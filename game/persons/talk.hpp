@@ -2,7 +2,7 @@
 // The toolkit every person's script is written in. A script is one function `void pNN_name(Talk& t)`
 // that reads like the person's dialogue:
 //
-//     void p99_ferryman(Talk& t) {
+//     void pNN_ferryman(Talk& t) {
 //         t.greet("\"Going across?\"");
 //         t.converse([&](Menu& m) {
 //             m.option(0, "Ask name.", "\"Folk call me Oar.\"");
@@ -21,7 +21,8 @@
 // condition changes. The last option chosen is preselected, the first screen preselects id 0, and
 // the farewell option (id 99) comes last. The farewell option, Escape and a quit request end the
 // loop; a handler ends the whole talk with end() or leave(). Scripts show every screen through the
-// toolkit (never say or speak2 directly), so that tests can play their talks.
+// toolkit (never say or speak2 directly), so that tests can play their talks. A script lives in its
+// own pNN_<name>.cpp and is entered by index in the scripts_<first>_<last>.cpp of its range.
 
 #include "game/persons/conversation.hpp"
 
