@@ -586,8 +586,10 @@ private:
         }
         if (w[0] == "item") {
             bool found = false, taken = false;
+            place first = here(-1, -1);
             for (auto const& o : objects)
                 if (o.kind == object_spec::item && w.size() > 1 && o.a == as_int(w[1])) {
+                    if (!found) first = here(tile_of(o.x), tile_of(o.y));
                     found = true;
                     if (seen.count(here(tile_of(o.x), tile_of(o.y)))) {
                         taken = true;
@@ -595,7 +597,7 @@ private:
                     }
                 }
             if (!found) return script_error{here(-1, -1), target + " is not on this level"};
-            if (!taken) return unreachable(here(-1, -1), target);
+            if (!taken) return unreachable(first, target);
             c.items.insert(as_int(w[1]));
             return std::nullopt;
         }
