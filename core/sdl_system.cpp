@@ -1,8 +1,8 @@
 #include "core/sdl_system.hpp"
 
-#include "core/cached.hpp"
 #include "core/exception.hpp"
 #include "core/log.hpp"
+#include "core/serialization/cached.hpp"
 
 #include <string>
 
@@ -40,7 +40,13 @@ int sdl_system::event_filter_fn(void* user_data, SDL_Event* event) {
 }
 
 int sdl_system::filter_event(SDL_Event const& event) {
-    if (event.type == SDL_APP_LOWMEMORY) release_some_cached_objects();
+    if (event.type != SDL_APP_LOWMEMORY) return 1;
+    // Nothing may unwind through SDL's C code.
+    try {
+        release_some_cached_objects();
+    } catch (...) {
+        log_current_exception();
+    }
     return 1;
 }
 

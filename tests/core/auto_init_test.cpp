@@ -57,14 +57,19 @@ TEST(auto_init, priority_order_reverse_tear_down_and_restart) {
         trace += ptr->get() ? " leaked" : "";
         return report(rec);
     });
+    // The object model's services, registered by the engine itself, take their places by priority.
     std::string const round = "\nnfo Initializing B..."
+                              "\nnfo Initializing garbage collector..."
                               "\nnfo Initializing C..."
                               "\nnfo Initializing A..."
+                              "\nnfo Initializing serializer..."
                               "\nnfo Initializing T..."
                               "\nnfo All systems initialized.\n"
                               "\nnfo Uninitializing T..."
+                              "\nnfo Uninitializing serializer..."
                               "\nnfo Uninitializing A..."
                               "\nnfo Uninitializing C..."
+                              "\nnfo Uninitializing garbage collector..."
                               "\nnfo Uninitializing B..."
                               "\nnfo All systems shut down.\n";
     EXPECT_EQ(out, "+B+C+A+N+T|-T-N-A-C-B+B+C+A+N+T|-T-N-A-C-B" + round + round);
@@ -93,12 +98,16 @@ TEST(auto_init, failing_start_leaves_later_services_pending) {
     });
     EXPECT_EQ(out, "+A!cannot start B+B+C|-C-B-A"
                    "\nnfo Initializing A..."
+                   "\nnfo Initializing garbage collector..."
                    "\nnfo Initializing B..."
                    "\nnfo Initializing B..."
+                   "\nnfo Initializing serializer..."
                    "\nnfo Initializing C..."
                    "\nnfo All systems initialized.\n"
                    "\nnfo Uninitializing C..."
+                   "\nnfo Uninitializing serializer..."
                    "\nnfo Uninitializing B..."
+                   "\nnfo Uninitializing garbage collector..."
                    "\nnfo Uninitializing A..."
                    "\nnfo All systems shut down.\n");
 }

@@ -1,6 +1,6 @@
-#include "core/cached.hpp"
 #include "core/exception.hpp"
 #include "core/sdl_system.hpp"
+#include "support/counting_cache.hpp"
 #include "support/log_lines.hpp"
 
 #include <gtest/gtest.h>
@@ -60,22 +60,9 @@ TEST(sdl_system, sdl_log_reaches_engine_log_with_mapped_level) {
     }
 }
 
-namespace {
-
-struct counting_cache final : tavrenk::cached_base {
-    int calls = 0;
-    bool answer = false;
-    bool try_release() override {
-        ++calls;
-        return answer;
-    }
-};
-
-} // namespace
-
 TEST(sdl_system, low_memory_event_releases_cached_objects) {
     sdl_system sdl(SDL_INIT_EVENTS);
-    counting_cache cache;
+    test_support::counting_cache cache;
     cache.update_queued_state(true);
 
     SDL_Event event{};
@@ -94,50 +81,17 @@ TEST(sdl_system, low_memory_event_releases_cached_objects) {
     }
     EXPECT_EQ(cache.calls, 3);
 
+    // A failing release is logged; nothing unwinds through SDL.
+    cache.fails = true;
+    {
+        test_support::log_recorder capture;
+        SDL_PushEvent(&event);
+        EXPECT_EQ(test_support::lines_at(capture, "err"), std::vector<std::string>{"cache broke"});
+    }
+    EXPECT_EQ(cache.calls, 4);
+
     SDL_Event taken;
     while (tavrenk::poll_event(taken)) {
     }
     EXPECT_EQ(tavrenk::poll_event(taken), 0);
-}
-
-TEST(cached_objects, release_asks_oldest_until_half_released) {
-    EXPECT_FALSE(tavrenk::release_some_cached_objects());
-
-    struct row {
-        std::vector<bool> answers;
-        std::vector<int> expected_calls;
-        bool result;
-    };
-    for (auto const& r : {row{{true, true, true, true, true}, {1, 1, 1, 0, 0}, true},
-                          row{{false, false, false}, {1, 1, 1}, false},
-                          row{{false, true, false, true}, {1, 1, 1, 1}, true}, row{{true}, {1}, true}}) {
-        std::vector<std::unique_ptr<counting_cache>> caches;
-        for (bool a : r.answers) {
-            caches.push_back(std::make_unique<counting_cache>());
-            caches.back()->answer = a;
-            caches.back()->update_queued_state(true);
-        }
-        EXPECT_EQ(tavrenk::release_some_cached_objects(), r.result);
-        for (std::size_t i = 0; i < caches.size(); ++i)
-            EXPECT_EQ(caches[i]->calls, r.expected_calls[i]) << i;
-    }
-}
-
-TEST(cached_objects, requeue_moves_to_newest_and_dequeue_removes) {
-    counting_cache a, b, c;
-    for (auto* x : {&a, &b, &c})
-        x->answer = true, x->update_queued_state(true);
-    a.update_queued_state(true);                         // queue now b, c, a
-    b.update_queued_state(false);                        // c, a
-    EXPECT_TRUE(tavrenk::release_some_cached_objects()); // target 1: only c
-    EXPECT_EQ(a.calls, 0);
-    EXPECT_EQ(b.calls, 0);
-    EXPECT_EQ(c.calls, 1);
-    {
-        counting_cache gone;
-        gone.update_queued_state(true);
-    } // destruction leaves the queue
-    c.update_queued_state(false);
-    a.update_queued_state(false);
-    EXPECT_FALSE(tavrenk::release_some_cached_objects());
 }

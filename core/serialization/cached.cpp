@@ -1,4 +1,4 @@
-#include "core/cached.hpp"
+#include "core/serialization/cached.hpp"
 
 #include <boost/thread/mutex.hpp>
 

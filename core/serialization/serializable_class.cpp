@@ -1,0 +1,81 @@
+#include "core/serialization/serializable_class.hpp"
+
+#include "core/auto_init.hpp"
+#include "core/exception.hpp"
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace tavrenk {
+namespace {
+
+// Constant-initialised, so records and loaders defined as globals in any module find them ready.
+constinit base_serializable_class const* serializable_classes = nullptr;
+constinit std::array<object_loader_fn, object_loader::code_count> object_loaders{};
+
+struct type_name_less {
+    bool operator()(boost::typeindex::stl_type_index a, boost::typeindex::stl_type_index b) const {
+        return std::strcmp(a.raw_name(), b.raw_name()) < 0;
+    }
+};
+
+// Walks the records from the newest, so the oldest record of a type or class id is the one kept.
+struct registry_t {
+    registry_t() {
+        for (auto const* record = serializable_classes; record; record = record->next) {
+            class_ids_by_type[record->type] = record->class_id;
+            loaders_by_class_id[record->class_id] = record->loader;
+        }
+    }
+
+    std::map<boost::typeindex::stl_type_index, std::string, type_name_less> class_ids_by_type;
+    std::map<std::string, object_loader_fn> loaders_by_class_id;
+};
+
+auto_init_ptr<registry_t> serializer_service("serializer", 2);
+
+registry_t const& registry() {
+    auto const* const r = serializer_service.get();
+    if (!r) BOOST_THROW_EXCEPTION(error("The class registry is used while the serializer is not running"));
+    return *r;
+}
+
+} // namespace
+
+// Referenced by the linker only, so that the service is registered in every program.
+extern "C" char const tavrenk_serializer_anchor = 0;
+
+base_serializable_class::base_serializable_class(char const* class_id, boost::typeindex::stl_type_index type,
+                                                 object_loader_fn loader)
+    : class_id(class_id), type(type), loader(loader), next(std::exchange(serializable_classes, this)) {}
+
+object_loader::object_loader(int code, object_loader_fn loader) {
+    if (code < 0 || code >= code_count)
+        BOOST_THROW_EXCEPTION(error("Object loader code %s is outside 0 to %s", code, code_count - 1));
+    object_loaders[static_cast<std::size_t>(code)] = loader;
+}
+
+namespace detail {
+
+std::string const* find_class_id(boost::typeindex::stl_type_index type) {
+    auto const& ids = registry().class_ids_by_type;
+    auto const it = ids.find(type);
+    return it == ids.end() ? nullptr : &it->second;
+}
+
+object_loader_fn find_class_loader(std::string const& class_id) {
+    auto const& loaders = registry().loaders_by_class_id;
+    auto const it = loaders.find(class_id);
+    return it == loaders.end() ? nullptr : it->second;
+}
+
+object_loader_fn find_object_loader(int code) {
+    return code >= 0 && code < object_loader::code_count ? object_loaders[static_cast<std::size_t>(code)]
+                                                         : nullptr;
+}
+
+} // namespace detail
+
+} // namespace tavrenk

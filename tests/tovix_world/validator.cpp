@@ -1,0 +1,397 @@
+#include "tovix_world/validator.hpp"
+
+#include "core/exception.hpp"
+#include "support/game_data.hpp"
+#include "util/fs/data_path.hpp"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <deque>
+
+namespace tovix_world {
+namespace {
+
+using namespace tavrenk::korvanthine::tovix;
+using tavrenk::format;
+
+struct step {
+    int dx, dy;
+    step operator-() const { return {-dx, -dy}; }
+    bool operator==(step const&) const = default;
+};
+constexpr std::array<step, 4> steps{{{0, -1}, {0, 1}, {1, 0}, {-1, 0}}};
+
+std::string side_name(step s) {
+    return s.dy < 0 ? "north" : s.dy > 0 ? "south" : s.dx > 0 ? "east" : "west";
+}
+
+constexpr unsigned outside_effect = blocks_sight | blocks_walkers | blocks_fliers;
+constexpr unsigned not_plain_floor =
+    blocks_walkers | blocks_fliers | tunnel_effect | door_effect | switch_effect | trigger_effect;
+
+// A level's cells as the game reads them with that level current; outside the map counts as wall.
+class level_view {
+public:
+    explicit level_view(int level) : level(level), map(*maps[level]) { set_player_level(level); }
+
+    unsigned effect(int x, int y) const { return map.contains(x, y) ? map.get_effect(x, y) : outside_effect; }
+    bool plain_floor(int x, int y) const { return map.contains(x, y) && !(effect(x, y) & not_plain_floor); }
+    bool plain_wall(int x, int y) const {
+        unsigned const e = effect(x, y);
+        return e & blocks_walkers && !(e & (tunnel_effect | door_effect | switch_effect));
+    }
+    bool blocks(int x, int y) const { return effect(x, y) & blocks_walkers; }
+
+    // A failure line for a cell of this level.
+    std::string at(int x, int y, std::string const& rule, std::string const& why) const {
+        return format("level %d (%d, %d): %s: %s", level, x, y, rule, why);
+    }
+
+    int const level;
+    Map const& map;
+};
+
+// A cell in front of a wall cell that opens toward `open`, with walls on both sides of it, so that
+// the player's square touches only the wall cell when walking in.
+bool approach_flanked(level_view const& v, int x, int y, step open) {
+    int const ax = x + open.dx, ay = y + open.dy;
+    return v.blocks(ax + open.dy, ay + open.dx) && v.blocks(ax - open.dy, ay - open.dx);
+}
+
+// How a tunnel cell stands: a dead end opens on one side, an island on all eight.
+struct shape {
+    enum { broken, island, dead_end } kind = broken;
+    step open{};
+    std::string why;
+};
+
+shape tunnel_shape(level_view const& v, int x, int y) {
+    bool island = true;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            island = island && ((dx == 0 && dy == 0) || v.plain_floor(x + dx, y + dy));
+    if (island) return {shape::island, {}, {}};
+    std::vector<step> open;
+    for (step s : steps)
+        if (v.plain_floor(x + s.dx, y + s.dy)) open.push_back(s);
+    if (open.size() != 1)
+        return {shape::broken, {}, format("%d plain-floor sides and no island", int(open.size()))};
+    for (step s : steps)
+        if (s != open[0] && !v.plain_wall(x + s.dx, y + s.dy))
+            return {shape::broken, {}, "its " + side_name(s) + " side is no plain wall"};
+    if (!approach_flanked(v, x, y, open[0]))
+        return {shape::broken, {}, "the approach cell is not flanked by walls"};
+    return {shape::dead_end, open[0], {}};
+}
+
+// The level's cells with an effect bit, in scan order.
+std::vector<std::pair<int, int>> cells_with(level_view const& v, unsigned bit) {
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < v.map.height; ++y)
+        for (int x = 0; x < v.map.width; ++x)
+            if (v.effect(x, y) & bit) cells.emplace_back(x, y);
+    return cells;
+}
+
+void rescan() {
+    clear_level_data();
+    calculate_tunnels();
+    calculate_level_constants();
+}
+
+} // namespace
+
+files load_built_world() {
+    game_test::use_data(game_test::generated_data());
+    load_maps();
+    files world;
+    for (int level = 0; level < num_levels; ++level) {
+        try {
+            world[level] = tavrenk::fs::read("tovix_maps/map" + std::to_string(level));
+        } catch (tavrenk::file_not_found const&) {
+        }
+    }
+    rescan();
+    return world;
+}
+
+compiled compile(std::map<int, std::string> const& sources) {
+    test_support::temp_dir dir;
+    std::vector<std::string> args{TOVIX_MAPC, (dir.path / "out").string()};
+    for (auto const& [level, text] : sources) {
+        args.push_back((dir.path / ("map" + std::to_string(level) + ".txt")).string());
+        test_support::write_file(args.back(), text);
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    auto const run = test_support::run_capturing(2, [&] { ::execv(argv[0], argv.data()); });
+    compiled result;
+    result.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+    result.errors = run.text;
+    for (auto const& [level, text] : sources)
+        if (auto const file = dir.path / "out" / ("map" + std::to_string(level));
+            boost::filesystem::exists(file))
+            result.files[level] = test_support::read_file(file);
+    return result;
+}
+
+void replace_level(files& world, int level, std::string const& bytes) {
+    maps[level] = Map::parse(bytes, "fixture");
+    world[level] = bytes;
+    rescan();
+}
+
+// Tile bytes without a tile type never get this far: the game's reader refuses them.
+report check_files(files const& world) {
+    report failures;
+    for (int level = 0; level < num_levels; ++level) {
+        std::string const& bytes = world[level];
+        level_view const v(level);
+        Map const& m = v.map;
+        auto fail = [&](std::string const& why) { failures.push_back(v.at(0, 0, "A1", why)); };
+        if (bytes.empty()) {
+            fail("no map file");
+            continue;
+        }
+        if (bytes.size() != static_cast<std::size_t>(m.width * m.height + 12))
+            fail(format("the file has %d bytes for %dx%d cells", int(bytes.size()), m.width, m.height));
+        if (m.width < 8 || m.width > 128 || m.height < 8 || m.height > 128)
+            fail(format("size %dx%d", m.width, m.height));
+        for (int colour : {m.fog_color, m.sky_color, m.floor_color})
+            if (colour > 0x7FFF && colour != 0x8000) fail(format("colour 0x%04X", colour));
+        if (m.fog_distance < 1) fail("fog distance 0");
+    }
+    return failures;
+}
+
+report check_border() {
+    report failures;
+    for (int level = 0; level < num_levels; ++level) {
+        level_view const v(level);
+        for (int y = 0; y < v.map.height; ++y)
+            for (int x = 0; x < v.map.width; ++x) {
+                bool const border = x == 0 || y == 0 || x == v.map.width - 1 || y == v.map.height - 1;
+                unsigned const e = v.effect(x, y);
+                bool const closed = (e & blocks_walkers && e & blocks_fliers) || e & tunnel_effect;
+                if (border && (!closed || e & (door_effect | switch_effect | trigger_effect)))
+                    failures.push_back(v.at(x, y, "A2", "the border is open here"));
+            }
+    }
+    return failures;
+}
+
+report check_tunnels() {
+    report failures;
+    std::array<shape, num_tunnel_ends> shapes;
+    for (int level = 0; level < num_levels; ++level) {
+        level_view const v(level);
+        auto const cells = cells_with(v, tunnel_effect);
+        auto const named = std::count_if(tunnel_table.begin(), tunnel_table.end(),
+                                         [&](TunnelEnd const& end) { return end.level == level; });
+        if (static_cast<long>(cells.size()) != named)
+            failures.push_back(
+                v.at(0, 0, "B1",
+                     format("%d tunnel cells, the tunnel table names %d", int(cells.size()), int(named))));
+        for (auto const& [x, y] : cells)
+            if (shape const s = tunnel_shape(v, x, y); s.kind == shape::broken)
+                failures.push_back(
+                    v.at(x, y, "B2", "the tunnel is neither a dead end nor an island: " + s.why));
+        for (std::size_t i = 0; i < tunnel_table.size(); ++i) {
+            TunnelEnd const& end = tunnel_table[i];
+            if (end.level != level) continue;
+            if (end.x < 0)
+                failures.push_back(
+                    v.at(0, 0, "B1", format("tunnel end %d (index %d) has no cell", int(i), end.index)));
+            else
+                shapes[i] = tunnel_shape(v, end.x, end.y);
+        }
+    }
+    for (std::size_t i = 0; i < tunnel_table.size(); i += 2) {
+        shape const &a = shapes[i], &b = shapes[i + 1];
+        bool const match = (a.kind == shape::island && b.kind == shape::island) ||
+                           (a.kind == shape::dead_end && b.kind == shape::dead_end && a.open == -b.open);
+        if (!match && a.kind != shape::broken && b.kind != shape::broken)
+            for (TunnelEnd const& end : {tunnel_table[i], tunnel_table[i + 1]})
+                failures.push_back(level_view(end.level).at(
+                    end.x, end.y, "B3",
+                    format("pair %d: the partners' open sides are not opposite", int(i / 2))));
+    }
+    for (std::size_t i = 0; i < tunnel_table.size(); ++i) {
+        TunnelEnd const& end = tunnel_table[i];
+        if (end.x < 0 || shapes[i].kind == shape::broken) continue;
+        std::vector<step> ways_in;
+        if (shapes[i].kind == shape::island)
+            ways_in.assign(steps.begin(), steps.end());
+        else
+            ways_in.push_back(-shapes[i].open);
+        int x = end.x, y = end.y, level = end.level, flag = 0;
+        if (!get_tunnel_info(&x, &y, &level, &flag)) continue;
+        level_view const there(level);
+        for (step s : ways_in)
+            if (!there.plain_floor(x + s.dx, y + s.dy))
+                failures.push_back(
+                    there.at(x + s.dx, y + s.dy, "B4",
+                             format("the arrival through tunnel end %d is no plain floor", int(i))));
+    }
+    return failures;
+}
+
+report check_doors_triggers_switches() {
+    report failures;
+    constexpr std::array<int, 4> switch_kinds{59, 61, 73, 75};
+    for (int level = 0; level < num_levels; ++level) {
+        level_view const v(level);
+        LevelInfo& info = level_info[level];
+        auto fail = [&](int x, int y, char const* rule, std::string const& why) {
+            failures.push_back(v.at(x, y, rule, why));
+        };
+
+        int defined = 0, door_triggers = 0;
+        while (defined < max_triggers && info.triggers[defined].type != no_trigger)
+            door_triggers += info.triggers[defined++].type == 2;
+        auto const doors = cells_with(v, door_effect), triggers = cells_with(v, trigger_effect),
+                   switches = cells_with(v, switch_effect);
+        if (static_cast<int>(doors.size()) != door_triggers || info.door_count != door_triggers)
+            fail(0, 0, "C1",
+                 format("%d door cells, the level table has %d doors", int(doors.size()), door_triggers));
+        if (static_cast<int>(triggers.size()) != defined || info.trigger_count != defined)
+            fail(0, 0, "C1",
+                 format("%d trigger cells, the level table has %d triggers", int(triggers.size()), defined));
+        if (switches.size() > max_switches) fail(0, 0, "C1", format("%d switch cells", int(switches.size())));
+        // The levers' instant effects may only name switches the level has.
+        for (int n = 0; n < info.trigger_count; ++n) {
+            if (info.triggers[n].type != 3) continue;
+            info.switch_states.fill(0);
+            toggle_instant_switches(info.triggers[n].param);
+            for (int s = info.switch_count; s < max_switches; ++s)
+                if (info.switch_states[s])
+                    fail(info.triggers[n].x, info.triggers[n].y, "C1",
+                         format("the lever names switch %d of %d", s, info.switch_count));
+            info.switch_states.fill(0);
+        }
+
+        for (int n = 0; n < info.door_count; ++n) {
+            DoorInfo const& door = info.doors[n];
+            bool const east_west = door.flags & 0x01;
+            // The cells along the passage are plain floor, the two across it plain walls.
+            step const along = east_west ? step{1, 0} : step{0, 1}, across{along.dy, along.dx};
+            bool const shape_ok = v.plain_floor(door.x + along.dx, door.y + along.dy) &&
+                                  v.plain_floor(door.x - along.dx, door.y - along.dy) &&
+                                  v.plain_wall(door.x + across.dx, door.y + across.dy) &&
+                                  v.plain_wall(door.x - across.dx, door.y - across.dy);
+            if (!shape_ok)
+                fail(door.x, door.y, "C2",
+                     format("door %d (flags 0x%02X) does not close an %s passage", n, door.flags,
+                            east_west ? "east-west" : "north-south"));
+            int const trigger = find_trigger(door.x, door.y);
+            if (trigger < 0 || info.triggers[trigger].type != 2)
+                fail(door.x, door.y, "C3", format("door %d has no door trigger", n));
+        }
+        for (int n = 0; n < info.trigger_count; ++n) {
+            TriggerInfo const& t = info.triggers[n];
+            int const kind_effect = Map::tile_info[v.map.tile(t.x, t.y)].effect;
+            if (t.type == 2 && find_door(t.x, t.y) < 0)
+                fail(t.x, t.y, "C3", format("trigger %d works a door but lies on no door", n));
+            if (t.type == 3 && (kind_effect & door_effect || !(kind_effect & trigger_effect)))
+                fail(t.x, t.y, "C3",
+                     format("trigger %d has an instant effect but lies on no lever or portal", n));
+            if (t.flags & fires_on_contact && v.blocks(t.x, t.y)) {
+                std::vector<step> open;
+                for (step s : steps)
+                    if (v.plain_floor(t.x + s.dx, t.y + s.dy)) open.push_back(s);
+                bool const reachable = open.size() == 1 && approach_flanked(v, t.x, t.y, open[0]);
+                if (!reachable) fail(t.x, t.y, "C3", format("contact trigger %d cannot be run into", n));
+            }
+        }
+        for (auto const& [x, y] : switches)
+            if (std::find(switch_kinds.begin(), switch_kinds.end(), v.map.tile(x, y)) == switch_kinds.end())
+                fail(x, y, "C4", format("switch kind %d", int(v.map.tile(x, y))));
+        for (auto const& [sx, sy] : switches) {
+            if (Map::tile_info[v.map.tile(sx, sy)].effect & trigger_effect) continue;
+            for (auto const& [lx, ly] : switches)
+                if (Map::tile_info[v.map.tile(lx, ly)].effect & trigger_effect &&
+                    std::max(std::abs(lx - sx), std::abs(ly - sy)) < 3)
+                    fail(sx, sy, "C5", format("a sliding wall beside the lever at (%d, %d)", lx, ly));
+        }
+    }
+    return failures;
+}
+
+route search_exit(int level, bool use_levers) {
+    level_view const v(level);
+    LevelInfo& info = level_info[level];
+    std::vector<int> levers;
+    for (int n = 0; n < info.trigger_count && use_levers; ++n)
+        if (info.triggers[n].type == 3) levers.push_back(n);
+    if (levers.size() > 12) return {};
+    int const cells = v.map.width * v.map.height, masks = 1 << levers.size();
+
+    // Every cell's effect for each combination of pulled levers.
+    std::vector<std::vector<unsigned>> effects(masks);
+    for (int mask = 0; mask < masks; ++mask) {
+        info.switch_states.fill(0);
+        for (std::size_t i = 0; i < levers.size(); ++i)
+            if (mask >> i & 1) toggle_instant_switches(info.triggers[levers[i]].param);
+        for (int c = 0; c < cells; ++c)
+            effects[mask].push_back(v.effect(c % v.map.width, c / v.map.width));
+    }
+    info.switch_states.fill(0);
+    auto walkable = [&](int mask, int x, int y) {
+        unsigned const e = v.map.contains(x, y) ? effects[mask][x + y * v.map.width] : outside_effect;
+        return !(e & blocks_walkers) || e & door_effect;
+    };
+
+    std::vector<TunnelEnd const*> ends;
+    for (TunnelEnd const& end : tunnel_table)
+        if (end.level == level && end.x >= 0) ends.push_back(&end);
+    std::sort(ends.begin(), ends.end(), [](auto a, auto b) { return a->index < b->index; });
+    if (ends.size() < 2) return {};
+    auto beside = [](TunnelEnd const* end, int x, int y) {
+        return std::abs(end->x - x) + std::abs(end->y - y) == 1;
+    };
+
+    // Breadth first over (cell, pulled levers); a pull is one step taken from a neighbouring cell.
+    std::vector<int> from(static_cast<std::size_t>(cells) * masks, -2);
+    std::deque<int> queue;
+    for (step s : steps)
+        if (walkable(0, ends[0]->x + s.dx, ends[0]->y + s.dy)) {
+            int const node = (ends[0]->x + s.dx + (ends[0]->y + s.dy) * v.map.width) * masks;
+            from[node] = -1;
+            queue.push_back(node);
+        }
+    std::vector<bool> reached(ends.size());
+    int last = -1;
+    while (!queue.empty()) {
+        int const node = queue.front();
+        queue.pop_front();
+        int const mask = node % masks, x = node / masks % v.map.width, y = node / masks / v.map.width;
+        for (std::size_t e = 1; e < ends.size(); ++e)
+            if (!reached[e] && beside(ends[e], x, y)) reached[e] = true, last = node;
+        auto visit = [&](int next) {
+            if (from[next] != -2) return;
+            from[next] = node;
+            queue.push_back(next);
+        };
+        for (step s : steps) {
+            int const nx = x + s.dx, ny = y + s.dy;
+            if (walkable(mask, nx, ny)) visit((nx + ny * v.map.width) * masks + mask);
+            for (std::size_t i = 0; i < levers.size(); ++i)
+                if (info.triggers[levers[i]].x == nx && info.triggers[levers[i]].y == ny)
+                    visit((x + y * v.map.width) * masks + (mask ^ 1 << i));
+        }
+    }
+    route result;
+    result.found = std::all_of(reached.begin() + 1, reached.end(), [](bool r) { return r; });
+    for (int node = last; node >= 0 && from[node] >= 0; node = from[node])
+        if (node / masks == from[node] / masks) {
+            int const changed = (node % masks) ^ (from[node] % masks);
+            for (std::size_t i = 0; i < levers.size(); ++i)
+                if (changed >> i & 1) result.pulls.insert(result.pulls.begin(), levers[i]);
+        }
+    return result;
+}
+
+} // namespace tovix_world

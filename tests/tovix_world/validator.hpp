@@ -1,0 +1,51 @@
+#pragma once
+// Checks the second campaign's maps against the game's own tables, through the game's own
+// reader, scans and lookups. Each check returns one line per failure, naming the level, the cell
+// and the rule.
+
+#include "game/tovix/world/levels.hpp"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tovix_world {
+
+using report = std::vector<std::string>;
+using files = std::array<std::string, tavrenk::korvanthine::tovix::num_levels>;
+
+// The map files the build compiled: loaded by the game's start-up through the data path, and
+// their bytes.
+files load_built_world();
+
+// Runs the map compiler over sources (level -> text): whether it succeeded, its messages and the
+// files it wrote, by level.
+struct compiled {
+    bool ok = false;
+    std::string errors;
+    std::map<int, std::string> files;
+};
+compiled compile(std::map<int, std::string> const& sources);
+
+// Puts a map file in place of a level's map and runs the game's scans again.
+void replace_level(files& world, int level, std::string const& bytes);
+
+// A: the files and their closed border.
+report check_files(files const& world);
+report check_border();
+// B: tunnel counts, shapes, partners and arrival cells.
+report check_tunnels();
+// C: doors, triggers and switches against the level table.
+report check_doors_triggers_switches();
+
+// A search over a level's cells and the states of its levers (type-3 triggers, pulled from a
+// neighbouring cell): whether the way from its first tunnel leads to every other tunnel, and the
+// triggers pulled on the way there.
+struct route {
+    bool found = false;
+    std::vector<int> pulls;
+};
+route search_exit(int level, bool use_levers = true);
+
+} // namespace tovix_world
