@@ -1,6 +1,7 @@
 // The validator: the world's rules over the compiled levels. Rules that span levels are checked
 // where the levels at both ends exist, so the world can be built a part at a time.
 #include "game/world/state.hpp"
+#include "tools/table.hpp"
 #include "tools/world/rules.hpp"
 #include "tools/world/world.hpp"
 
@@ -576,14 +577,6 @@ private:
         std::string text;
     };
 
-    static std::vector<std::string> split(std::string const& text) {
-        std::istringstream in(text);
-        std::vector<std::string> w;
-        for (std::string s; in >> s;)
-            w.push_back(s);
-        return w;
-    }
-
     static int as_int(std::string const& s) {
         try {
             return std::stoi(s);
@@ -593,7 +586,7 @@ private:
     }
 
     bool need_met(std::string const& need, conditions const& c) const {
-        auto const w = split(need);
+        auto const w = words(need);
         if (w.size() == 2 && w[0] == "item") return c.holds(as_int(w[1]));
         if (w.size() == 2 && w[0] == "quest") {
             auto const ge = w[1].find(">="), eq = w[1].find('=');
@@ -607,7 +600,7 @@ private:
 
     // Carries out one target of a step; an error when it cannot be reached or is not there.
     std::optional<script_error> act(step const& s, std::string const& target, place& hero, conditions& c) {
-        auto const w = split(target);
+        auto const w = words(target);
         int const lv = s.level;
         auto const& objects = source(lv).objects;
         auto const seen = reach(hero, c);
@@ -705,7 +698,7 @@ private:
     }
 
     void give(std::string const& text, int level, conditions& c) {
-        auto const w = split(text);
+        auto const w = words(text);
         if (w.size() == 2 && w[0] == "item")
             c.items.insert(as_int(w[1]));
         else if (w.size() == 2 && w[0] == "take")
@@ -724,7 +717,7 @@ private:
         if (!exists(0)) return;
         for (auto const& s : world_.steps)
             for (auto const& n : s.needs)
-                if (auto const w = split(n); w.size() == 2 && w[0] == "item" && !has_source(as_int(w[1])))
+                if (auto const w = words(n); w.size() == 2 && w[0] == "item" && !has_source(as_int(w[1])))
                     add(s.level, -1, -1, "V14", s.id + ": item " + w[1] + " has no source");
         conditions c;
         place hero{0, 2, 2};
