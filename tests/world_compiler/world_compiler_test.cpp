@@ -110,6 +110,10 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
                                 "legend\n  <  portal  link=test_road\nend\n\nmap\n"
                                 "############\n#..........#\n#..........#\n<..........#\n"
                                 "#..........#\n#..........#\n#..........#\n############\nend\n";
+    std::string const level48 = "level 48\nname \"Palace\"\nsize 12 8\ntype cave\nfog 10\npalette test\n\n"
+                                "legend\n  <  portal  link=palace\n  C  carpet\nend\n\nmap\n"
+                                "############\n#....#CCCC.#\n#....#.....#\n<....#.....#\n"
+                                "#....#.....#\n#....#.....#\n#....#.....#\n############\nend\n";
     std::vector<broken_case> const cases{
         {"open border", {{"level00.txt", "##########\n#.", "####.#####\n#."}}, "V2", 0, 4, 0},
         {"unpaired link",
@@ -141,6 +145,17 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
          0,
          5,
          5},
+        {"carpet out of reach",
+         {{"links.txt", "", "1 test_road 0 43\n28 palace 0 48\n"},
+          {"level00.txt", "#...#.#..#", "#...#.#..p"},
+          {"level00.txt", "  L  door  key=60", "  L  door  key=60\n  p  portal  link=palace"},
+          {"level48.txt", "", level48},
+          {"pictures.txt", "common.door",
+           "common.carpet = - - - - 2 3 -\ncommon.carpet = - - - - 2 7 -\ncommon.door"}},
+         "V17",
+         48,
+         6,
+         1},
         {"fixed point under a person",
          {{"level43.txt", "person 64 6.5 5.5", "person 64 12.5 2.5"}},
          "V3",
@@ -306,6 +321,13 @@ TEST(world_compiler, compiled_tiles_are_what_the_sources_mean) {
     EXPECT_NE(house.images[0][1], Level::no_picture);
     EXPECT_NE(house.images[0][3], Level::no_picture);
     EXPECT_EQ(house.images[0][2], Level::no_picture);
+}
+
+TEST(world_compiler, the_build_writes_every_authored_level_into_the_data_set) {
+    for (auto const& [n, level] : world().levels)
+        EXPECT_TRUE(test_support::read_file(std::string(WORLD_DATA_DIR) + "/level" + std::to_string(n)) ==
+                    bytes_of(*level.level))
+            << "level" << n;
 }
 
 // The byte layout of every compiled level, decoded by a script that knows only the documented

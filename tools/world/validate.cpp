@@ -418,6 +418,29 @@ private:
                         "secret wall group " + std::to_string(group) + " has no lever");
             if (n == 48 && carpets < 10) add(n, -1, -1, "V17", "fewer than 10 carpet tiles");
         }
+        check_cleanable_floor();
+    }
+
+    // The palace's carpet is cleaned with only the palace key in hand, past no guard.
+    void check_cleanable_floor() {
+        constexpr int palace = 48, palace_key = 8;
+        auto const door = std::find_if(portals_.begin(), portals_.end(), [](portal_end const& p) {
+            return p.at.level == palace && p.link == 28;
+        });
+        if (!exists(palace) || door == portals_.end() || !arrival(*door)) return;
+        conditions c;
+        c.items = {palace_key};
+        auto const seen = reach(*arrival(*door), c);
+        auto const& src = source(palace);
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x) {
+                if (src.spec(x, y).cls != "carpet") continue;
+                if (!seen.count({palace, x, y}))
+                    add(palace, x, y, "V17", "the carpet cannot be reached with only the palace key");
+                for (auto const& o : src.objects)
+                    if (is_solid(o) && tile_of(o.x) == x && tile_of(o.y) == y)
+                        add(palace, x, y, "V17", describe(o) + " stands on the carpet");
+            }
     }
 
     // --- V15: room for the creatures the game adds ---------------------------------------------
