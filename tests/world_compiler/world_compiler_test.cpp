@@ -379,6 +379,7 @@ TEST(world_compiler, every_creature_row_is_a_known_creature_code_once) {
     for (auto const& c : w::creature_classes) {
         EXPECT_TRUE(codes.insert(c.code).second) << c.name;
         EXPECT_GT(c.hit_points, 0) << c.name;
+        EXPECT_TRUE(!c.unique() || !w::is_swept(c.home)) << c.name;
         EXPECT_EQ(w::find_creature(c.name), &c);
         EXPECT_NE(c.code, w::item_code);
         EXPECT_NE(c.code, w::person_code);

@@ -326,17 +326,22 @@ private:
                     add(n, x, y, "V11", "item kind " + std::to_string(o.a) + " count " + std::to_string(o.b));
                 if (o.kind != object_spec::creature) continue;
                 auto const& c = *find_creature(o.type);
-                if (c.unique) ++uniques[c.code];
+                if (c.unique()) ++uniques[c.code];
+                if (c.unique() && c.home != n)
+                    add(n, x, y, "V12", std::string(c.name) + " lives on level " + std::to_string(c.home));
                 if (c.code == black_wraith_code && n != 50)
                     add(n, x, y, "V12", "the black wraith belongs to level 50");
                 if (c.code == orc_monk_code && !on_level_of_person(n, 74))
                     add(n, x, y, "V13", "orc monks stand with Nagrak (person 74)");
-                if (is_swept(n) && (c.unique || c.drops[0] >= 0))
+                if (is_swept(n) && (c.unique() || c.drops[0] >= 0))
                     add(n, x, y, "V12", std::string(c.name) + " on a swept level");
                 if (c.code == seraph_code && (o.a != seraph_asleep || !on_level_of_person(n, 63)))
                     add(n, x, y, "V13", "the Seraph sleeps (state 7) on Calesstra's level");
             }
         }
+        for (auto const& c : creature_classes)
+            if (c.unique() && exists(c.home) && uniques[c.code] == 0)
+                add(c.home, -1, -1, "V12", std::string(c.name) + " is missing from its level");
         for (auto const& [code, count] : uniques)
             if (count > 1)
                 add(-1, -1, -1, "V12",
