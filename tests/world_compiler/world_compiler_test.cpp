@@ -116,6 +116,12 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
                                 "#....#.....#\n#....#.....#\n#....#.....#\n############\nend\n";
     std::vector<broken_case> const cases{
         {"open border", {{"level00.txt", "##########\n#.", "####.#####\n#."}}, "V2", 0, 4, 0},
+        {"border opened by a tile override",
+         {{"level00.txt", "end\n\nobjects", "end\n\ntiles\n  at 0 5  floor\nend\n\nobjects"}},
+         "V2",
+         0,
+         0,
+         5},
         {"unpaired link",
          {{"links.txt", "", "1 test_road 0 43\n2 lonely 0 43\n"},
           {"level43.txt", "link=test_road", "link=lonely"}},
@@ -200,6 +206,9 @@ TEST(world_compiler, faulty_sources_are_refused_naming_file_and_line) {
          {{"level43.txt", "person 64 6.5 5.5", "person 64 6.5 5.5\n  creature dragon 3.5 3.5"}},
          "level43.txt:25:"},
         {"portal without a link", {{"level43.txt", "portal  link=test_road", "portal"}}, "level43.txt:9:"},
+        {"tile override outside the level",
+         {{"level00.txt", "end\n\nobjects", "end\n\ntiles\n  at 10 5  floor\nend\n\nobjects"}},
+         "level00.txt:25:"},
         {"link number used twice", {{"links.txt", "", "1 test_road 0 43\n1 again 0 43\n"}}, "links.txt:2:"},
         {"missing palette entry",
          {{"pictures.txt", "common.portal = 4 4 4 4 - - -\n", ""}},
