@@ -1,6 +1,7 @@
 #include "game/items/inventory.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/world/auto_map.hpp"
+#include "game/view/viewer.hpp"
 #include "game/world/events.hpp"
 #include "tovix/player_fixture.hpp"
 
@@ -519,6 +520,32 @@ TEST_F(tovix_player, a_dead_player_still_turns_but_neither_moves_nor_casts) {
     EXPECT_NEAR(hero.angle, 0.06, 1e-15);
     EXPECT_EQ(count_of<Missile>(), 0);
     EXPECT_EQ(hero.hit_points, 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace tovix_test;
+
+class tovix_player_view : public player_world {};
+
+TEST_F(tovix_player_view, the_view_and_status_bar_read_the_player) {
+    EXPECT_FALSE(tavrenk::korvanthine::get_viewer(true)) << "no player";
+    use_map({"...."});
+    Player& hero = add_hero(2.5, 0.5, 1.5);
+    hero.hit_points = 640;
+    hero.known_spells = 0x06;
+    hero.spell = 2;
+    auto const v = tavrenk::korvanthine::get_viewer(true);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->x, 2.5);
+    EXPECT_EQ(v->y, 0.5);
+    EXPECT_EQ(v->angle, 1.5);
+    EXPECT_EQ(v->hit_points, 640);
+    EXPECT_EQ(v->known_spells, 0x06u);
+    EXPECT_EQ(v->selected_spell, 2);
+    EXPECT_FALSE(tavrenk::korvanthine::get_viewer(false)) << "the main campaign has its own player";
 }
 
 } // namespace

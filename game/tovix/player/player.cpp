@@ -209,11 +209,7 @@ void Player::update() {
     if (down_pressed) add_motion(angle, -speed);
     move();
 
-    int const ix = cell_of(x), iy = cell_of(y);
-    for (int row = iy - 1; row <= iy + 1; ++row)
-        for (int column = ix - 1; column <= ix + 1; ++column)
-            AutoMap::mark(column, row);
-
+    AutoMap::update();
     cast();
     if (cool_down > 0) --cool_down;
     place_listener(x, y, angle);
