@@ -39,8 +39,6 @@ constexpr double at_rest = 0.001;
 // How far ahead the interaction probes, beyond the player's radius.
 constexpr double probe_reach = 0.2;
 
-constexpr int first_protection_ring = 2;
-constexpr int num_protection_rings = 5;
 constexpr int amulet_of_unlight = 76;
 constexpr int medallion_of_waterbreathing = 78;
 
@@ -71,12 +69,6 @@ constexpr int hit_frames = 8;
 
 unsigned effect_at(double x, double y) {
     return curr_map ? curr_map->get_effect(cell_of(x), cell_of(y)) : 0;
-}
-
-double wrap_angle(double angle) {
-    if (angle > 2 * pi) return angle - 2 * pi;
-    if (angle < 0) return angle + 2 * pi;
-    return angle;
 }
 
 // Lets the inventory's record reader take its fields from a stream, refusing a short record.
@@ -244,22 +236,7 @@ bool Player::move() {
     double const mx = dx, my = dy;
     dx = dy = 0;
     if (hit_points <= 0 || std::abs(mx) + std::abs(my) < at_rest) return false;
-    double const ox = x, oy = y;
-    auto fits = [&](double sx, double sy) {
-        x = ox + sx;
-        y = oy + sy;
-        dx = sx;
-        dy = sy;
-        return !check_collisions();
-    };
-    // Against a wall the player slides along it: the larger part first, on a tie the y part.
-    bool const x_first = std::abs(mx) > std::abs(my);
-    if (fits(mx, my) || (x_first ? fits(mx, 0) : fits(0, my)) || (x_first ? fits(0, my) : fits(mx, 0)))
-        return true;
-    x = ox;
-    y = oy;
-    dx = dy = 0;
-    return false;
+    return slide(*this, mx, my, dx, dy);
 }
 
 void Player::cast() {
@@ -333,9 +310,7 @@ void Player::take_damage(int amount) {
 }
 
 int Player::get_protection() const {
-    for (int n = num_protection_rings; n >= 1; --n)
-        if (Inventory::get_equipped_state(first_protection_ring + n - 1)) return n;
-    return 0;
+    return Inventory::get_protection();
 }
 
 bool Player::heal(int n) {
