@@ -77,15 +77,15 @@ TEST_F(player_records, reads_the_scripts_records_of_every_version_with_their_def
         EXPECT_EQ(level_info[9].trigger_flags[5], 0x1234);
         EXPECT_EQ(level_info[31].door_states[63], 255);
         EXPECT_EQ(level_info[31].trigger_flags[15], 0xFFFF);
-        EXPECT_EQ(auto_maps[4].cells.size(), 0u) << version;
+        EXPECT_TRUE(auto_maps[4].empty()) << version;
         if (version >= 2) {
-            ASSERT_EQ(auto_maps[9].cells.width(), 3);
-            ASSERT_EQ(auto_maps[9].cells.height(), 2);
-            EXPECT_EQ(auto_maps[9].cells(0, 0), 1);
-            EXPECT_EQ(auto_maps[9].cells(1, 0), 0);
-            EXPECT_EQ(auto_maps[9].cells(2, 1), 1);
+            ASSERT_EQ(auto_maps[9].width(), 3);
+            ASSERT_EQ(auto_maps[9].height(), 2);
+            EXPECT_TRUE(auto_maps[9].get(0, 0));
+            EXPECT_FALSE(auto_maps[9].get(1, 0));
+            EXPECT_TRUE(auto_maps[9].get(2, 1));
         } else {
-            EXPECT_EQ(auto_maps[9].cells.size(), 0u);
+            EXPECT_TRUE(auto_maps[9].empty());
         }
         EXPECT_EQ(shared::difficulty, version >= 3 ? 4 : 2) << version;
         EXPECT_EQ(zoom_flag, version >= 4) << version;
@@ -118,7 +118,7 @@ TEST_F(player_records, the_script_reads_our_record_field_by_field) {
     level_info[30].switch_states[15] = 1;
     level_info[0].trigger_flags[1] = 513;
     auto_maps[5].fit(2, 3);
-    auto_maps[5].cells(1, 2) = 1;
+    auto_maps[5].set(1, 2);
     shared::difficulty = 3;
     zoom_flag = true;
 
@@ -219,7 +219,7 @@ TEST_F(player_records, a_damaged_record_is_refused_before_anything_changes) {
         EXPECT_EQ(shared::Inventory::get_num(0), 0) << c.what;
         EXPECT_TRUE(level_info[3].visited) << c.what;
         EXPECT_FALSE(level_info[9].visited) << c.what;
-        EXPECT_EQ(auto_maps[1].cells.size(), 1u) << c.what;
+        EXPECT_EQ(auto_maps[1].width(), 1) << c.what;
         EXPECT_EQ(shared::difficulty, 1) << c.what;
         EXPECT_TRUE(zoom_flag) << c.what;
         shared::Inventory::clear();

@@ -53,7 +53,7 @@ TEST_F(tovix_player, a_new_game_starts_on_level_2_with_everything_cleared) {
     EXPECT_EQ(level_info[5].door_states[1], 0);
     EXPECT_EQ(quest_stages[3], 0);
     EXPECT_EQ(shared::Inventory::get_num(0), 0);
-    EXPECT_EQ(auto_maps[7].cells.size(), 0u);
+    EXPECT_TRUE(auto_maps[7].empty());
     EXPECT_EQ(hero.get_radius(), 0.4);
     EXPECT_TRUE(hero.is_solid());
     EXPECT_EQ(hero.get_type(), -1);
