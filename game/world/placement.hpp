@@ -5,6 +5,7 @@
 #include "core/log.hpp"
 #include "game/world/state.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -72,6 +73,27 @@ template <class Object> bool slide(Object& object, double mx, double my, double&
     object.y = oy;
     step_x = step_y = 0;
     return false;
+}
+
+struct Spot {
+    double x, y;
+};
+
+// Where a chaser at (x, y) tries to step toward (tx, ty), in order: the target itself, then the
+// centres of the cells around it, along the larger part of the way first (across on a tie),
+// toward before away. A chaser off a cell's centre counts its own centre on the side where it
+// lies; with no way to go along an axis the left or upper side counts as toward.
+inline std::array<Spot, 5> chase_candidates(double x, double y, double tx, double ty) {
+    // Within this of a centre a chaser stands on it, so its neighbours are the next cells' centres.
+    constexpr double centre_margin = 0.5001;
+    double const dx = tx - x, dy = ty - y;
+    double const left = std::floor(x - centre_margin) + 0.5, right = std::floor(x + centre_margin) + 0.5;
+    double const up = std::floor(y - centre_margin) + 0.5, down = std::floor(y + centre_margin) + 0.5;
+    Spot const target{tx, ty};
+    Spot const across_toward{dx > 0 ? right : left, y}, across_away{dx > 0 ? left : right, y};
+    Spot const along_toward{x, dy > 0 ? down : up}, along_away{x, dy > 0 ? up : down};
+    if (std::abs(dy) > std::abs(dx)) return {target, along_toward, across_toward, along_away, across_away};
+    return {target, across_toward, along_toward, across_away, along_away};
 }
 
 inline constexpr int random_place_tries = 10'000;

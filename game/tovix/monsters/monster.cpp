@@ -5,6 +5,7 @@
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/world/difficulty.hpp"
 #include "game/tovix/world/levels.hpp"
+#include "game/world/placement.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,13 +18,6 @@ namespace {
 
 // A step below this on both axes is none: the monster has arrived.
 constexpr double at_rest = 0.001;
-// Off a cell's centre by less than this a monster counts as standing on it.
-constexpr double centre_margin = 0.5001;
-
-struct Point {
-    double x, y;
-};
-
 } // namespace
 
 Monster::Monster(std::istream& in) : TovixObject(in) {
@@ -84,18 +78,7 @@ bool Monster::move() {
 
 bool Monster::chase_target(double tx, double ty) {
     if (std::abs(tx - x) < at_rest && std::abs(ty - y) < at_rest) return false;
-    double const dx = tx - x, dy = ty - y;
-    double const left = std::floor(x - centre_margin) + 0.5, right = std::floor(x + centre_margin) + 0.5;
-    double const up = std::floor(y - centre_margin) + 0.5, down = std::floor(y + centre_margin) + 0.5;
-    Point const target{tx, ty};
-    Point const across_toward{dx > 0 ? right : left, y}, across_away{dx > 0 ? left : right, y};
-    Point const along_toward{x, dy > 0 ? down : up}, along_away{x, dy > 0 ? up : down};
-    // The larger part of the way first; on a tie the horizontal one.
-    auto const candidates =
-        std::abs(dy) > std::abs(dx)
-            ? std::array<Point, 5>{target, along_toward, across_toward, along_away, across_away}
-            : std::array<Point, 5>{target, across_toward, along_toward, across_away, along_away};
-    for (Point const& candidate : candidates) {
+    for (Spot const& candidate : chase_candidates(x, y, tx, ty)) {
         set_target(candidate.x, candidate.y);
         if (move()) return true;
     }
