@@ -54,6 +54,14 @@ bool parse_config_line(std::string const& text, name_map const& names, bool from
     return true;
 }
 
+void apply_configuration(std::istream& text, name_map const& names) {
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (!parse_config_line(line, names, false)) log_warning("Illegal line in config file: '%s'", line);
+    }
+}
+
 fs::path config_path() {
     return get_user_path() / "config";
 }
@@ -76,19 +84,21 @@ std::map<std::string, config_var_base*> get_configuration() {
     return names;
 }
 
+void apply_configuration(std::istream& text) {
+    apply_configuration(text, get_configuration());
+}
+
 void load_configuration() {
     auto const names = get_configuration();
     bool opened = false;
     {
-        fs::input_file_stream in(config_path(), 0);
+        // The first start has no file yet: one line says so, not the report of a failed open.
+        bool const present = config_path().exists();
+        if (!present) log_warning("No file 'config' yet.");
+        fs::input_file_stream in(present ? config_path() : fs::path(), 0);
         opened = in.rdbuf() != nullptr;
         log_info("Parsing config file...");
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.empty()) continue;
-            if (!parse_config_line(line, names, false))
-                log_warning("Illegal line in config file: '%s'", line);
-        }
+        apply_configuration(in, names);
     }
     if (!opened) save_configuration();
     for (auto const& arg : get_command_line_args())

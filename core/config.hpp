@@ -2,6 +2,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <iosfwd>
 #include <map>
 #include <string>
 
@@ -55,6 +56,8 @@ public:
 
 // Every variable by name, in byte order.
 std::map<std::string, config_var_base*> get_configuration();
+// Applies the lines of a configuration file's text to the saved and current values, as loading does.
+void apply_configuration(std::istream& text);
 // Reads the file (writing it first when it is missing), then applies the command line's name=value
 // arguments to the current values. Lines and arguments that cannot be used are logged and skipped.
 void load_configuration();

@@ -59,10 +59,16 @@ SDL_Joystick* joystick_at(int device) {
     return joysticks[static_cast<std::size_t>(device)];
 }
 
-bool key_down(SDL_Scancode scancode) {
+bool key_down(int scancode) {
     int count = 0;
     auto const* state = SDL_GetKeyboardState(&count);
     return scancode >= 0 && scancode < count && state[scancode] != 0;
+}
+
+// Raw-key numbers come from text and may lie outside SDL's range, where the enumeration holds no value.
+SDL_Keycode key_of_scancode(int scancode) {
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return SDLK_UNKNOWN;
+    return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
 }
 
 char sign_char(int extra) {
@@ -97,7 +103,7 @@ std::string raw_input_channel::to_string() const {
     case key:
         return format("key.%s", SDL_GetKeyName(code));
     case raw_key:
-        return format("raw_key.%s", get_scancode_name(static_cast<SDL_Scancode>(code)).str());
+        return format("raw_key.%s", get_scancode_name(code).str());
     case mouse_button:
         return format("mouse.b%s", code);
     case joystick_button:
@@ -126,7 +132,7 @@ std::string raw_input_channel::to_presentation_string(presentation_style style) 
     case key:
         return SDL_GetKeyName(code);
     case raw_key:
-        return SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code)));
+        return SDL_GetKeyName(key_of_scancode(code));
     case mouse_button:
         switch (code) {
         case 1:
@@ -163,7 +169,7 @@ int raw_input_channel::poll() const {
     case key:
         return key_down(SDL_GetScancodeFromKey(code)) ? 1 : 0;
     case raw_key:
-        return key_down(static_cast<SDL_Scancode>(code)) ? 1 : 0;
+        return key_down(code) ? 1 : 0;
     case mouse_button:
         return code >= 1 && code <= 32 && (SDL_GetMouseState(nullptr, nullptr) & (1u << (code - 1))) ? 1 : 0;
     default:

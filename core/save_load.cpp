@@ -1,7 +1,5 @@
 #include "core/save_load.hpp"
 
-#include "core/exception.hpp"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -123,19 +121,23 @@ void load(std::istream& stream, double& value) {
 }
 
 // The text is read in bounded steps, so a damaged length cannot claim more memory than the
-// stream actually holds.
+// stream actually holds. Cut short, the text keeps the bytes that were there and is padded with
+// 0xFF up to its length, as the end-of-file value reads; a gap beyond the padding bound stays
+// unpadded, the stream failed either way.
 void load(std::istream& stream, std::string& value) {
+    constexpr std::size_t step = 64 * 1024, max_padding = 64 * 1024;
     std::uint32_t const length = get_le<4>(stream);
     value.clear();
-    constexpr std::size_t step = 64 * 1024;
     while (value.size() < length) {
         auto const start = value.size();
         auto const want = std::min<std::size_t>(step, length - start);
         value.resize(start + want);
         stream.read(value.data() + start, static_cast<std::streamsize>(want));
-        if (static_cast<std::size_t>(stream.gcount()) != want) {
-            value.clear();
-            BOOST_THROW_EXCEPTION(data_error("Stored string length %s exceeds the remaining data", length));
+        auto const got = static_cast<std::size_t>(stream.gcount());
+        if (got != want) {
+            value.resize(start + got);
+            if (length - value.size() <= max_padding) value.resize(length, '\xFF');
+            return;
         }
     }
 }

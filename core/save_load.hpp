@@ -6,8 +6,9 @@
 // The fields of every stored record: integers little-endian (long and unsigned long in 4 bytes),
 // bool as one byte, double as its 8 IEEE 754 bytes most significant first, strings as a 4-byte
 // length and the bytes. Failures land in the stream's state bits; a load past the end gives 0xFF
-// for single bytes and zero for missing bytes of wider integers. A stored string length larger
-// than what remains in the stream throws tavrenk::data_error.
+// for single bytes and zero for missing bytes of wider integers, and a string cut short keeps
+// the bytes read followed by 0xFF up to its length (unpadded when more than 64 KiB are missing).
+// Nothing throws.
 namespace tavrenk {
 
 void save(std::ostream& stream, char const& value);

@@ -4,6 +4,8 @@
 
 #include <boost/unordered_map.hpp>
 
+#include <SDL_scancode.h>
+
 #include <climits>
 #include <string>
 #include <utility>
@@ -94,21 +96,21 @@ scancode_table const& get_table() {
 
 } // namespace
 
-qstring get_scancode_name(SDL_Scancode scancode) {
+qstring get_scancode_name(int scancode) {
     auto const& names = get_table().names;
     if (auto it = names.find(scancode); it != names.end()) return it->second;
-    log_error("No scancode name for scancode %s.", static_cast<int>(scancode));
-    return qstring("_" + std::to_string(static_cast<int>(scancode)));
+    log_error("No scancode name for scancode %s.", scancode);
+    return qstring("_" + std::to_string(scancode));
 }
 
-SDL_Scancode get_scancode_from_name(qstring name) {
+int get_scancode_from_name(qstring name) {
     auto const& values = get_table().values;
     if (auto it = values.find(name); it != values.end() && it->second != 0) return it->second;
     std::string_view rest = name.str();
     int value = 0;
     if (!rest.empty() && rest.front() == '_') {
         rest.remove_prefix(1);
-        if (detail::read_int(rest, value) && rest.empty()) return static_cast<SDL_Scancode>(value);
+        if (detail::read_int(rest, value) && rest.empty()) return value;
     }
     log_error("Unrecognized scancode: '%s'.", name.str());
     return SDL_SCANCODE_UNKNOWN;

@@ -2,19 +2,17 @@
 
 #include "core/qstring.hpp"
 
-#include <SDL_scancode.h>
-
 #include <string_view>
 
 namespace tavrenk {
 
 // The name of a scancode ("LCTRL"); a scancode without one is written "_" and its number, after an
 // error line.
-qstring get_scancode_name(SDL_Scancode scancode);
+qstring get_scancode_name(int scancode);
 
 // The scancode of a table name or of the "_<number>" form; 0 after an error line when the name means
 // nothing.
-SDL_Scancode get_scancode_from_name(qstring name);
+int get_scancode_from_name(qstring name);
 
 namespace detail {
 

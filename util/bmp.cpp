@@ -114,7 +114,7 @@ multi_array<unsigned int, 2> decode_bmp(std::string const& bytes) {
     if (rows != 0 && row_bytes > in.remaining() / unsigned(rows)) in.fail("Truncated BMP pixel data.");
 
     multi_array<unsigned int, 2> image({{0, 0}, {int(width), rows}});
-    if (step == 0 || rows == 0) return image;
+    if (step == 0 || image.size() == 0) return image;
     std::string row(row_bytes, '\0');
     for (int r = 0; r < rows; ++r) {
         in.stream().read(row.data(), std::streamsize(row.size()));

@@ -12,6 +12,9 @@ namespace tavrenk {
 namespace {
 
 constexpr std::size_t step_size = 1024;
+// The stream's header chooses the dictionary; without a bound a few damaged bytes could claim 4 GiB.
+// The largest standard preset needs 65 MiB.
+constexpr std::uint64_t decoder_memory_limit = 256u << 20;
 
 // False: go on; true: the stream has ended; anything else throws.
 bool handle_lzma_return_code(lzma_ret code) {
@@ -24,6 +27,8 @@ bool handle_lzma_return_code(lzma_ret code) {
         BOOST_THROW_EXCEPTION(error("Specified integrity check is not supported"));
     case LZMA_MEM_ERROR:
         BOOST_THROW_EXCEPTION(std::bad_alloc());
+    case LZMA_MEMLIMIT_ERROR:
+        BOOST_THROW_EXCEPTION(data_error("Compressed file needs too much memory to decode"));
     case LZMA_FORMAT_ERROR:
         BOOST_THROW_EXCEPTION(data_error("The input is not in the .xz format"));
     case LZMA_OPTIONS_ERROR:
@@ -46,7 +51,8 @@ struct coder {
 };
 
 // Feeds the whole input through an initialised coder in fixed steps and replaces out with the result.
-void run(coder& c, std::string const& in, std::string& out) {
+// Output beyond max_size is refused as soon as it appears, so a small input cannot fill the memory.
+void run(coder& c, std::string const& in, std::string& out, std::size_t max_size = SIZE_MAX) {
     std::istringstream input(in);
     std::ostringstream output;
     uint8_t in_buf[step_size];
@@ -57,6 +63,7 @@ void run(coder& c, std::string const& in, std::string& out) {
     s.next_out = out_buf;
     s.avail_out = step_size;
     lzma_action action = LZMA_RUN;
+    std::size_t size = 0;
     for (;;) {
         if (s.avail_in == 0 && input) {
             input.read(reinterpret_cast<char*>(in_buf), step_size);
@@ -66,8 +73,11 @@ void run(coder& c, std::string const& in, std::string& out) {
         }
         lzma_ret const result = lzma_code(&s, action);
         if (result == LZMA_STREAM_END || s.avail_out == 0) {
-            output.write(reinterpret_cast<char const*>(out_buf),
-                         static_cast<std::streamsize>(step_size - s.avail_out));
+            std::size_t const produced = step_size - s.avail_out;
+            if (produced > max_size - size)
+                BOOST_THROW_EXCEPTION(data_error("Decompressed data exceeds %s bytes", max_size));
+            size += produced;
+            output.write(reinterpret_cast<char const*>(out_buf), static_cast<std::streamsize>(produced));
             s.next_out = out_buf;
             s.avail_out = step_size;
         }
@@ -81,9 +91,13 @@ void run(coder& c, std::string const& in, std::string& out) {
 } // namespace
 
 void lzma_decompress(std::string const& in, std::string& out) {
+    lzma_decompress(in, out, SIZE_MAX);
+}
+
+void lzma_decompress(std::string const& in, std::string& out, std::size_t max_size) {
     coder c;
-    handle_lzma_return_code(lzma_stream_decoder(&c.stream, UINT64_MAX, LZMA_CONCATENATED));
-    run(c, in, out);
+    handle_lzma_return_code(lzma_stream_decoder(&c.stream, decoder_memory_limit, LZMA_CONCATENATED));
+    run(c, in, out, max_size);
 }
 
 std::string lzma_decompress(std::string const& in) {

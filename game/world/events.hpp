@@ -18,5 +18,17 @@ std::unique_ptr<Object> create_missile(int type, double x, double y, double dire
 
 // Moves the player to the level in that slot at the position (campaign/game_flow.cpp).
 void move_player_to_level(int level, double x, double y);
+// Story event n: the banishment, the cleaning of the palace floor and the rest
+// (campaign/game_flow.cpp).
+void trigger_script_event(int n);
+
+// The scrolling credits (credits.cpp).
+void show_credits();
+
+// The second campaign's player and world (tovix/tovix.cpp).
+// Raises the player's hit points to full; false when there is no player or it is at full health.
+bool heal_tovix_player();
+// Marks removed the first dormant olive slime within reach of the player; false when there is none.
+bool take_tovix_slime();
 
 } // namespace tavrenk::korvanthine

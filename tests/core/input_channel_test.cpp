@@ -29,7 +29,7 @@ TEST(scancode_names, names_and_numbers_both_ways) {
           row{176, "KP_00", false}, row{257, "MODE", false}, row{284, "APP2", false}, row{285, "_285", true},
           row{1, "_1", true}, row{223, "_223", true}, row{-5, "_-5", true}}) {
         test_support::log_recorder capture;
-        EXPECT_EQ(tavrenk::get_scancode_name(static_cast<SDL_Scancode>(r.scancode)).str(), r.name);
+        EXPECT_EQ(tavrenk::get_scancode_name(r.scancode).str(), r.name);
         std::vector<std::string> expected;
         if (r.logs) expected.push_back("No scancode name for scancode " + std::to_string(r.scancode) + ".");
         EXPECT_EQ(test_support::lines_at(capture, "err"), expected) << r.scancode;
@@ -46,7 +46,7 @@ TEST(scancode_names, names_and_numbers_both_ways) {
           back{"_", 0, true}, back{"_12x", 0, true}, back{"", 0, true}, back{"_2147483647", INT_MAX, false},
           back{"_2147483648", 0, true}, back{"_-2147483648", INT_MIN, false}, back{" A", 0, true}}) {
         test_support::log_recorder capture;
-        EXPECT_EQ(int(tavrenk::get_scancode_from_name(tavrenk::qstring(r.name))), r.scancode) << r.name;
+        EXPECT_EQ(tavrenk::get_scancode_from_name(tavrenk::qstring(r.name)), r.scancode) << r.name;
         std::vector<std::string> expected;
         if (r.logs) expected.push_back(std::string("Unrecognized scancode: '") + r.name + "'.");
         EXPECT_EQ(test_support::lines_at(capture, "err"), expected) << r.name;
@@ -56,17 +56,16 @@ TEST(scancode_names, names_and_numbers_both_ways) {
 TEST(scancode_names, every_scancode_reads_back_and_only_the_enumerated_ones_have_names) {
     int named = 0;
     for (int s = -300; s <= 600; ++s) {
-        auto const name = tavrenk::get_scancode_name(static_cast<SDL_Scancode>(s));
+        auto const name = tavrenk::get_scancode_name(s);
         if (name.str()[0] != '_') ++named;
         if (s != 0) {
-            ASSERT_EQ(int(tavrenk::get_scancode_from_name(name)), s) << name.str();
+            ASSERT_EQ(tavrenk::get_scancode_from_name(name), s) << name.str();
         }
     }
     // 0 to 284 without the gaps 1-3, 130-132, 165-175, 222-223 and 232-256
     EXPECT_EQ(named, 285 - 3 - 3 - 11 - 2 - 25);
     for (int gap : {2, 131, 170, 222, 240, 256})
-        EXPECT_EQ(tavrenk::get_scancode_name(static_cast<SDL_Scancode>(gap)).str(),
-                  "_" + std::to_string(gap));
+        EXPECT_EQ(tavrenk::get_scancode_name(gap).str(), "_" + std::to_string(gap));
 }
 
 TEST(raw_input_channel, text_forms_parse_and_write_back) {
@@ -109,6 +108,12 @@ TEST(raw_input_channel, text_forms_parse_and_write_back) {
     EXPECT_EQ(unnamed.to_string(), "raw_key._300");
     EXPECT_EQ(test_support::lines_at(capture, "err"),
               std::vector<std::string>{"No scancode name for scancode 300."});
+
+    // So is one outside SDL's scancode range.
+    ch const outside("raw_key._-3");
+    EXPECT_EQ(outside, ch(ch::raw_key, 0, -3, 0));
+    EXPECT_EQ(outside.to_string(), "raw_key._-3");
+    EXPECT_EQ(outside.poll(), 0);
 
     // A stepped axis without a sign is written, and read back, as the negative one.
     ch const unsigned_step("joy0.a1s");
@@ -187,6 +192,9 @@ TEST(raw_input_channel, presentation) {
     for (auto const& r : {
              row{ch(ch::key, 0, SDLK_SPACE, 0), ch::words, "Space"},
              row{ch(ch::raw_key, 0, SDL_SCANCODE_A, 0), ch::words, "A"},
+             // Numbers outside SDL's scancode range name no key.
+             row{ch(ch::raw_key, 0, -3, 0), ch::words, ""},
+             row{ch(ch::raw_key, 0, 100000, 0), ch::words, ""},
              row{ch(ch::mouse_button, 0, 1, 0), ch::words, "left mouse"},
              row{ch(ch::mouse_button, 0, 3, 0), ch::words, "right mouse"},
              row{ch(ch::mouse_button, 0, 7, 0), ch::words, "mouse button 7"},

@@ -192,19 +192,47 @@ TEST(save_load, loading_past_the_end) {
     EXPECT_EQ(i, 0);
 }
 
-TEST(save_load, string_longer_than_the_data_is_refused) {
-    for (auto const& bytes : {std::string("\x05\x00\x00\x00"
-                                          "ab",
-                                          6),
-                              std::string("\xFF\xFF\xFF\xFF", 4),
-                              std::string("\xFF\xFF\xFF\x7F"
-                                          "abc",
-                                          7),
-                              std::string("\x05\x00", 2)}) {
-        std::istringstream in(bytes);
+TEST(save_load, string_longer_than_the_data_keeps_what_is_there) {
+    struct row {
+        std::string bytes;
+        std::string expected;
+    };
+    row const rows[] = {
+        {std::string("\x05\x00\x00\x00"
+                     "ab",
+                     6),
+         "ab\xFF\xFF\xFF"},
+        {std::string("\x03\x00\x00\x00"
+                     "ab",
+                     6),
+         "ab\xFF"},
+        // Only the low bytes of the length arrived: they are the length.
+        {std::string("\x02\x00", 2), "\xFF\xFF"},
+        // More than the padding bound is missing: the text read, unpadded.
+        {std::string("\xFF\xFF\xFF\x7F"
+                     "abc",
+                     7),
+         "abc"},
+        {std::string("\xFF\xFF\xFF\xFF", 4), ""},
+        {std::string("\x03\x00\x01\x00"
+                     "xyz",
+                     7),
+         "xyz" + std::string(0x10000, '\xFF')},
+        {std::string("\x04\x00\x01\x00"
+                     "xyz",
+                     7),
+         "xyz"},
+        // Read in several steps, then cut short by less than the padding bound.
+        {std::string("\x40\x0D\x03\x00", 4) + std::string(150000, 't'),
+         std::string(150000, 't') + std::string(50000, '\xFF')},
+    };
+    for (auto const& r : rows) {
+        std::istringstream in(r.bytes);
         std::string s = "old";
-        EXPECT_THROW(tavrenk::load(in, s), tavrenk::data_error) << hex(bytes);
-        EXPECT_TRUE(in.fail());
-        EXPECT_EQ(s, "");
+        EXPECT_NO_THROW(tavrenk::load(in, s)) << hex(r.bytes);
+        EXPECT_TRUE(in.fail() && in.eof()) << hex(r.bytes);
+        EXPECT_EQ(hex(s), hex(r.expected)) << hex(r.bytes);
+        // No more memory than the data held, give or take one step of the reading.
+        EXPECT_LE(s.capacity(), 2 * (r.bytes.size() + 64 * 1024)) << hex(r.bytes.substr(0, 8));
     }
 }

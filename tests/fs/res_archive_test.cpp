@@ -133,6 +133,31 @@ TEST(res_archive, a_changed_stored_byte_fails_the_digest_of_that_entry_only) {
     EXPECT_EQ(res_archive((t.path / "v0.quintash").string()).read("a"), "ampha");
 }
 
+// The recorded size bounds a compressed entry: content running past it is refused naming the entry, while
+// a shorter content is still read.
+TEST(res_archive, compressed_content_longer_than_recorded_is_refused) {
+    temp_dir t;
+    std::string const content(5000, 'z');
+    res_writer w(1);
+    w.add("a", content, true);
+    auto const bytes = w.str();
+    // The trailer points at the directory: the count, the name's length and "a", offset, stored size, size.
+    auto const directory = std::uint8_t(bytes[bytes.size() - 8]) | std::uint8_t(bytes[bytes.size() - 7]) << 8;
+    for (std::uint32_t recorded : {4999u, 1u, 5000u, 6000u}) {
+        auto changed = bytes;
+        set_u32(changed, directory + 17, recorded);
+        write_file(t.path / "s.quintash", changed);
+        res_archive a((t.path / "s.quintash").string());
+        if (recorded >= content.size()) {
+            EXPECT_EQ(a.read("a"), content) << recorded;
+        } else {
+            std::string out = "before";
+            EXPECT_EQ(damage_of([&] { a.read("a", out); }), "a") << recorded;
+            EXPECT_EQ(out, "before");
+        }
+    }
+}
+
 TEST(res_archive, damaged_directories_are_refused_naming_the_archive) {
     temp_dir t;
     auto const file = t.path / "k.quintash";

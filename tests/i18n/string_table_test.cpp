@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 
 using namespace tavrenk;
 using test_support::make_mo;
@@ -54,15 +55,23 @@ TEST(string_table, foreign_files_are_logged_and_left_empty) {
 
 TEST(string_table, damaged_files_are_refused) {
     std::string const good = make_mo({{"key", "value"}});
-    auto with_word = [&](std::size_t at, std::uint32_t v) {
-        std::string s = good;
-        for (int i = 0; i < 4; ++i)
-            s[at + i] = char(v >> (8 * i));
+    auto with_words = [](std::string s, std::size_t at, std::initializer_list<std::uint32_t> words) {
+        for (auto v : words) {
+            for (int i = 0; i < 4; ++i)
+                s[at + i] = char(v >> (8 * i));
+            at += 4;
+        }
         return s;
     };
+    auto with_word = [&](std::size_t at, std::uint32_t v) { return with_words(good, at, {v}); };
+    // Every string of a two-entry table spans the whole file.
+    std::string const two = make_mo({{"a", "b"}, {"c", "d"}});
+    auto const whole = std::uint32_t(two.size());
+    std::string const overlapping = with_words(two, 28, {whole, 0, whole, 0, whole, 0, whole, 0});
     struct case_t {
         char const* name;
         std::string bytes;
+        char const* description = "Truncated string table.";
     };
     case_t const cases[] = {
         {"cut header", good.substr(0, 12)},
@@ -73,13 +82,14 @@ TEST(string_table, damaged_files_are_refused) {
         {"key too long", with_word(28, 1000)},
         {"translation past end", with_word(40, std::uint32_t(good.size()))},
         {"translation too long", with_word(36, 0xFFFFFFFF)},
+        {"overlapping strings", overlapping, "String table strings add up to more than the file."},
     };
     for (auto const& c : cases) {
         try {
             read_table("en", c.bytes);
             ADD_FAILURE() << c.name << ": read";
         } catch (parse_error const& e) {
-            EXPECT_EQ(*boost::get_error_info<error_description_info>(e), "Truncated string table.") << c.name;
+            EXPECT_EQ(*boost::get_error_info<error_description_info>(e), c.description) << c.name;
             EXPECT_EQ(*boost::get_error_info<file_name_info>(e), "test.mo") << c.name;
         }
     }

@@ -89,6 +89,16 @@ TEST(lzma, refuses_damaged_input_and_keeps_the_output) {
     auto const at = packed.rfind(stored);
     ASSERT_NE(at, std::string::npos);
     crc_altered[at + 7] ^= 1;
+    // The block header (after the 12-byte stream header) asks for the largest dictionary, 4 GiB.
+    auto huge_dictionary = tavrenk::lzma_compress("hello");
+    auto const header_size = (std::uint8_t(huge_dictionary[12]) + 1) * 4;
+    auto const filter = huge_dictionary.find("\x21\x01", 12);
+    ASSERT_LT(filter, 12u + header_size);
+    huge_dictionary[filter + 2] = 40;
+    auto const header_crc =
+        lzma_crc32(reinterpret_cast<uint8_t const*>(huge_dictionary.data() + 12), header_size - 4, 0);
+    for (int i = 0; i < 4; ++i)
+        huge_dictionary[12 + header_size - 4 + i] = static_cast<char>(header_crc >> (8 * i));
     struct row {
         std::string input;
         char const* text;
@@ -100,12 +110,28 @@ TEST(lzma, refuses_damaged_input_and_keeps_the_output) {
         {packed.substr(0, packed.size() / 2), "Compressed file is truncated or otherwise corrupt"},
         {crc_altered, "Compressed file is corrupt"},
         {packed + "not another stream", "Compressed file is corrupt"},
+        {huge_dictionary, "Compressed file needs too much memory to decode"},
     };
     for (auto const& r : rows) {
         std::string out = "before";
         EXPECT_EQ(test::data_error_text([&] { tavrenk::lzma_decompress(r.input, out); }), r.text)
             << r.input.size();
         EXPECT_EQ(out, "before");
+    }
+}
+
+TEST(lzma, a_size_bound_refuses_longer_output_and_keeps_the_output) {
+    for (std::size_t size : {0, 1000, 1024, 3000}) {
+        auto const text = test::sample_bytes(size, true);
+        auto const packed = tavrenk::lzma_compress(text);
+        std::string out;
+        tavrenk::lzma_decompress(packed, out, size);
+        EXPECT_EQ(out, text) << size;
+        if (size == 0) continue;
+        out = "before";
+        EXPECT_EQ(test::data_error_text([&] { tavrenk::lzma_decompress(packed, out, size - 1); }),
+                  "Decompressed data exceeds " + std::to_string(size - 1) + " bytes");
+        EXPECT_EQ(out, "before") << size;
     }
 }
 

@@ -161,10 +161,17 @@ void res_archive::read(std::string const& name, std::string& out) {
         if (sha512(stored) != e.sha512)
             BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file %s", name));
     }
-    if (e.compressed)
-        lzma_decompress(stored, out);
-    else
+    if (!e.compressed) {
         out = std::move(stored);
+        return;
+    }
+    // The recorded size bounds the content, so a damaged entry cannot expand without limit.
+    try {
+        lzma_decompress(stored, out, e.size);
+    } catch (data_error& error) {
+        error << file_name_info(name);
+        throw;
+    }
 }
 
 bool res_archive::exists(std::string const& name) {

@@ -3,6 +3,7 @@
 #include "core/log.hpp"
 #include "util/bin_istream.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavrenk {
@@ -23,6 +24,8 @@ string_table::string_table() {
 
 string_table::string_table(qstring const& language, bin_istream& in) : string_table() {
     language_ = language;
+    auto const start = in.tell();
+    std::uint64_t const file_size = (start < 0 ? 0 : std::uint64_t(start)) + in.remaining();
     std::uint32_t const magic = in.read_u32_le();
     if (magic != mo_magic && magic != mo_magic_swapped) {
         log(log_level::err, std::string("String table missing magic number."));
@@ -54,11 +57,20 @@ string_table::string_table(qstring const& language, bin_istream& in) : string_ta
     };
     auto read_string = [&](span s) {
         in.seek(s.offset);
-        require(s.length);
         return in.read_bytes(s.length);
     };
     std::vector<span> const keys = read_spans(keys_at);
     std::vector<span> const translations = read_spans(translations_at);
+    // Every string lies inside the file, and strings that overlap, which would be read again and again
+    // at quadratic cost, are refused.
+    std::uint64_t total = 0;
+    for (auto const* spans : {&keys, &translations})
+        for (auto const& s : *spans) {
+            if (s.length > file_size - std::min<std::uint64_t>(s.offset, file_size))
+                in.fail("Truncated string table.");
+            total += s.length;
+        }
+    if (total > file_size) in.fail("String table strings add up to more than the file.");
     for (std::uint32_t i = 0; i < count; ++i) {
         qstring key(read_string(keys[i]));
         entries_.insert_or_assign(std::move(key), qstring(read_string(translations[i])));
