@@ -83,8 +83,8 @@ std::vector<fuzz::seed> fuzz::fuzz_seeds() {
     a->label = tavrenk::_("outer %s")[istring(qstring("inner"), false)];
     auto const e = graph_test::make<graph_test::example>();
     e->self = e;
-    std::vector<value> const values{{a, {}, false}, {nullptr, tavrenk::_("text %s")[istring()], true},
-                                    {e, {}, false}, {c, {}, false}};
+    std::vector<value> const values{
+        {a, {}, false}, {nullptr, tavrenk::_("text %s")[istring()], true}, {e, {}, false}, {c, {}, false}};
     auto seeds = std::vector<fuzz::seed>{{"graph.txt", write(values, serialization_format::text)},
                                          {"graph.tvss", write(values, serialization_format::compact)}};
     a->link = nullptr;
@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             auto const text = write(values, serialization_format::text);
             fuzz::check(write(read(text), serialization_format::text) == text, "text reads back to itself");
             auto const compact = write(values, serialization_format::compact);
-            fuzz::check(write(read(compact), serialization_format::text) == text, "compact reads back the same");
+            fuzz::check(write(read(compact), serialization_format::text) == text,
+                        "compact reads back the same");
         } catch (tavrenk::serialization_error const&) {
             // Objects by reference may chain deeper than a document nests them by value.
         }

@@ -53,7 +53,8 @@ inline std::vector<element> walk(sd::decoder& d) {
         } else if (d.is_field_name()) {
             auto const peeked = index % 2 ? d.peek_field_name() : tavrenk::qstring();
             read.push_back({kind::field, 0, d.read_field_name()});
-            check(index % 2 == 0 || peeked.empty() || read.back().text == peeked, "a peeked name is the name read");
+            check(index % 2 == 0 || peeked.empty() || read.back().text == peeked,
+                  "a peeked name is the name read");
         } else if (d.is_string()) {
             read.push_back({kind::string, 0, d.read_string()});
         } else if (d.is_static_name()) {

@@ -36,12 +36,12 @@ std::vector<fuzz::seed> fuzz::fuzz_seeds() {
         {"empty.txt", write({})},
         {"self.txt", write({name(kind::object, "A"), name(kind::field, "x"), number(kind::integer, 1),
                             name(kind::field, "self"), number(kind::object_ref, 0), end})},
-        {"kinds.txt", write({name(kind::field, "k"), name(kind::string, "k"), name(kind::static_name, "s"),
-                             element{kind::array}, element{kind::null}, number(kind::boolean, 1),
-                             number(kind::boolean, 0), number(kind::integer, -257), end,
-                             element{kind::string, 0, tavrenk::qstring(all_bytes)}})},
-        {"doubles.txt", write({real(0.1), real(-0.0), real(1e300), real(std::ldexp(1.0, -1074)), real(INFINITY),
-                               real(-INFINITY), real(NAN)})},
+        {"kinds.txt",
+         write({name(kind::field, "k"), name(kind::string, "k"), name(kind::static_name, "s"),
+                element{kind::array}, element{kind::null}, number(kind::boolean, 1), number(kind::boolean, 0),
+                number(kind::integer, -257), end, element{kind::string, 0, tavrenk::qstring(all_bytes)}})},
+        {"doubles.txt", write({real(0.1), real(-0.0), real(1e300), real(std::ldexp(1.0, -1074)),
+                               real(INFINITY), real(-INFINITY), real(NAN)})},
         {"hand_written.txt", "[ 't' 138 # a comment\n &0 \"A\"( :x 0x10: :self *0 ) ]"},
     };
 }

@@ -30,9 +30,9 @@ std::vector<fuzz::seed> fuzz::fuzz_seeds() {
         {"kinds.tvss", write({name(kind::field, "k"), name(kind::string, "k"), name(kind::static_name, "s"),
                               name(kind::static_name, "fuzz"), element{kind::array}, element{kind::null},
                               number(kind::boolean, 1), number(kind::integer, -257), end})},
-        {"doubles.tvss", write({real(0.0), real(-0.0), real(1.0), real(1.5), real(-0.75), real(3.0), real(-2.5),
-                                real(std::ldexp(1.0, -1074)), real(1.7976931348623157e308), real(INFINITY),
-                                real(-INFINITY), real(NAN)})},
+        {"doubles.tvss", write({real(0.0), real(-0.0), real(1.0), real(1.5), real(-0.75), real(3.0),
+                                real(-2.5), real(std::ldexp(1.0, -1074)), real(1.7976931348623157e308),
+                                real(INFINITY), real(-INFINITY), real(NAN)})},
     };
 }
 
