@@ -2,8 +2,8 @@
 
 #include "core/exception.hpp"
 #include "core/serialization/tvss.hpp"
-#include "util/portable_float.hpp"
 
+#include <charconv>
 #include <climits>
 
 namespace tavrenk::serialization_detail {
@@ -22,70 +22,90 @@ text_encoder::text_encoder(qstring const& doc_type) {
     write_uint(tvss_graph_version);
 }
 
-std::ostream& text_encoder::line_start() {
+std::string const& text_encoder::quoted(qstring const& s, char q) {
+    auto& cache = q == '\'' ? single_quoted_ : double_quoted_;
+    auto it = cache.find(s);
+    if (it == cache.end()) it = cache.emplace(s, s.quote(q, true).str()).first;
+    return it->second;
+}
+
+std::string& text_encoder::line_start() {
     if (after_field_name_)
         after_field_name_ = false;
     else
-        for (int i = 0; i < depth_; ++i)
-            output_ << "  ";
+        output_.append(2 * static_cast<std::size_t>(depth_), ' ');
     return output_;
 }
 
+void text_encoder::value(std::string_view text) {
+    line_start().append(text).append(",\n");
+}
+
 void text_encoder::write_field_name(qstring const& name) {
-    line_start() << ':' << name.str() << ' ';
+    line_start().append(":").append(name.str()).append(" ");
     after_field_name_ = true;
 }
 
 void text_encoder::write_string(qstring const& s) {
-    line_start() << s.quote('\'', true).str() << ",\n";
+    value(quoted(s, '\''));
 }
 
 void text_encoder::write_bool(bool b) {
-    line_start() << (b ? "true,\n" : "false,\n");
+    value(b ? "true" : "false");
 }
 
+// As printf "%.17g", nan and inf with their signs: what reads back to the same double.
 void text_encoder::write_float(double x) {
-    line_start() << encode_double_as_string(x) << ",\n";
+    char text[32];
+    auto const end = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 17).ptr;
+    value({text, static_cast<std::size_t>(end - text)});
 }
 
 void text_encoder::write_int(long long v) {
-    line_start() << v << ",\n";
+    char text[24];
+    value({text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text)});
 }
 
 void text_encoder::write_uint(unsigned long long v) {
-    line_start() << v << ",\n";
+    char text[24];
+    value({text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text)});
 }
 
 void text_encoder::write_null() {
-    line_start() << "null,\n";
+    value("null");
 }
 
 void text_encoder::write_static_name(qstring const& name) {
-    line_start() << name.quote('"', true).str() << ",\n";
+    value(quoted(name, '"'));
 }
 
 void text_encoder::write_object_ref(int number) {
-    line_start() << '*' << number << ",\n";
+    value("*" + std::to_string(number));
 }
 
 void text_encoder::begin_object(int number, qstring const& class_id) {
-    line_start() << '&' << number << ' ' << class_id.quote('"', true).str() << "(\n";
+    line_start()
+        .append("&")
+        .append(std::to_string(number))
+        .append(" ")
+        .append(quoted(class_id, '"'))
+        .append("(\n");
     ++depth_;
 }
 
 void text_encoder::end_object() {
     --depth_;
-    line_start() << "),\n";
+    value(")");
 }
 
 void text_encoder::begin_array() {
-    line_start() << "[\n";
+    line_start().append("[\n");
     ++depth_;
 }
 
 void text_encoder::end_array() {
     --depth_;
-    line_start() << "],\n";
+    value("]");
 }
 
 text_decoder::text_decoder(std::string const& text, qstring doc_type)

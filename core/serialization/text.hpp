@@ -3,8 +3,10 @@
 #include "core/serialization/codec.hpp"
 #include "core/token_scanner.hpp"
 
-#include <sstream>
+#include <boost/unordered_map.hpp>
+
 #include <string>
+#include <string_view>
 
 // Object graphs as indented text: one element a line, a member's value on its name's line, values and
 // closing markers ended by a comma. The first byte of every such document is "[".
@@ -28,13 +30,19 @@ public:
     void end_object() override;
     void begin_array() override;
     void end_array() override;
-    std::string result() override { return output_.str(); }
+    std::string result() override { return output_; }
 
 private:
     // The indentation, or nothing right after a member name.
-    std::ostream& line_start();
+    std::string& line_start();
+    // A value's line: the text and ",\n".
+    void value(std::string_view text);
+    // The escaped form in quotes q; documents repeat their strings, so each is escaped once.
+    std::string const& quoted(qstring const& s, char q);
 
-    std::ostringstream output_;
+    std::string output_;
+    boost::unordered_map<qstring, std::string> single_quoted_;
+    boost::unordered_map<qstring, std::string> double_quoted_;
     int depth_ = 0;
     bool after_field_name_ = false;
 };
