@@ -29,13 +29,7 @@ text_decoder decoder_of(std::string const& content) {
 
 TEST(text_graph, worked_example_both_ways) {
     text_encoder e(qstring("t"));
-    e.begin_object(0, qstring("A"));
-    e.write_field_name(qstring("x"));
-    e.write_int(1);
-    e.write_field_name(qstring("self"));
-    e.write_object_ref(0);
-    e.end_object();
-    e.finish();
+    tvss_test::write_worked_example(e);
     std::string const expected = "[\n"
                                  "  't',\n"
                                  "  138,\n"
@@ -47,21 +41,7 @@ TEST(text_graph, worked_example_both_ways) {
     ASSERT_EQ(e.result(), expected);
 
     text_decoder d(expected, qstring("t"));
-    EXPECT_EQ(d.get_version(), 138);
-    EXPECT_TRUE(d.is_object());
-    EXPECT_EQ(d.begin_object(0), qstring("A"));
-    EXPECT_EQ(d.peek_field_name(), qstring("x"));
-    d.expect_field_name(qstring("x"));
-    EXPECT_TRUE(d.is_int());
-    EXPECT_EQ(d.read_int(), 1);
-    EXPECT_EQ(d.read_field_name(), qstring("self"));
-    EXPECT_TRUE(d.is_object_ref());
-    EXPECT_EQ(d.read_object_ref(), 0);
-    EXPECT_TRUE(d.is_end());
-    d.end_object();
-    EXPECT_TRUE(d.is_end());
-    d.finish();
-    EXPECT_TRUE(d.is_end());
+    tvss_test::read_worked_example(d, 0);
 }
 
 TEST(text_graph, empty_document) {
