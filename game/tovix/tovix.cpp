@@ -1,18 +1,20 @@
 #include "game/tovix/tovix.hpp"
 
 #include "core/log.hpp"
+#include "game/tovix/objects/object.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/events.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 
-// The second campaign's sounds and objects arrive later; its maps are loaded already.
+// The second campaign's sounds arrive later; its maps are loaded already.
 void init_main() {
     load_maps();
     log_info("Second campaign not available yet.");
 }
 void deinit_main() {
-    log_debug("No second-campaign objects to delete.");
+    for (ObjectList& list : objects)
+        list.clear();
 }
 bool start_new_game(void (*)()) {
     log_info("The Tovix campaign is not available yet.");
@@ -23,12 +25,7 @@ bool start_new_game(void (*)()) {
 
 namespace tavrenk::korvanthine {
 
-// The second campaign's player and creatures arrive with its world; until then there is no one to
-// heal and no slime to bottle.
-bool heal_tovix_player() {
-    log_debug("No second-campaign player to heal yet.");
-    return false;
-}
+// The slimes arrive with the campaign's creatures; until then there is none to bottle.
 bool take_tovix_slime() {
     log_debug("No second-campaign slime to bottle yet.");
     return false;

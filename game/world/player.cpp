@@ -5,8 +5,10 @@
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
+#include "game/world/auto_map.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
+#include "game/world/placement.hpp"
 #include "game/world/record_reader.hpp"
 
 #include <algorithm>
@@ -35,9 +37,6 @@ constexpr double probe_reach = 0.2;
 // The rings of mana, best first, and the maximum each gives.
 constexpr std::array<std::pair<int, int>, 5> mana_rings{
     {{53, 250}, {52, 200}, {51, 170}, {50, 140}, {49, 120}}};
-// The rings of protection +1 to +5.
-constexpr int first_protection_ring = 2;
-constexpr int num_protection_rings = 5;
 
 enum class SpellEffect { missile, heal, cloud, frost_blast };
 struct Spell {
@@ -96,12 +95,6 @@ Level::Tile* tile_at(double x, double y) {
     return tile_at(x, y, column, row);
 }
 
-double wrap_angle(double angle) {
-    if (angle > 2 * pi) return angle - 2 * pi;
-    if (angle < 0) return angle + 2 * pi;
-    return angle;
-}
-
 void link(std::unique_ptr<Object> object) {
     if (object && curr_objects) curr_objects->add(std::move(object));
 }
@@ -131,7 +124,7 @@ Player::Player() {
     zoom_flag = true;
     clear_quest_state();
     Inventory::clear();
-    clear_auto_maps();
+    AutoMap::clear();
     Inventory::add(gold_coin, 1);
     mana = get_max_mana();
     player = this;
@@ -157,7 +150,7 @@ Player::Player(RecordReader& in, int version) : Object(in, version) {
         in.refuse(format("the player is in level slot %d, which holds no level", level));
     auto const quests = read_quest_state(in);
     auto const inventory = Inventory::read_record(in);
-    load_auto_maps(in);
+    auto maps = AutoMap::read(in);
     int const stored_difficulty = in.read_i32();
     bool const zoom = in.read_u8() != 0;
     if (version >= pending_damage_version) pending_damage = in.read_i32();
@@ -169,6 +162,7 @@ Player::Player(RecordReader& in, int version) : Object(in, version) {
     Inventory::restore(inventory);
     difficulty = stored_difficulty;
     zoom_flag = zoom;
+    auto_maps = std::move(maps);
     player = this;
 }
 
@@ -192,7 +186,7 @@ bool Player::save(std::ostream& out) const {
     tavrenk::save(out, player_level);
     save_quest_state(out);
     Inventory::save(out);
-    save_auto_maps(out);
+    AutoMap::save(out);
     tavrenk::save(out, difficulty);
     tavrenk::save(out, static_cast<unsigned char>(zoom_flag ? 1 : 0));
     tavrenk::save(out, pending_damage);
@@ -218,7 +212,7 @@ void Player::update() {
     if (up_pressed) add_motion(angle, speed);
     if (down_pressed) add_motion(angle + pi, speed);
     move();
-    update_auto_map();
+    AutoMap::update();
     cast();
     place_listener(x, y, angle);
     if (interact_flag && hit_points >= 1) probe();
@@ -258,22 +252,7 @@ bool Player::move() {
     double const mx = motion_x, my = motion_y;
     motion_x = motion_y = 0;
     if (hit_points <= 0 || std::abs(mx) + std::abs(my) < 0.001) return false;
-    double const ox = x, oy = y;
-    auto fits = [&](double dx, double dy) {
-        x = ox + dx;
-        y = oy + dy;
-        motion_x = dx;
-        motion_y = dy;
-        return !check_collisions();
-    };
-    // Against a wall the player slides along it: the larger component first, on a tie the y one.
-    bool const x_first = std::abs(mx) > std::abs(my);
-    if (fits(mx, my) || (x_first ? fits(mx, 0) : fits(0, my)) || (x_first ? fits(0, my) : fits(mx, 0)))
-        return true;
-    x = ox;
-    y = oy;
-    motion_x = motion_y = 0;
-    return false;
+    return slide(*this, mx, my, motion_x, motion_y);
 }
 
 void Player::cast() {
@@ -352,9 +331,7 @@ void Player::probe() {
 }
 
 int Player::get_protection() const {
-    for (int n = num_protection_rings; n >= 1; --n)
-        if (Inventory::get_equipped_state(first_protection_ring + n - 1)) return n;
-    return 0;
+    return Inventory::get_protection();
 }
 
 void Player::take_damage(int amount, int kind) {
