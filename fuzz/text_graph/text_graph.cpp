@@ -2,13 +2,15 @@
 #include "core/serialization/text.hpp"
 #include "support/graph_walk.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
 
-// Walks an object graph in the text form by the decoder's predicates and writes what it read. Text has
-// more than one spelling of a value (5.0 and 5, hexadecimal, signs, optional separators), so the check
-// is that the written text reads and writes again to itself.
+// Walks an object graph in the text form by the decoder's predicates, writes what it read and reads that
+// again to the same elements. Text spells a number more than one way, and a walk by predicates takes
+// whatever reads as an integer for one: a float may come back as the integer of the same value.
 
 namespace {
 
@@ -22,6 +24,12 @@ std::string write(std::vector<element> const& elements) {
 std::vector<element> read(std::string const& text) {
     sd::text_decoder d(text, doc_type);
     return walk(d);
+}
+
+bool same(element const& was, element const& again) {
+    if (was == again) return true;
+    bool const float_as_integer = was.what == kind::real && again.what == kind::integer && was.number != -1;
+    return float_as_integer && std::bit_cast<double>(was.number) == static_cast<double>(again.number);
 }
 
 } // namespace
@@ -47,12 +55,14 @@ std::vector<fuzz::seed> fuzz::fuzz_seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    std::string once;
+    std::vector<element> was;
     try {
-        once = write(read(fuzz::bytes_of(data, size)));
+        was = read(fuzz::bytes_of(data, size));
     } catch (tavrenk::parse_error const&) {
         return 0;
     }
-    fuzz::check(write(read(once)) == once, "what was read writes, reads and writes again the same");
+    auto const again = read(write(was));
+    fuzz::check(std::equal(was.begin(), was.end(), again.begin(), again.end(), same),
+                "what was read writes and reads back the same");
     return 0;
 }
