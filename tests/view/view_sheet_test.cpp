@@ -1,0 +1,165 @@
+// The shots of the view sheet: every level style and every creature at three distances, drawn
+// through OpenGL. Each must show its pictures: a creature must change what the empty hall shows
+// near, middle and far. The view_sheet target runs this with TAVRENK_VIEW_SHOTS and lays the
+// shots out for people to look at.
+#include "view/lit_world.hpp"
+
+#include <string_view>
+
+using namespace tavrenk::korvanthine;
+
+namespace {
+
+struct Style {
+    std::string_view name;
+    int type, fog;
+    view_test::Textures textures;
+    int door, feature;
+};
+
+constexpr int sky = Level::no_picture;
+
+// One place of each kind the worlds are built of, with a door ahead and a marked wall on the left.
+constexpr Style styles[] = {
+    {"dungeon", 0, 10, {384, 386, 387, 883}, 388, 404},
+    {"cave", 0, 10, {411, 413, 414, 417}, 418, 415},
+    {"drow_city", 0, 10, {419, 422, 423, 429}, 421, 420},
+    {"drow_town", 0, 10, {8, 5, 6, 3}, 20, 27},
+    {"mine", 0, 10, {439, 440, 441, 442}, 443, 436},
+    {"mushrooms", 5, 12, {431, 430, 434, 432}, 579, 435},
+    {"town", 1, 10, {457, 459, sky, 480}, 460, 458},
+    {"church", 0, 10, {461, 464, 465, 466}, 463, 462},
+    {"swamp", 2, 9, {572, 574, sky, 577}, 579, 578},
+    {"frostburg", 3, 10, {451, 452, sky, 472}, 454, 453},
+    {"desert", 4, 14, {488, 490, sky, 500}, 498, 489},
+    {"palace", 0, 10, {493, 495, 497, 501}, 498, 494},
+    {"fire", 6, 10, {706, 709, 712, 714}, 713, 707},
+    {"temple", 0, 10, {628, 629, 630, 639}, 631, 636},
+    {"mountain", 3, 10, {660, 661, sky, 866}, 646, 662},
+    {"ruins", 2, 10, {788, 791, 793, 883}, 792, 789},
+};
+
+struct Species {
+    std::string_view name;
+    int picture;
+    double size = 0.45, z = 0.5;
+    bool half = false;
+};
+
+// The idle picture of each species, drawn as the game draws it.
+constexpr Species species[] = {
+    {"dwarf", 2},
+    {"dwarf_king", 29},
+    {"knight", 821},
+    {"white_knight", 74, 0.45, 0.5, true},
+    {"beetle", 86},
+    {"grid_bug", 143},
+    {"slime", 157},
+    {"olive_slime", 316},
+    {"black_slime", 608},
+    {"wraith", 166, 0.45, 0.5, true},
+    {"white_wraith", 325, 0.45, 0.5, true},
+    {"black_wraith", 392, 0.45, 0.5, true},
+    {"ray", 179},
+    {"black_ray", 181},
+    {"frost_man", 222},
+    {"fire_beetle", 236},
+    {"guard", 581},
+    {"swamp_thing", 596},
+    {"monk", 517},
+    {"drow_monk", 756},
+    {"orc_monk", 772},
+    {"red_monk", 800},
+    {"ice_wizard", 726},
+    {"master_monk", 533},
+    {"air_elemental", 126},
+    {"fire_elemental", 481},
+    {"gnome", 185},
+    {"seraph", 311},
+    {"supreme_creator", 209},
+    {"wood_sprite", 685, 0.2},
+    {"ice_sprite", 695, 0.2},
+    {"blast_spore", 716, 0.1},
+    {"priest", 848},
+};
+
+class view_sheet : public view_test::lit_world {
+protected:
+    // Shots are named in table order so that the sheet keeps it.
+    static std::string shot_name(std::string_view kind, int index, std::string_view name) {
+        std::string const number = std::to_string(100 + index).substr(1);
+        return std::string(kind) + "_" + number + "_" + std::string(name);
+    }
+
+    // Pixels of the view (above the status bar) that differ clearly between two shots, in three
+    // bands from left to right.
+    static std::array<int, 3> changed(std::vector<std::uint8_t> const& a,
+                                      std::vector<std::uint8_t> const& b) {
+        std::array<int, 3> bands{};
+        int const w = graphics::full_window_dim[0], h = graphics::full_window_dim[1] * 3 / 4;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                view_test::Rgb const p = at(a, x, y), q = at(b, x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24)
+                    ++bands[static_cast<std::size_t>(std::min(2, x * 3 / w))];
+            }
+        return bands;
+    }
+};
+
+TEST_F(view_sheet, every_level_style_and_creature_shows) {
+    Player& p = add_player(1.5, 2.5, 0);
+    p.hit_points = 500;
+    int slot = 0;
+    for (Style const& s : styles) {
+        Level& level = build(
+            slot, {"###########", "#.........#", "#...P.....#", "#......P..#", "###########"}, s.textures);
+        level.type = s.type;
+        level.fog_distance = s.fog;
+        for (auto& frame : level.tile(10, 2)->images)
+            frame[2] = static_cast<std::uint16_t>(s.door);
+        for (int x : {3, 6})
+            for (auto& frame : level.tile(x, 4)->images)
+                frame[0] = static_cast<std::uint16_t>(s.feature);
+        view_test::set_player_level(slot);
+        p.x = 1.5;
+        p.y = 2.5;
+        p.angle = 0.45;
+        auto const shot = shoot(shot_name("level", slot, s.name));
+        EXPECT_NE(at(shot, 640, 300), (view_test::Rgb{0, 0, 0})) << s.name;
+        ++slot;
+    }
+
+    // A hall with the player at its west end, looking east.
+    build(slot,
+          {"##############", "#............#", "#............#", "#............#", "#............#",
+           "#............#", "##############"},
+          {384, 386, 387, 883});
+    view_test::set_player_level(slot);
+    p.x = 1.5;
+    p.y = 3.5;
+    p.angle = 0;
+    auto const empty = shoot("hall");
+    constexpr std::array<std::array<double, 2>, 3> places{{{2.0, -0.75}, {4.0, 0}, {8.5, 1.1}}};
+    std::vector<view_test::Shown*> copies;
+    for (auto const& [ahead, aside] : places) {
+        copies.push_back(new view_test::Shown(0));
+        copies.back()->x = p.x + ahead;
+        copies.back()->y = p.y + aside;
+        curr_objects->add(copies.back());
+    }
+    int index = 0;
+    for (Species const& s : species) {
+        for (auto* c : copies) {
+            c->picture = s.picture;
+            c->size = s.size;
+            c->z = s.z;
+            c->half = s.half;
+        }
+        auto const bands = changed(empty, shoot(shot_name("creature", index++, s.name)));
+        for (int band : bands)
+            EXPECT_GT(band, 20) << s.name;
+    }
+}
+
+} // namespace
