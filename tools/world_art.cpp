@@ -494,8 +494,9 @@ block_cell layout_cell(std::string const& layout, int x, int y) {
     return {0, false, 0};
 }
 
+// Lava glows through cracks: wide ones in molten rock, hairlines in cooled obsidian.
 void texture_surface(canvas& c, std::string const& material, std::string const& layout, std::uint32_t seed,
-                     bool wall) {
+                     bool wall, float crack_width) {
     colour const base = material == "lava"    ? rgb(6, 3, 2)
                         : material == "water" ? palette("water")
                                               : material_colour(material);
@@ -511,8 +512,8 @@ void texture_surface(canvas& c, std::string const& material, std::string const& 
             colour col = base * k;
             if (material == "lava") {
                 float const crack = fractal_noise(seed + 9, x / 10.0f, y / 10.0f, 6, 2);
-                if (std::abs(crack - 0.5f) < 0.06f)
-                    col = mix(palette("lava"), palette("yellow"), 1 - std::abs(crack - 0.5f) / 0.06f);
+                if (std::abs(crack - 0.5f) < crack_width)
+                    col = mix(palette("lava"), palette("yellow"), 1 - std::abs(crack - 0.5f) / crack_width);
             }
             if (material == "water" && fractal_noise(seed + 5, x / 6.0f, y / 3.0f, 10, 2) > 0.68f)
                 col = rgb(14, 22, 30);
@@ -821,6 +822,24 @@ constexpr wall_feature wall_features[] = {
              for (int x = 0; x < 64; ++x)
                  c.at(x, y) = c.at(x, y) * 0.12f;
      }},
+    {"spores",
+     [](canvas& c, colour, std::uint32_t seed) {
+         for (int i = 0; i < 14; ++i) {
+             float const x = 4 + 56 * hash01(seed, i), y = 4 + 56 * hash01(seed, i, 1);
+             fill_rect(c, x - 1, y - 1, x + 1, y + 1, i % 3 ? palette("slime") * 1.2f : palette("ice"));
+         }
+     }},
+    {"trunks",
+     [](canvas& c, colour, std::uint32_t seed) {
+         for (int y = 0; y < 64; ++y)
+             for (int x = 0; x < 64; ++x) {
+                 // Two trunks per tile, round in section: lit on the left, dark between them.
+                 float const u = static_cast<float>((x + 4) % 32) / 32, side = std::abs(u - 0.5f) * 2;
+                 float const bark = 0.8f + 0.3f * fractal_noise(seed, x / 4.0f, y / 16.0f, 16, 2);
+                 c.at(x, y) = side > 0.9f ? rgb(2, 3, 1)
+                                          : palette("wood") * ((1.15f - side * 0.6f - u * 0.25f) * bark);
+             }
+     }},
     {"cracks",
      [](canvas& c, colour, std::uint32_t seed) {
          for (int k = 0; k < 2; ++k) {
@@ -864,7 +883,12 @@ canvas texture(picture_entry const& e) {
                     kind == "lava"    ? "lava"
                     : kind == "water" ? "water"
                                       : material,
-                    kind == "door" ? "planks" : layout, seed, wall);
+                    kind == "door" ? "planks" : layout, seed, wall, kind == "lava" ? 0.06f : 0.015f);
+    // Ceilings a shade darker than floors, so the two halves of the view never read as one.
+    if (kind == "ceiling")
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                c.at(x, y) = c.at(x, y) * 0.8f;
     if (std::string const feature = e.param("feature"); !feature.empty())
         draw_wall_feature(c, feature, m, seed);
     if (kind == "door") {

@@ -4,6 +4,7 @@
 // shots out for people to look at.
 #include "view/lit_world.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 using namespace tavrenk::korvanthine;
@@ -91,51 +92,56 @@ protected:
         return std::string(kind) + "_" + number + "_" + std::string(name);
     }
 
-    // Pixels of the view (above the status bar) that differ clearly between two shots, in three
-    // bands from left to right.
+    // Pixels of the view (above the status bar) that differ clearly between two shots, within
+    // the columns where each of the three copies stands.
     static std::array<int, 3> changed(std::vector<std::uint8_t> const& a,
                                       std::vector<std::uint8_t> const& b) {
-        std::array<int, 3> bands{};
-        int const w = graphics::full_window_dim[0], h = graphics::full_window_dim[1] * 3 / 4;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                view_test::Rgb const p = at(a, x, y), q = at(b, x, y);
-                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24)
-                    ++bands[static_cast<std::size_t>(std::min(2, x * 3 / w))];
-            }
-        return bands;
+        constexpr std::array<std::array<int, 2>, 3> columns{{{150, 500}, {590, 690}, {700, 800}}};
+        std::array<int, 3> counts{};
+        int const h = graphics::full_window_dim[1] * 3 / 4;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            for (int y = 0; y < h; ++y)
+                for (int x = columns[i][0]; x < columns[i][1]; ++x) {
+                    view_test::Rgb const p = at(a, x, y), q = at(b, x, y);
+                    if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24)
+                        ++counts[i];
+                }
+        return counts;
     }
 };
 
 TEST_F(view_sheet, every_level_style_and_creature_shows) {
-    Player& p = add_player(1.5, 2.5, 0);
+    // A hall in slot 0 with the player at its west end, looking east; the styles follow it.
+    build(0,
+          {"##############", "#............#", "#............#", "#............#", "#............#",
+           "#............#", "##############"},
+          {384, 386, 387, 883});
+    curr_level->fog_distance = 16;
+    Player& p = add_player(1.5, 3.5, 0);
     p.hit_points = 500;
-    int slot = 0;
+    int slot = 1;
     for (Style const& s : styles) {
         Level& level = build(
             slot, {"###########", "#.........#", "#...P.....#", "#......P..#", "###########"}, s.textures);
         level.type = s.type;
         level.fog_distance = s.fog;
-        for (auto& frame : level.tile(10, 2)->images)
-            frame[2] = static_cast<std::uint16_t>(s.door);
-        for (int x : {3, 6})
-            for (auto& frame : level.tile(x, 4)->images)
-                frame[0] = static_cast<std::uint16_t>(s.feature);
+        auto face = [&](int x, int y, int picture) {
+            for (auto& frame : level.tile(x, y)->images)
+                std::fill_n(frame.begin(), 4, static_cast<std::uint16_t>(picture));
+        };
+        face(10, 2, s.door);
+        face(4, 0, s.feature);
+        face(7, 0, s.feature);
         view_test::set_player_level(slot);
         p.x = 1.5;
         p.y = 2.5;
-        p.angle = 0.45;
-        auto const shot = shoot(shot_name("level", slot, s.name));
+        p.angle = 0.35;
+        auto const shot = shoot(shot_name("level", slot - 1, s.name));
         EXPECT_NE(at(shot, 640, 300), (view_test::Rgb{0, 0, 0})) << s.name;
         ++slot;
     }
 
-    // A hall with the player at its west end, looking east.
-    build(slot,
-          {"##############", "#............#", "#............#", "#............#", "#............#",
-           "#............#", "##############"},
-          {384, 386, 387, 883});
-    view_test::set_player_level(slot);
+    view_test::set_player_level(0);
     p.x = 1.5;
     p.y = 3.5;
     p.angle = 0;
@@ -156,9 +162,9 @@ TEST_F(view_sheet, every_level_style_and_creature_shows) {
             c->z = s.z;
             c->half = s.half;
         }
-        auto const bands = changed(empty, shoot(shot_name("creature", index++, s.name)));
-        for (int band : bands)
-            EXPECT_GT(band, 20) << s.name;
+        auto const counts = changed(empty, shoot(shot_name("creature", index++, s.name)));
+        for (int count : counts)
+            EXPECT_GT(count, 20) << s.name;
     }
 }
 
