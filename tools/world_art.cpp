@@ -4,8 +4,10 @@
 #include "tools/pictures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace tools {
@@ -44,8 +46,8 @@ struct pen {
 };
 
 struct figure_style {
-    std::string shape, head, gear, pose;
-    colour skin, body, accent;
+    std::string shape, head, gear, pose, hair, held;
+    colour skin, body, accent, legs, hair_colour;
     float height = 0.9f, phase = 0;
     bool beard = false, wings = false, shield = false;
 };
@@ -111,11 +113,98 @@ void draw_weapon(pen const& p, figure_style const& s, point hand, point dir) {
     }
 }
 
+// Hair under a bare head, a crown or a halo: long hair falls behind the shoulders, every style
+// but bald caps the crown and leaves the eyes free.
+void draw_hair(pen const& p, figure_style const& s, float hx, float hy, float r, bool behind) {
+    if (s.hair.empty() || s.hair == "bald") return;
+    if (behind) {
+        if (s.hair == "long")
+            for (float side : {-1.f, 1.f})
+                p.poly({{hx + side * r * 0.6f, hy + 0.05f},
+                        {hx + side * r * 1.25f, hy + 0.03f},
+                        {hx + side * r * 1.45f, hy - 0.17f},
+                        {hx + side * r * 0.75f, hy - 0.15f}},
+                       s.hair_colour);
+        return;
+    }
+    std::vector<point> cap;
+    for (int i = 0; i <= 12; ++i) {
+        float const a = i * pi / 12;
+        cap.push_back({hx + r * 1.1f * std::cos(a), hy + 0.035f + r * 0.9f * std::sin(a)});
+    }
+    p.poly(cap, s.hair_colour, {1.3f, 0.7f});
+    if (s.hair == "bun") p.ellipse(hx, hy + r * 1.15f, r * 0.5f, r * 0.4f, s.hair_colour);
+}
+
+// Something a person holds up in the free hand, so that trades and trades' people tell apart.
+void draw_held(pen const& p, std::string const& what, point h) {
+    if (what.empty()) return;
+    if (what == "mug") {
+        p.poly({{h.x - 0.04f, h.y - 0.02f},
+                {h.x + 0.05f, h.y - 0.02f},
+                {h.x + 0.05f, h.y + 0.1f},
+                {h.x - 0.04f, h.y + 0.1f}},
+               palette("wood"));
+        p.poly({{h.x - 0.04f, h.y + 0.08f},
+                {h.x + 0.05f, h.y + 0.08f},
+                {h.x + 0.05f, h.y + 0.11f},
+                {h.x - 0.04f, h.y + 0.11f}},
+               palette("white"));
+        p.seg(h.x + 0.05f, h.y + 0.06f, h.x + 0.09f, h.y + 0.03f, 0.02f, palette("wood"));
+    } else if (what == "red_potion" || what == "blue_potion" || what == "flask") {
+        colour const liquid = what == "red_potion"    ? palette("red") * 1.2f
+                              : what == "blue_potion" ? palette("blue") * 1.4f
+                                                      : palette("slime");
+        p.ellipse(h.x, h.y + 0.06f, 0.055f, 0.055f, liquid, {1.4f, 0.6f});
+        p.seg(h.x, h.y + 0.1f, h.x, h.y + 0.15f, 0.03f, palette("ice"));
+    } else if (what == "book") {
+        p.poly({{h.x - 0.07f, h.y - 0.03f},
+                {h.x + 0.07f, h.y - 0.03f},
+                {h.x + 0.07f, h.y + 0.1f},
+                {h.x - 0.07f, h.y + 0.1f}},
+               palette("crimson"));
+        p.seg(h.x - 0.06f, h.y - 0.03f, h.x + 0.06f, h.y - 0.03f, 0.015f, palette("bone"));
+    } else if (what == "scroll") {
+        p.poly({{h.x - 0.03f, h.y - 0.08f},
+                {h.x + 0.04f, h.y - 0.08f},
+                {h.x + 0.04f, h.y + 0.12f},
+                {h.x - 0.03f, h.y + 0.12f}},
+               palette("bone"));
+        p.seg(h.x - 0.05f, h.y + 0.12f, h.x + 0.06f, h.y + 0.12f, 0.025f, palette("sand"));
+    } else if (what == "orb") {
+        p.seg(h.x - 0.05f, h.y, h.x + 0.05f, h.y, 0.03f, palette("gold"));
+        p.ellipse(h.x, h.y + 0.07f, 0.07f, 0.07f, palette("ice") * 1.1f, {1.5f, 0.6f});
+    } else if (what == "gem") {
+        p.poly(
+            {{h.x - 0.05f, h.y + 0.06f}, {h.x, h.y + 0.13f}, {h.x + 0.05f, h.y + 0.06f}, {h.x, h.y + 0.01f}},
+            palette("teal") * 1.4f, {1.5f, 0.6f});
+    } else if (what == "tray") {
+        p.seg(h.x - 0.13f, h.y + 0.01f, h.x + 0.1f, h.y + 0.01f, 0.025f, palette("silver"));
+        p.ellipse(h.x - 0.06f, h.y + 0.06f, 0.035f, 0.035f, palette("red"));
+        p.ellipse(h.x + 0.03f, h.y + 0.05f, 0.03f, 0.03f, palette("yellow"));
+    } else if (what == "boots") {
+        p.poly({{h.x - 0.06f, h.y - 0.12f},
+                {h.x - 0.01f, h.y - 0.12f},
+                {h.x - 0.01f, h.y + 0.02f},
+                {h.x - 0.06f, h.y + 0.02f}},
+               palette("leather"));
+        p.poly({{h.x + 0.01f, h.y - 0.12f},
+                {h.x + 0.08f, h.y - 0.12f},
+                {h.x + 0.06f, h.y + 0.02f},
+                {h.x + 0.01f, h.y + 0.02f}},
+               palette("leather") * 0.8f);
+    } else {
+        throw std::runtime_error("unknown held thing: " + what);
+    }
+}
+
 void draw_head(pen const& p, figure_style const& s, float hx, float hy) {
     float const r = 0.085f;
     colour const eye = s.skin.r + s.skin.g + s.skin.b < 30 ? palette("ice") : rgb(2, 1, 1);
     if (s.head == "hood") p.ellipse(hx, hy + 0.01f, r * 1.45f, r * 1.5f, s.body * 0.9f);
+    draw_hair(p, s, hx, hy, r, true);
     p.ellipse(hx, hy, r, r * 1.12f, s.skin);
+    draw_hair(p, s, hx, hy, r, false);
     if (s.beard)
         p.poly({{hx - r, hy - 0.01f}, {hx + r, hy - 0.01f}, {hx, hy - 0.19f}},
                s.shape == "robed" && s.head == "hat" ? palette("white") : palette("fur") * 0.8f);
@@ -217,7 +306,7 @@ void draw_humanoid(pen const& p, figure_style const& s) {
         p.seg(-0.13f, hip_y + 0.02f, 0.13f, hip_y + 0.02f, 0.04f, s.accent);
         if (s.shape == "robed") p.seg(0, shoulder_y - 0.02f, 0, 0.02f, 0.03f, s.accent * 0.8f);
     } else {
-        colour const legs = darker(s.body) * 1.2f;
+        colour const legs = s.legs;
         float const stride = 0.06f * sway;
         if (s.pose == "kneel") {
             p.seg(-0.08f, hip_y, -0.2f, 0.05f, 0.1f, legs);
@@ -247,6 +336,7 @@ void draw_humanoid(pen const& p, figure_style const& s) {
                 {0.16f, 0.55f + lift}},
                s.accent, {1.3f, 0.6f});
     draw_head(p, s, 0, shoulder_y + 0.11f);
+    if (s.pose == "stand") draw_held(p, s.held, right_hand);
     if (s.gear != "none" && !s.gear.empty()) {
         point dir{left_hand.x + 0.17f, left_hand.y - shoulder_y};
         if (s.pose != "attack") dir = {-0.25f, 1};
@@ -393,6 +483,29 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
     }
 }
 
+// Persons are told apart at a glance by what the catalogue leaves open: hair, skin tone and
+// leggings vary by the person's number; the catalogue's own hair settings win.
+void vary_person(picture_entry const& e, figure_style& s) {
+    auto const seed = static_cast<std::uint32_t>(e.number);
+    auto pick = [&](int salt, auto const& list) {
+        return list[static_cast<std::size_t>(hash01(seed, salt) * static_cast<float>(std::size(list)))];
+    };
+    std::string const race = e.param("skin", "human");
+    bool const open_head = s.head == "bare" || s.head == "crown" || s.head == "halo" || s.head == "horns";
+    if (s.hair.empty() && open_head && (race == "human" || race == "drow" || race == "dwarf")) {
+        constexpr char const* styles[] = {"short", "long", "bun", "short", "long", "bald"};
+        s.hair = race == "drow" ? pick(1, std::array{"long", "bun", "long", "short"}) : pick(1, styles);
+    }
+    if (e.param("hair_colour").empty()) {
+        constexpr char const* drow[] = {"white", "silver", "white", "violet"};
+        constexpr char const* others[] = {"tar", "earth", "sand", "copper", "leather", "stone"};
+        s.hair_colour = palette(race == "drow" ? pick(2, drow) : pick(2, others));
+    }
+    if (race == "human") s.skin = s.skin * (0.72f + 0.32f * hash01(seed, 3));
+    constexpr char const* leggings[] = {"leather", "iron", "blue", "earth", "tar", "stone", "green"};
+    s.legs = palette(pick(4, leggings)) * 0.8f;
+}
+
 figure_style figure_from(picture_entry const& e) {
     figure_style s;
     s.shape = e.param("shape");
@@ -407,6 +520,11 @@ figure_style figure_from(picture_entry const& e) {
     s.beard = e.param("beard") == "1";
     s.wings = e.param("wings") == "1" || s.shape == "sprite";
     s.shield = e.param("shield") == "1";
+    s.legs = darker(s.body) * 1.2f;
+    s.hair = e.param("hair");
+    s.hair_colour = palette(e.param("hair_colour", "earth"));
+    s.held = e.param("held");
+    if (e.category == "portrait" || e.category == "tovix-character") vary_person(e, s);
     if (s.pose == "statue") s.skin = s.body = s.accent = palette("stone") * 1.2f;
     return s;
 }
