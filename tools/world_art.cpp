@@ -24,10 +24,10 @@ constexpr float deg = pi / 180;
 // falling and lying poses.
 struct pen {
     canvas& c;
-    float cx, base, scale, angle = 0;
+    float cx, base, scale, angle = 0, squash = 1;
 
     point at(float x, float y) const {
-        float const px = x * scale, py = -y * scale;
+        float const px = x * scale, py = -y * scale * squash;
         float const s = std::sin(angle), co = std::cos(angle);
         return {cx + px * co - py * s, base + px * s + py * co};
     }
@@ -49,7 +49,7 @@ struct figure_style {
     std::string shape, head, gear, pose, hair, held;
     colour skin, body, accent, legs, hair_colour;
     float height = 0.9f, phase = 0;
-    bool beard = false, wings = false, shield = false;
+    bool beard = false, wings = false, shield = false, burst = false, melt = false;
 };
 
 colour darker(colour c) {
@@ -344,6 +344,68 @@ void draw_humanoid(pen const& p, figure_style const& s) {
     }
 }
 
+// Beetles and bugs, seen head on. Dying, they tip over onto their backs and kick; a fire
+// beetle instead swells, bursts in flame and leaves embers.
+void draw_beetle(pen p, figure_style const& s) {
+    colour const b = s.body, a = s.accent;
+    float const ph = s.phase;
+    bool const dying = s.pose == "die";
+    if (dying && s.burst && ph >= 0.65f) {
+        point const centre = p.at(0, 0.5f);
+        if (ph < 0.8f) {
+            fill_polygon(p.c, star(centre.x, centre.y, 12, p.scale * 1.1f, p.scale * 0.55f), palette("fire"));
+            fill_polygon(p.c, star(centre.x, centre.y, 8, p.scale * 0.6f, p.scale * 0.3f, 0.3f),
+                         palette("yellow"));
+        } else {
+            fill_ellipse(p.c, centre.x, p.base - 1, p.scale * 0.6f, 2, rgb(3, 2, 1));
+            for (int i = 0; i < 7; ++i)
+                fill_ellipse(p.c, centre.x + p.scale * (i - 3) * 0.25f,
+                             p.base - 2 - p.scale * 0.3f * hash01(7, i), 1.5f, 1.5f,
+                             i % 2 ? palette("fire") : palette("yellow"));
+        }
+        return;
+    }
+    if (s.pose == "dead" || (dying && !s.burst && ph >= 0.5f)) {
+        float const kick = s.pose == "dead" ? 0 : 0.08f * std::sin(ph * 20);
+        p.ellipse(0, 0.25f, 0.5f, 0.25f, darker(b));
+        for (int i = -2; i <= 2; ++i)
+            p.seg(i * 0.14f, 0.45f, i * 0.2f + (i % 2 ? kick : -kick), 0.75f, 0.05f, darker(a));
+        return;
+    }
+    if (dying && s.burst) {
+        p.scale *= 1 + 0.5f * ph;
+    } else if (dying) {
+        // Tips over about the middle of its body.
+        float const turn = ph * 2 * 75 * deg;
+        p.angle = turn;
+        p.cx -= 0.45f * p.scale * std::sin(turn);
+        p.base -= 0.45f * p.scale * (1 - std::cos(turn));
+    }
+    float const step = s.pose == "walk" ? (ph > 0.5f ? 0.05f : -0.05f) : 0;
+    for (float side : {-1.f, 1.f})
+        for (int i = 0; i < 3; ++i)
+            p.seg(side * 0.3f, 0.45f - i * 0.12f, side * (0.52f + step * (i % 2 ? 1 : -1)), 0.02f, 0.05f,
+                  darker(b));
+    p.ellipse(0, 0.55f, 0.42f, 0.45f, b, {1.4f, 0.6f});
+    if (s.shape == "bug")
+        for (int i = -2; i <= 2; ++i) {
+            p.seg(i * 0.14f, 0.2f, i * 0.14f, 0.9f, 0.02f, a);
+            p.seg(-0.35f, 0.55f + i * 0.14f, 0.35f, 0.55f + i * 0.14f, 0.02f, a);
+        }
+    else
+        p.seg(0, 0.15f, 0, 0.98f, 0.03f, darker(b));
+    if (dying && s.burst)
+        for (int i = 0; i < 4; ++i)
+            p.seg(-0.3f + i * 0.2f, 0.3f + 0.1f * (i % 2), -0.2f + i * 0.2f, 0.8f - 0.1f * (i % 2),
+                  0.02f + 0.03f * ph, palette("yellow") * 1.1f);
+    p.ellipse(0, 0.2f, 0.18f, 0.14f, darker(b) * 1.2f);
+    float const open = s.pose == "attack" ? 0.1f + 0.1f * std::sin(ph * pi) : 0.04f;
+    p.seg(-0.08f, 0.12f, -0.04f - open, 0.0f, 0.04f, a);
+    p.seg(0.08f, 0.12f, 0.04f + open, 0.0f, 0.04f, a);
+    p.ellipse(-0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
+    p.ellipse(0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
+}
+
 void draw_creature_shape(pen const& p, figure_style const& s) {
     colour const b = s.body, a = s.accent;
     float const ph = s.phase;
@@ -370,31 +432,7 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
             p.ellipse(0.12f, h * 0.55f, 0.05f, 0.06f, a, {1, 1});
         }
     } else if (s.shape == "beetle" || s.shape == "bug") {
-        if (dead) {
-            p.ellipse(0, 0.25f, 0.5f, 0.25f, darker(b));
-            for (int i = -2; i <= 2; ++i)
-                p.seg(i * 0.14f, 0.45f, i * 0.2f, 0.75f, 0.05f, darker(a));
-            return;
-        }
-        float const step = s.pose == "walk" ? (ph > 0.5f ? 0.05f : -0.05f) : 0;
-        for (float side : {-1.f, 1.f})
-            for (int i = 0; i < 3; ++i)
-                p.seg(side * 0.3f, 0.45f - i * 0.12f, side * (0.52f + step * (i % 2 ? 1 : -1)), 0.02f, 0.05f,
-                      darker(b));
-        p.ellipse(0, 0.55f, 0.42f, 0.45f, b, {1.4f, 0.6f});
-        if (s.shape == "bug")
-            for (int i = -2; i <= 2; ++i) {
-                p.seg(i * 0.14f, 0.2f, i * 0.14f, 0.9f, 0.02f, a);
-                p.seg(-0.35f, 0.55f + i * 0.14f, 0.35f, 0.55f + i * 0.14f, 0.02f, a);
-            }
-        else
-            p.seg(0, 0.15f, 0, 0.98f, 0.03f, darker(b));
-        p.ellipse(0, 0.2f, 0.18f, 0.14f, darker(b) * 1.2f);
-        float const open = s.pose == "attack" ? 0.1f + 0.1f * std::sin(ph * pi) : 0.04f;
-        p.seg(-0.08f, 0.12f, -0.04f - open, 0.0f, 0.04f, a);
-        p.seg(0.08f, 0.12f, 0.04f + open, 0.0f, 0.04f, a);
-        p.ellipse(-0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
-        p.ellipse(0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
+        draw_beetle(p, s);
     } else if (s.shape == "ray") {
         float const flap = s.pose == "walk" || s.pose == "stand" ? (ph > 0.5f ? 0.12f : -0.06f) : 0;
         p.poly({{0, 0.68f},
@@ -520,6 +558,8 @@ figure_style figure_from(picture_entry const& e) {
     s.beard = e.param("beard") == "1";
     s.wings = e.param("wings") == "1" || s.shape == "sprite";
     s.shield = e.param("shield") == "1";
+    s.burst = e.param("burst") == "1";
+    s.melt = e.param("melt") == "1";
     s.legs = darker(s.body) * 1.2f;
     s.hair = e.param("hair");
     s.hair_colour = palette(e.param("hair_colour", "earth"));
@@ -546,7 +586,13 @@ canvas figure(picture_entry const& e) {
         bool const flat_shape = s.shape == "blob" || s.shape == "beetle" || s.shape == "bug" ||
                                 s.shape == "orb" || s.shape == "puff" || s.shape == "flame" ||
                                 s.shape == "whirl";
-        if (!flat_shape) {
+        if (s.melt) {
+            // Melts where it stands: shrinks into a spreading puddle of meltwater.
+            p.squash = 1 - 0.85f * t;
+            fill_ellipse(c, size / 2.0f, size - 3.0f, scale * (0.2f + 0.3f * t), 1.5f + 2.5f * t,
+                         palette("ice") * 0.85f);
+            s.skin = s.body = mix(s.body, palette("water") * 1.6f, t * 0.6f);
+        } else if (!flat_shape) {
             p.angle = t * 88 * deg;
             p.cx -= std::sin(p.angle) * scale * 0.45f;
             p.base = size - 2 - std::sin(p.angle) * scale * 0.16f;
