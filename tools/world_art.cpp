@@ -569,6 +569,23 @@ figure_style figure_from(picture_entry const& e) {
     return s;
 }
 
+// Dissolves a figure into sparkles: a pixel once gone stays gone at every later phase, so the
+// frames play as one fade in either direction.
+void dissolve(canvas& c, float phase) {
+    std::vector<point> sparks;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.opaque(x, y) && hash01(0x5ca77e, x, y) < phase) {
+                c.at(x, y) = {0, 0, 0, 0};
+                if (hash01(0x5ca77f, x, y) < 0.025f * std::sin(phase * pi) + 0.004f)
+                    sparks.push_back({static_cast<float>(x), static_cast<float>(y)});
+            }
+    for (point const& sp : sparks) {
+        fill_rect(c, sp.x - 1, sp.y, sp.x + 2, sp.y + 1, palette("yellow") * 1.1f);
+        fill_rect(c, sp.x, sp.y - 1, sp.x + 1, sp.y + 2, palette("white"));
+    }
+}
+
 canvas figure(picture_entry const& e) {
     figure_style s = figure_from(e);
     int const size = e.width;
@@ -620,6 +637,7 @@ canvas figure(picture_entry const& e) {
         outline(c, ink);
         if (size >= 128) outline(c, ink);
     }
+    if (s.pose == "vanish") dissolve(c, s.phase);
     return c;
 }
 
