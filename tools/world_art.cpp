@@ -36,6 +36,9 @@ struct pen {
             p = at(p.x, p.y);
         fill_polygon(c, pts, col, sh);
     }
+    void rect(float x0, float y0, float x1, float y1, colour col) const {
+        poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, col);
+    }
     void ellipse(float x, float y, float rx, float ry, colour col, shading sh = {1.2f, 0.7f}) const {
         poly(ellipse_points(x, y, rx, ry, 28), col, sh);
     }
@@ -140,16 +143,8 @@ void draw_hair(pen const& p, figure_style const& s, float hx, float hy, float r,
 void draw_held(pen const& p, std::string const& what, point h) {
     if (what.empty()) return;
     if (what == "mug") {
-        p.poly({{h.x - 0.04f, h.y - 0.02f},
-                {h.x + 0.05f, h.y - 0.02f},
-                {h.x + 0.05f, h.y + 0.1f},
-                {h.x - 0.04f, h.y + 0.1f}},
-               palette("wood"));
-        p.poly({{h.x - 0.04f, h.y + 0.08f},
-                {h.x + 0.05f, h.y + 0.08f},
-                {h.x + 0.05f, h.y + 0.11f},
-                {h.x - 0.04f, h.y + 0.11f}},
-               palette("white"));
+        p.rect(h.x - 0.04f, h.y - 0.02f, h.x + 0.05f, h.y + 0.1f, palette("wood"));
+        p.rect(h.x - 0.04f, h.y + 0.08f, h.x + 0.05f, h.y + 0.11f, palette("white"));
         p.seg(h.x + 0.05f, h.y + 0.06f, h.x + 0.09f, h.y + 0.03f, 0.02f, palette("wood"));
     } else if (what == "red_potion" || what == "blue_potion" || what == "flask") {
         colour const liquid = what == "red_potion"    ? palette("red") * 1.2f
@@ -158,18 +153,10 @@ void draw_held(pen const& p, std::string const& what, point h) {
         p.ellipse(h.x, h.y + 0.06f, 0.055f, 0.055f, liquid, {1.4f, 0.6f});
         p.seg(h.x, h.y + 0.1f, h.x, h.y + 0.15f, 0.03f, palette("ice"));
     } else if (what == "book") {
-        p.poly({{h.x - 0.07f, h.y - 0.03f},
-                {h.x + 0.07f, h.y - 0.03f},
-                {h.x + 0.07f, h.y + 0.1f},
-                {h.x - 0.07f, h.y + 0.1f}},
-               palette("crimson"));
+        p.rect(h.x - 0.07f, h.y - 0.03f, h.x + 0.07f, h.y + 0.1f, palette("crimson"));
         p.seg(h.x - 0.06f, h.y - 0.03f, h.x + 0.06f, h.y - 0.03f, 0.015f, palette("bone"));
     } else if (what == "scroll") {
-        p.poly({{h.x - 0.03f, h.y - 0.08f},
-                {h.x + 0.04f, h.y - 0.08f},
-                {h.x + 0.04f, h.y + 0.12f},
-                {h.x - 0.03f, h.y + 0.12f}},
-               palette("bone"));
+        p.rect(h.x - 0.03f, h.y - 0.08f, h.x + 0.04f, h.y + 0.12f, palette("bone"));
         p.seg(h.x - 0.05f, h.y + 0.12f, h.x + 0.06f, h.y + 0.12f, 0.025f, palette("sand"));
     } else if (what == "orb") {
         p.seg(h.x - 0.05f, h.y, h.x + 0.05f, h.y, 0.03f, palette("gold"));
@@ -183,11 +170,7 @@ void draw_held(pen const& p, std::string const& what, point h) {
         p.ellipse(h.x - 0.06f, h.y + 0.06f, 0.035f, 0.035f, palette("red"));
         p.ellipse(h.x + 0.03f, h.y + 0.05f, 0.03f, 0.03f, palette("yellow"));
     } else if (what == "boots") {
-        p.poly({{h.x - 0.06f, h.y - 0.12f},
-                {h.x - 0.01f, h.y - 0.12f},
-                {h.x - 0.01f, h.y + 0.02f},
-                {h.x - 0.06f, h.y + 0.02f}},
-               palette("leather"));
+        p.rect(h.x - 0.06f, h.y - 0.12f, h.x - 0.01f, h.y + 0.02f, palette("leather"));
         p.poly({{h.x + 0.01f, h.y - 0.12f},
                 {h.x + 0.08f, h.y - 0.12f},
                 {h.x + 0.06f, h.y + 0.02f},
