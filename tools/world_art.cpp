@@ -1005,6 +1005,52 @@ constexpr wall_feature wall_features[] = {
                                           : palette("wood") * ((1.15f - side * 0.6f - u * 0.25f) * bark);
              }
      }},
+    {"curtain",
+     [](canvas& c, colour m, std::uint32_t seed) {
+         for (int y = 4; y < 64; ++y)
+             for (int x = 0; x < 64; ++x) {
+                 float const fold = std::sin((static_cast<float>(x) + 3 * hash01(seed, x / 8)) * pi / 8);
+                 c.at(x, y) = m * (0.75f + 0.3f * fold) * (y > 56 ? 0.85f : 1.0f);
+             }
+         fill_rect(c, 0, 0, 64, 4, palette("wood"), {1.3f, 0.6f});
+     }},
+    {"sun",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_polygon(c, star(32, 30, 12, 14, 8), palette("gold"), {1.3f, 0.6f});
+         fill_ellipse(c, 32, 30, 7, 7, palette("yellow") * 1.1f, {1.3f, 0.6f});
+     }},
+    {"crown",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_polygon(c, {{20, 38}, {20, 22}, {26, 30}, {32, 18}, {38, 30}, {44, 22}, {44, 38}},
+                      palette("gold"), {1.3f, 0.6f});
+         fill_ellipse(c, 32, 33, 3, 3, palette("red"));
+     }},
+    {"relics",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_ellipse(c, 32, 32, 14, 14, palette("iron"), {1.3f, 0.6f});
+         char const* const gems[] = {"red", "blue", "leaf", "yellow"};
+         point const at[] = {{32, 22}, {22, 32}, {42, 32}, {32, 42}};
+         for (int i = 0; i < 4; ++i)
+             fill_ellipse(c, at[i].x, at[i].y, 4, 4, palette(gems[i]) * 1.2f, {1.4f, 0.6f});
+     }},
+    {"grille",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 22, 8, 42, 24, rgb(2, 2, 2));
+         for (int x = 25; x < 42; x += 5)
+             fill_rect(c, static_cast<float>(x), 8, x + 2.0f, 24, palette("iron") * 1.4f);
+         fill_ellipse(c, 32, 36, 4, 4, palette("iron") * 1.3f);
+     }},
+    {"keyhole",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 26, 26, 38, 44, palette("iron") * 1.4f, {1.3f, 0.6f});
+         fill_ellipse(c, 32, 32, 2.5f, 2.5f, rgb(1, 1, 1));
+         fill_polygon(c, {{31, 33}, {33, 33}, {34, 40}, {30, 40}}, rgb(1, 1, 1));
+     }},
+    {"seam",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int y = 2; y < 62; ++y)
+             c.at(31, y) = c.at(31, y) * 0.7f;
+     }},
     {"cracks",
      [](canvas& c, colour, std::uint32_t seed) {
          for (int k = 0; k < 2; ++k) {
@@ -1054,21 +1100,29 @@ canvas texture(picture_entry const& e) {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 c.at(x, y) = c.at(x, y) * 0.8f;
-    if (std::string const feature = e.param("feature"); !feature.empty())
-        draw_wall_feature(c, feature, m, seed);
+    std::string const feature = e.param("feature");
     if (kind == "door") {
-        // Symmetric door: frame, cross bars, studs; double doors meet in the middle.
+        // Symmetric door: frame, cross bars, studs, then its own mark; double doors meet in the
+        // middle. A curtain hangs over the whole opening instead.
         colour const frame = material == "wood" || material == "stone" ? palette("iron") : m * 0.7f;
-        fill_rect(c, 0, 0, 64, 4, frame, {1.3f, 0.6f});
-        fill_rect(c, 0, 0, 4, 64, frame, {1.3f, 0.6f});
-        fill_rect(c, 8, 14, 32, 18, frame);
-        fill_rect(c, 8, 46, 32, 50, frame);
+        if (feature != "curtain") {
+            fill_rect(c, 0, 0, 64, 4, frame, {1.3f, 0.6f});
+            fill_rect(c, 0, 0, 4, 64, frame, {1.3f, 0.6f});
+            fill_rect(c, 8, 14, 32, 18, frame);
+            fill_rect(c, 8, 46, 32, 50, frame);
+        }
+        if (!feature.empty()) draw_wall_feature(c, feature, m, seed);
         if (e.param("leaves") == "2")
             fill_rect(c, 31, 0, 32, 64, rgb(2, 1, 1));
-        else
+        else if (feature.empty())
             fill_ellipse(c, 24, 34, 2.5f, 2.5f, palette("gold"));
         c.mirror_left_to_right();
-    } else if (kind == "tunnel" || kind == "portal") {
+    } else if (!feature.empty()) {
+        draw_wall_feature(c, feature, m, seed);
+    }
+    // A face that doubles as a door panel is seen mirrored from one side.
+    if (e.param("mirror") == "1") c.mirror_left_to_right();
+    if (kind == "tunnel" || kind == "portal") {
         // An opening that invites walking into it.
         colour const inside = kind == "portal" ? palette("violet") * 1.5f : rgb(1, 1, 1);
         fill_rect(c, 14, 22, 50, 64, m * 0.6f);
