@@ -1,7 +1,7 @@
-// The shots of the view sheet: every level style and every creature at three distances, drawn
-// through OpenGL. Each must show its pictures: a creature must change what the empty hall shows
-// near, middle and far. The view_sheet target runs this with TAVRENK_VIEW_SHOTS and lays the
-// shots out for people to look at.
+// The shots of the view sheet: every level style, every creature at three distances and rows of
+// items, missiles, explosions and objects, drawn through OpenGL. Each must show its pictures: a
+// creature must change what the empty hall shows near, middle and far. The view_sheet target runs this with
+// TAVRENK_VIEW_SHOTS and lays the shots out for people to look at.
 #include "view/lit_world.hpp"
 
 #include <algorithm>
@@ -84,6 +84,22 @@ constexpr Species species[] = {
     {"priest", 848},
 };
 
+struct Group {
+    std::string_view name;
+    std::array<int, 10> pictures;
+    double size, z, ahead;
+    bool half = false;
+};
+
+// Things the view shows at their own sizes, a row of each at one distance; -1 leaves a place free.
+constexpr Group groups[] = {
+    {"items_on_the_floor", {44, 45, 46, 65, 107, 353, 383, 568, 569, 622}, 0.1, 0.9, 2.2},
+    {"missiles", {9, 61, 130, 141, 209, 330, 355, 377, 647, 721}, 0.1, 0.5, 2.0},
+    {"explosions", {133, 134, 135, 154, 171, 173, 216, 649, 651, 217}, 0.25, 0.5, 3.5},
+    {"light_flash_half_shade", {209, 209, 209, -1, -1, -1, -1, -1, -1, -1}, 0.25, 0.5, 3.0, true},
+    {"objects", {53, 364, 373, 382, 663, 666, -1, -1, -1, -1}, 0.45, 0.5, 5.0},
+};
+
 class view_sheet : public view_test::lit_world {
 protected:
     // Shots are named in table order so that the sheet keeps it.
@@ -110,7 +126,7 @@ protected:
     }
 };
 
-TEST_F(view_sheet, every_level_style_and_creature_shows) {
+TEST_F(view_sheet, every_level_style_creature_and_thing_shows) {
     // A hall in slot 0 with the player at its west end, looking east; the styles follow it.
     build(0,
           {"##############", "#............#", "#............#", "#............#", "#............#",
@@ -165,6 +181,33 @@ TEST_F(view_sheet, every_level_style_and_creature_shows) {
         auto const counts = changed(empty, shoot(shot_name("creature", index++, s.name)));
         for (int count : counts)
             EXPECT_GT(count, 20) << s.name;
+    }
+    for (auto* c : copies)
+        c->picture = -1;
+
+    // Each group in a row across the hall.
+    std::vector<view_test::Shown*> row;
+    for (std::size_t i = 0; i < groups[0].pictures.size(); ++i) {
+        row.push_back(new view_test::Shown(-1));
+        curr_objects->add(row.back());
+    }
+    index = 0;
+    for (Group const& g : groups) {
+        int shown = 0;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            row[i]->picture = g.pictures[i];
+            row[i]->size = g.size;
+            row[i]->z = g.z;
+            row[i]->half = g.half;
+            row[i]->x = p.x + g.ahead;
+            shown += g.pictures[i] != -1;
+        }
+        // Side by side within the hall's width.
+        double const step = std::min(g.size * 2 + 0.1, 4.4 / shown);
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i]->y = p.y + (static_cast<double>(i) - (shown - 1) / 2.0) * step;
+        auto const counts = changed(empty, shoot(shot_name("thing", index++, g.name)));
+        EXPECT_GT(counts[0] + counts[1] + counts[2], 100) << g.name;
     }
 }
 
