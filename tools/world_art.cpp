@@ -417,18 +417,38 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
     } else if (s.shape == "beetle" || s.shape == "bug") {
         draw_beetle(p, s);
     } else if (s.shape == "ray") {
-        float const flap = s.pose == "walk" || s.pose == "stand" ? (ph > 0.5f ? 0.12f : -0.06f) : 0;
-        p.poly({{0, 0.68f},
-                {-0.5f, 0.5f + flap},
-                {-0.18f, 0.42f},
-                {0, 0.3f},
-                {0.18f, 0.42f},
-                {0.5f, 0.5f + flap}},
+        // A manta seen head on and a little from above: the back behind the pale belly edge,
+        // head fins in front, the barbed tail arching over the back and lashing forward to strike.
+        float const flap = s.pose == "walk" || s.pose == "stand" ? (ph > 0.5f ? 0.14f : -0.08f) : 0;
+        float const lash = s.pose == "attack" ? std::sin(ph * pi) : 0;
+        point const tail_mid{0.06f, 0.95f - 0.1f * lash},
+            tail_tip{0.16f - 0.16f * lash, 0.98f - 0.45f * lash};
+        p.seg(0, 0.7f, tail_mid.x, tail_mid.y, 0.025f, darker(b));
+        p.seg(tail_mid.x, tail_mid.y, tail_tip.x, tail_tip.y, 0.02f, darker(b));
+        p.poly({{tail_tip.x - 0.04f, tail_tip.y},
+                {tail_tip.x + 0.04f, tail_tip.y},
+                {tail_tip.x, tail_tip.y - 0.07f}},
+               a);
+        p.poly({{0, 0.74f},
+                {-0.3f, 0.62f + flap * 0.5f},
+                {-0.52f, 0.56f + flap},
+                {-0.3f, 0.5f},
+                {0, 0.47f},
+                {0.3f, 0.5f},
+                {0.52f, 0.56f + flap},
+                {0.3f, 0.62f + flap * 0.5f}},
                b, {1.3f, 0.6f});
-        p.seg(0, 0.32f, 0, s.pose == "attack" ? 0.02f + 0.1f * ph : 0.05f, 0.025f, darker(b));
-        p.seg(-0.45f, 0.5f + flap, 0.45f, 0.5f + flap, 0.01f, a);
-        p.ellipse(-0.07f, 0.55f, 0.025f, 0.025f, a, {1, 1});
-        p.ellipse(0.07f, 0.55f, 0.025f, 0.025f, a, {1, 1});
+        p.poly({{-0.5f, 0.55f + flap},
+                {-0.3f, 0.47f},
+                {0, 0.42f},
+                {0.3f, 0.47f},
+                {0.5f, 0.55f + flap},
+                {0, 0.47f}},
+               mix(b, a, 0.6f) * 1.2f);
+        for (float side : {-1.f, 1.f}) {
+            p.poly({{side * 0.04f, 0.47f}, {side * 0.12f, 0.47f}, {side * 0.09f, 0.37f}}, darker(b) * 1.3f);
+            p.ellipse(side * 0.12f, 0.53f, 0.03f, 0.025f, a * 1.2f, {1, 1});
+        }
     } else if (s.shape == "flame" || s.shape == "whirl") {
         for (int i = 0; i < 6; ++i) {
             float const y = 0.1f + i * 0.15f,
