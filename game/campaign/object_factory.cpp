@@ -1,5 +1,6 @@
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "game/persons/person.hpp"
 #include "game/world/events.hpp"
 
 namespace tavrenk::korvanthine {
@@ -56,7 +57,7 @@ constexpr std::array<ObjectClass, num_object_types> classes{{
     {"IceWizard", nullptr, nullptr},
     {"AngelStatue", read_as<AngelStatue>, make_as<AngelStatue>},
     {"StinkingCloud", read_as<StinkingCloud>, make_as<StinkingCloud>},
-    {"Person", nullptr, nullptr},
+    {"Person", read_as<Person>, nullptr},
     {"FireElemental", nullptr, nullptr},
     {"DrowMonk", nullptr, nullptr},
     {"OrcMonk", nullptr, nullptr},

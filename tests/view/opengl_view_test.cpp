@@ -1,16 +1,41 @@
 // The view and the status bar drawn with OpenGL on Mesa's software renderer, read back as pixels.
+<<<<<<< HEAD
 #include "view/lit_world.hpp"
+=======
+// With TAVRENK_VIEW_SHOTS set to a folder, each scene is also written there as a PPM picture.
+#include "game/shell/graphics.hpp"
+#include "game/view/scene.hpp"
+#include "game/view/status_bar.hpp"
+#include "game/world/auto_map.hpp"
+#include "view/view_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+>>>>>>> main
 
 using namespace tavrenk::korvanthine;
 using view_test::Rgb;
 
 namespace {
 
+<<<<<<< HEAD
 constexpr int wall = 8, floor_tiles = 60, beams = 22, door = 72, pillar = 62, dwarf = 2;
 
 // Walls of stone blocks; floors of flagstones under a beam ceiling, or open to the sky.
 class lit_world : public view_test::lit_world {
 protected:
+=======
+using view_test::Rgb;
+
+constexpr int wall = 8, floor_tiles = 60, beams = 22, door = 72, pillar = 62, dwarf = 2;
+
+// Levels of a few plain pictures for the scenes below.
+class lit_world : public view_test::lit_view {
+protected:
+    // Walls of stone blocks; floors of flagstones under a beam ceiling, or open to the sky.
+>>>>>>> main
     Level& build(int slot, std::vector<std::string> const& rows, bool sky = false) {
         return view_test::lit_world::build(slot, rows,
                                            {wall, floor_tiles, sky ? Level::no_picture : beams, pillar});
