@@ -2,8 +2,8 @@ target_link_libraries(test_view PRIVATE game ${CMAKE_DL_LIBS})
 # The pixel tests load the installed shader files and the generated pictures.
 add_dependencies(test_view shaders default_data)
 
-# The view sheet for people to look at: every level style and every creature at three distances,
-# drawn through OpenGL. Build the target view_sheet, then open <build>/view_sheet.png.
+# The view sheet for people to look at: every level style, every creature at three distances and
+# rows of items, missiles, explosions and objects, drawn through OpenGL. Build the target view_sheet, then open <build>/view_sheet.png.
 find_program(MONTAGE montage)
 set(VIEW_SHOTS ${CMAKE_BINARY_DIR}/view_shots)
 add_custom_target(view_sheet

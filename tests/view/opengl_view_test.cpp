@@ -1,7 +1,4 @@
 // The view and the status bar drawn with OpenGL on Mesa's software renderer, read back as pixels.
-<<<<<<< HEAD
-#include "view/lit_world.hpp"
-=======
 // With TAVRENK_VIEW_SHOTS set to a folder, each scene is also written there as a PPM picture.
 #include "game/shell/graphics.hpp"
 #include "game/view/scene.hpp"
@@ -13,20 +10,11 @@
 
 #include <string>
 #include <vector>
->>>>>>> main
 
 using namespace tavrenk::korvanthine;
-using view_test::Rgb;
 
 namespace {
 
-<<<<<<< HEAD
-constexpr int wall = 8, floor_tiles = 60, beams = 22, door = 72, pillar = 62, dwarf = 2;
-
-// Walls of stone blocks; floors of flagstones under a beam ceiling, or open to the sky.
-class lit_world : public view_test::lit_world {
-protected:
-=======
 using view_test::Rgb;
 
 constexpr int wall = 8, floor_tiles = 60, beams = 22, door = 72, pillar = 62, dwarf = 2;
@@ -35,10 +23,21 @@ constexpr int wall = 8, floor_tiles = 60, beams = 22, door = 72, pillar = 62, dw
 class lit_world : public view_test::lit_view {
 protected:
     // Walls of stone blocks; floors of flagstones under a beam ceiling, or open to the sky.
->>>>>>> main
     Level& build(int slot, std::vector<std::string> const& rows, bool sky = false) {
-        return view_test::lit_world::build(slot, rows,
-                                           {wall, floor_tiles, sky ? Level::no_picture : beams, pillar});
+        Level& level = add_level(slot, rows);
+        for (int y = 0; y < level.height(); ++y)
+            for (int x = 0; x < level.width(); ++x) {
+                Level::Tile& tile = *level.tile(x, y);
+                for (auto& frame : tile.images)
+                    if (rows[y][x] == '#') {
+                        frame[0] = frame[1] = frame[2] = frame[3] = wall;
+                    } else {
+                        frame[4] = sky ? Level::no_picture : beams;
+                        frame[5] = floor_tiles;
+                        if (rows[y][x] == 'P') frame[6] = pillar;
+                    }
+            }
+        return level;
     }
 };
 

@@ -1,8 +1,8 @@
-// The shots of the view sheet: every level style, every creature at three distances and rows of
-// items, missiles, explosions and objects, drawn through OpenGL. Each must show its pictures: a
-// creature must change what the empty hall shows near, middle and far. The view_sheet target runs this with
-// TAVRENK_VIEW_SHOTS and lays the shots out for people to look at.
-#include "view/lit_world.hpp"
+// The shots of the view sheet: every level style, every creature at three distances and rows
+// of items, missiles, explosions and objects, drawn through OpenGL. Each must show its pictures:
+// a creature must change what the empty hall shows near, middle and far. The view_sheet target
+// runs this with TAVRENK_VIEW_SHOTS and lays the shots out for people to look at.
+#include "view/view_fixture.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -11,10 +11,15 @@ using namespace tavrenk::korvanthine;
 
 namespace {
 
+// The pictures a level is built from; no_picture as ceiling leaves it open to the sky.
+struct Textures {
+    int wall, floor, ceiling, pillar;
+};
+
 struct Style {
     std::string_view name;
     int type, fog;
-    view_test::Textures textures;
+    Textures textures;
     int door, feature;
 };
 
@@ -100,8 +105,24 @@ constexpr Group groups[] = {
     {"objects", {53, 364, 373, 382, 663, 666, -1, -1, -1, -1}, 0.45, 0.5, 5.0},
 };
 
-class view_sheet : public view_test::lit_world {
+class view_sheet : public view_test::lit_view {
 protected:
+    // '#' is a wall, 'P' a pillar on the floor, anything else open floor.
+    Level& build(int slot, std::vector<std::string> const& rows, Textures const& t) {
+        Level& level = add_level(slot, rows);
+        for (int y = 0; y < level.height(); ++y)
+            for (int x = 0; x < level.width(); ++x)
+                for (auto& frame : level.tile(x, y)->images)
+                    if (rows[y][x] == '#') {
+                        std::fill_n(frame.begin(), 4, static_cast<std::uint16_t>(t.wall));
+                    } else {
+                        frame[4] = static_cast<std::uint16_t>(t.ceiling);
+                        frame[5] = static_cast<std::uint16_t>(t.floor);
+                        if (rows[y][x] == 'P') frame[6] = static_cast<std::uint16_t>(t.pillar);
+                    }
+        return level;
+    }
+
     // Shots are named in table order so that the sheet keeps it.
     static std::string shot_name(std::string_view kind, int index, std::string_view name) {
         std::string const number = std::to_string(100 + index).substr(1);
