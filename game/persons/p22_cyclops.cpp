@@ -11,10 +11,10 @@ constexpr int sapphire = 17, drum = 71;
 } // namespace
 
 void p22_cyclops(Talk& t) {
+    auto const returned = [&] { return t.stage(drum_quest) > 1; };
     t.greet("\"Hullo.\"");
     t.converse(
         [&](Menu& m) {
-            bool const returned = t.stage(drum_quest) > 1;
             m.option(0, "Ask name.", "\"Korris is my name.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am a musician.\"");
@@ -22,13 +22,13 @@ void p22_cyclops(Talk& t) {
             });
             if (t.flag(0x01))
                 m.option(2, "Ask about music.", [&] {
-                    t.answer(returned ? "\"I love to play.  When Korris drums, the whole tavern dances.\""
-                                      : "\"I cannot play any music since I lost my drum.\"");
+                    t.answer(returned() ? "\"I love to play.  When Korris drums, the whole tavern dances.\""
+                                        : "\"I cannot play any music since I lost my drum.\"");
                     t.set_flag(0x02);
                 });
             if (t.flag(0x02))
                 m.option(3, "Ask about drum.", [&] {
-                    if (returned) return t.answer("\"Thank you again for bringing it back.\"");
+                    if (returned()) return t.answer("\"Thank you again for bringing it back.\"");
                     t.answer("\"I was travelling south of Inorilyrr when slimes attacked me.  I ran away and "
                              "dropped my drum.  It must still lie there.\"");
                     t.set_stage(drum_quest, 1);

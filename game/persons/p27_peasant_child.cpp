@@ -15,35 +15,35 @@ void p27_peasant_child(Talk& t) {
     t.greet(opening == 0   ? "\"I'm not scared of you, demon!\""
             : opening == 1 ? "\"Please, please save my mother!\""
                            : "\"Thank you, thank you for saving my mother!  You are the best demon ever!\"");
+    auto const saved = [&] { return t.stage(mother_quest) > 1; };
     t.converse(
         [&](Menu& m) {
-            bool const saved = t.stage(mother_quest) > 1;
             m.option(0, "Ask name.", [&] {
-                t.answer(saved ? "\"I'm Lena.  You should remember!\""
-                               : "\"I'm Lena.\"  Her eyes are red.  She has been crying.");
+                t.answer(saved() ? "\"I'm Lena.  You should remember!\""
+                                 : "\"I'm Lena.\"  Her eyes are red.  She has been crying.");
                 t.set_flag(0x01);
             });
-            if (t.flag(0x01) && !saved)
+            if (t.flag(0x01) && !saved())
                 m.option(1, "Ask why she's been crying.", [&] {
                     t.answer("\"The priests took my mother away.  They are going to burn her!\"  She bursts "
                              "into tears.");
                     t.set_flag(0x02);
                 });
-            if (t.flag(0x02) && !saved)
+            if (t.flag(0x02) && !saved())
                 m.option(2, "Ask about the priest.", [&] {
                     t.answer(
                         "\"The priests burn everybody who blasphemes against the Creator, or who doesn't "
                         "pay the tithe.\"");
                     t.set_flag(0x04);
                 });
-            if (t.flag(0x04) && !saved)
+            if (t.flag(0x04) && !saved())
                 m.option(3, "Ask about Creator.", [&] {
                     t.answer(
                         "\"I don't like Him either.  My mother did nothing wrong.  She just couldn't pay "
                         "the tithe after my father died.\"");
                     t.set_flag(0x08);
                 });
-            if (t.flag(0x08) && !saved)
+            if (t.flag(0x08) && !saved())
                 m.option(4, "Ask about father.",
                          "\"My father got sick.  The priests wouldn't heal him, because we were too poor.\"");
             if (t.stage(mother_quest) <= 0 && t.flag(0x04))

@@ -24,24 +24,46 @@ namespace quest {
 constexpr int main = 0, portal = 2, mother = 4, celestia = 5, fire_magic = 10, drum = 13;
 }
 
-// Where a talk starts: the person's flags and place, quest stages and items on top of a new world.
+// Where a talk starts: the person's flags and place, quest stages and items on top of a new world;
+// written as Setting{}.stage(quest::main, 5).item(item::gold, 10).
 struct Setting {
     std::uint32_t flags = 0;
     std::vector<std::pair<int, int>> stages;
-    std::vector<std::pair<int, int>> items;
+    std::vector<std::pair<int, int>> held;
     // Mace's row; the others stand where talk_world puts them.
     double y = 2.5;
+
+    Setting& with_flags(std::uint32_t bits) {
+        flags = bits;
+        return *this;
+    }
+    Setting& stage(int quest, int value) {
+        stages.emplace_back(quest, value);
+        return *this;
+    }
+    Setting& item(int kind, int count) {
+        held.emplace_back(kind, count);
+        return *this;
+    }
+    Setting& items(std::vector<std::pair<int, int>> const& kinds) {
+        held.insert(held.end(), kinds.begin(), kinds.end());
+        return *this;
+    }
+    Setting& at_row(double row) {
+        y = row;
+        return *this;
+    }
 };
 
 // The talk world with these persons' states and talks.
 class persons_20_39_world : protected talk_world {
 protected:
-    Person& meet(int index, Setting const& setting = {}) {
+    Person& meet(int index, Setting const& setting = Setting{}) {
         Inventory::clear();
         quest_stages.fill(0);
         for (auto const& [quest, value] : setting.stages)
             quest_stages.at(static_cast<std::size_t>(quest)) = value;
-        for (auto const& [kind, count] : setting.items)
+        for (auto const& [kind, count] : setting.held)
             Inventory::add(kind, count);
         Person& person = add_person(index, setting.flags);
         person.y = setting.y;

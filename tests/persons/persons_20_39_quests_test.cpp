@@ -16,7 +16,7 @@ bool mentions(std::string const& text, std::string const& part) {
 }
 
 TEST_F(persons_20_39, korris_rewards_the_returned_drum_with_a_sapphire) {
-    Person& korris = meet(22, {.items = {{item::drum, 1}}});
+    Person& korris = meet(22, Setting{}.item(item::drum, 1));
     auto const asked =
         screens(play(korris, {"Ask about job.", "Ask about music.", "Ask about drum.", "Goodbye."}));
     EXPECT_EQ(korris.flags, 3u);
@@ -37,7 +37,7 @@ TEST_F(persons_20_39, korris_rewards_the_returned_drum_with_a_sapphire) {
 }
 
 TEST_F(persons_20_39, korris_takes_no_drum_before_he_has_told_of_it) {
-    Person& korris = meet(22, {.flags = 0x01, .items = {{item::drum, 1}}});
+    Person& korris = meet(22, Setting{}.with_flags(0x01).item(item::drum, 1));
     auto const shown = screens(play(korris, {"Ask about music.", "Give drum.", "Goodbye."}));
     EXPECT_EQ(shown[0].labels.size(), 4u);
     EXPECT_EQ(counts({item::drum, item::sapphire}), (std::vector<int>{0, 1}));
@@ -45,7 +45,7 @@ TEST_F(persons_20_39, korris_takes_no_drum_before_he_has_told_of_it) {
 }
 
 TEST_F(persons_20_39, marg_hands_out_one_bag_of_fertilizer_at_a_time) {
-    Person& marg = meet(24, {.stages = {{quest::portal, 7}}});
+    Person& marg = meet(24, Setting{}.stage(quest::portal, 7));
     auto const shown = screens(play(marg, {"Ask about fertilizer.", "Goodbye."}));
     EXPECT_EQ(Inventory::get_num(item::fertilizer), 1);
     EXPECT_TRUE(mentions(shown[1].text, "take a bag"));
@@ -89,7 +89,7 @@ TEST_F(persons_20_39, lena_gives_the_quarter_key_once_the_player_offers_help) {
 }
 
 TEST_F(persons_20_39, liedrid_asks_for_help_once_she_heard_of_lena_and_leaves_when_healed) {
-    Person& liedrid = meet(29, {.items = {{item::healing_potion, 2}}});
+    Person& liedrid = meet(29, Setting{}.item(item::healing_potion, 2));
     auto const unheard = play(liedrid, {"Ask name.", "Goodbye."});
     EXPECT_EQ(unheard.back().kind, Shown::screen) << "no farewell before Lena is named";
     EXPECT_EQ(unheard[1].text, "She does not seem to notice you.");
@@ -112,8 +112,8 @@ TEST_F(persons_20_39, liedrid_asks_for_help_once_she_heard_of_lena_and_leaves_wh
 
 TEST_F(persons_20_39, liedrid_healed_later_leaves_the_mother_stage_where_it_is) {
     for (int stage : {0, 1, 3}) {
-        Person& liedrid = meet(
-            29, {.flags = 0x01, .stages = {{quest::mother, stage}}, .items = {{item::healing_potion, 1}}});
+        Person& liedrid =
+            meet(29, Setting{}.with_flags(0x01).stage(quest::mother, stage).item(item::healing_potion, 1));
         play(liedrid, {"Give healing potion."});
         EXPECT_TRUE(liedrid.removed);
         EXPECT_EQ(quest_stages[quest::mother], stage < 2 ? 2 : stage);
@@ -121,7 +121,7 @@ TEST_F(persons_20_39, liedrid_healed_later_leaves_the_mother_stage_where_it_is) 
 }
 
 TEST_F(persons_20_39, liedrid_at_home_tells_of_celestia_and_high_mountain) {
-    Person& liedrid = meet(30, {.stages = {{quest::main, 5}}});
+    Person& liedrid = meet(30, Setting{}.stage(quest::main, 5));
     auto const shown =
         screens(play(liedrid, {"Ask about Celestia.", "Ask about High Mountain.", "Goodbye."}));
     EXPECT_TRUE(mentions(shown[1].text, "floats above High Mountain"));
@@ -131,7 +131,7 @@ TEST_F(persons_20_39, liedrid_at_home_tells_of_celestia_and_high_mountain) {
 }
 
 TEST_F(persons_20_39, the_witch_trades_the_way_into_the_monastery_for_the_mirror) {
-    Person& witch = meet(31, {.stages = {{quest::main, 5}}, .items = {{item::magic_mirror, 1}}});
+    Person& witch = meet(31, Setting{}.stage(quest::main, 5).item(item::magic_mirror, 1));
     auto const shown =
         screens(play(witch, {"Ask for help.", "Tell about quest.", "Ask for help.", "Give mirror.",
                              "Ask for help.", "Ask about secret way into Monastery.", "Goodbye."}));
@@ -154,14 +154,14 @@ TEST_F(persons_20_39, any_talk_with_the_witch_raises_the_celestia_stage_to_four)
         int main, before, after;
     } const cases[] = {{0, 0, 4}, {5, -2, 4}, {0, 3, 4}, {5, 4, 4}, {5, 6, 6}, {1, 8, 8}};
     for (auto const& c : cases) {
-        Person& witch = meet(31, {.stages = {{quest::main, c.main}, {quest::celestia, c.before}}});
+        Person& witch = meet(31, Setting{}.stage(quest::main, c.main).stage(quest::celestia, c.before));
         play(witch, {"Escape"});
         EXPECT_EQ(quest_stages[quest::celestia], c.after) << c.before;
     }
 }
 
 TEST_F(persons_20_39, hawk_sends_the_player_to_the_swamp) {
-    Person& hawk = meet(34, {.stages = {{quest::main, 5}, {quest::celestia, 2}}});
+    Person& hawk = meet(34, Setting{}.stage(quest::main, 5).stage(quest::celestia, 2));
     auto const shown =
         screens(play(hawk, {"Ask about Celestia.", "Ask about swamp.", "Ask about old hag.", "Goodbye."}));
     EXPECT_EQ(quest_stages[quest::celestia], 3);
@@ -176,7 +176,7 @@ TEST_F(persons_20_39, hawk_sends_the_player_to_the_swamp) {
 }
 
 TEST_F(persons_20_39, mace_steps_one_row_aside_for_each_password_until_he_clears_the_passage) {
-    Person& mace = meet(35, {.stages = {{quest::celestia, 1}}, .y = 55.5});
+    Person& mace = meet(35, Setting{}.stage(quest::celestia, 1).at_row(55.5));
     auto const shown = screens(play(mace, {"Say 'Pinecone'.", "Say 'Pinecone'.", "Goodbye."}));
     EXPECT_EQ(shown[0].text, "\"Password?\"");
     EXPECT_TRUE(mentions(shown[1].text, "steps aside"));
@@ -207,19 +207,19 @@ TEST_F(persons_20_39, weasel_names_the_camp_and_leaves_only_while_the_celestia_s
         EXPECT_EQ(quest_stages[quest::celestia], 1);
     }
     for (int stage : {1, 4}) {
-        Person& weasel = meet(37, {.stages = {{quest::celestia, stage}}});
+        Person& weasel = meet(37, Setting{}.stage(quest::celestia, stage));
         EXPECT_EQ(play(weasel, {"Goodbye."}).back().text, "\"See you around.\"");
         EXPECT_FALSE(weasel.removed);
         EXPECT_EQ(quest_stages[quest::celestia], stage);
     }
-    Person& weasel = meet(37, {.stages = {{quest::celestia, -3}}});
+    Person& weasel = meet(37, Setting{}.stage(quest::celestia, -3));
     play(weasel, {"Goodbye."});
     EXPECT_TRUE(weasel.removed);
     EXPECT_EQ(quest_stages[quest::celestia], 1) << "set, from below 0 too";
 }
 
 TEST_F(persons_20_39, firebird_points_to_skoros_and_starts_his_quest) {
-    Person& firebird = meet(39, {.stages = {{quest::celestia, 7}}});
+    Person& firebird = meet(39, Setting{}.stage(quest::celestia, 7));
     auto const shown = screens(play(firebird, {"Ask about sword.", "Ask about village.", "Ask about job.",
                                                "Ask about spells.", "Ask about Skoros.", "Goodbye."}));
     EXPECT_TRUE(mentions(shown[1].text, "swords"));

@@ -48,7 +48,7 @@ TEST_F(persons_20_39, korus_sells_one_ring_of_mana_a_visit_to_the_ring_menu) {
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.answer + " with " + std::to_string(c.gold) + " gold");
-        Person& korus = meet(21, {.items = {{item::gold, c.gold}, {item::mithril, c.mithril}}});
+        Person& korus = meet(21, Setting{}.item(item::gold, c.gold).item(item::mithril, c.mithril));
         auto const shown = play(korus, {"Buy something.", c.answer, "Leave."});
         ASSERT_EQ(shown.size(), 4u);
         EXPECT_EQ(shown[1].text, "\"Which ring are you interested in?\"");
@@ -63,7 +63,7 @@ TEST_F(persons_20_39, korus_sells_one_ring_of_mana_a_visit_to_the_ring_menu) {
 }
 
 TEST_F(persons_20_39, korus_sells_a_ring_already_owned_and_counts_it_in_the_label) {
-    Person& korus = meet(21, {.items = {{item::gold, 100}, {item::mana20, 1}}});
+    Person& korus = meet(21, Setting{}.item(item::gold, 100).item(item::mana20, 1));
     auto const shown =
         play(korus, {"Buy something.", "Buy ring of mana +20 (50 gold; you already have 1).",
                      "Buy something.", "Buy ring of mana +20 (50 gold; you already have 2).", "Leave."});
@@ -71,21 +71,23 @@ TEST_F(persons_20_39, korus_sells_a_ring_already_owned_and_counts_it_in_the_labe
 }
 
 TEST_F(persons_20_39, kitty_sells_potions_while_the_money_lasts) {
-    Person& kitty = meet(36, {.items = {{item::gold, 5}, {item::mithril, 2}}});
+    Person& kitty = meet(36, Setting{}.item(item::gold, 4).item(item::mithril, 2));
     auto const shown = play(kitty, {"Buy something.", "Buy healing potion (12 gold).", "Buy something.",
                                     "Buy mana potion (13 gold).", "Buy something.", "Escape", "Goodbye."});
     EXPECT_EQ(shown[1].labels,
               (std::vector<std::string>{"Buy healing potion (12 gold).", "Buy mana potion (13 gold)."}));
     EXPECT_EQ(shown[2].text, "\"We have a deal.\"");
-    EXPECT_EQ(counts({item::healing_potion, item::gold, item::mithril}), (std::vector<int>{1, 3, 0}));
-    EXPECT_EQ(shown[4].text, "\"Come back when you have the money.\"") << "8 gold left for a 13 gold potion";
+    EXPECT_EQ(counts({item::healing_potion, item::gold, item::mithril}), (std::vector<int>{1, 2, 1}))
+        << "a mithril coin and two gold coins";
+    EXPECT_EQ(shown[4].text, "\"Come back when you have the money.\"") << "12 left for a 13 gold potion";
     EXPECT_EQ(Inventory::get_num(item::mana_potion), 0);
     EXPECT_EQ(shown[6].text, "Kitty shrugs.  \"Suit yourself.  Other customers will come.\"");
     EXPECT_EQ(shown.back().text, "\"Bye.\"");
 }
 
 TEST_F(persons_20_39, kitty_buys_one_held_ring_a_visit_and_pays_in_mithril) {
-    Person& kitty = meet(36, {.items = {{item::protection1, 1}, {item::protection4, 2}, {item::mana100, 1}}});
+    Person& kitty =
+        meet(36, Setting{}.item(item::protection1, 1).item(item::protection4, 2).item(item::mana100, 1));
     auto const shown =
         play(kitty, {"Sell something.", "Sell ring of protection +4 for 200 gold (you have 2).",
                      "Sell something.", "Sell ring of protection +1 for 25 gold (you have 1).",
@@ -102,7 +104,7 @@ TEST_F(persons_20_39, kitty_buys_one_held_ring_a_visit_and_pays_in_mithril) {
 }
 
 TEST_F(persons_20_39, kitty_with_no_rings_offers_only_to_sell_nothing) {
-    Person& kitty = meet(36, {.items = {{item::protection4 + 1, 1}, {item::mana20 + 4, 1}}});
+    Person& kitty = meet(36, Setting{}.item(item::protection4 + 1, 1).item(item::mana20 + 4, 1));
     auto const shown = play(kitty, {"Sell something.", "Escape", "Goodbye."});
     EXPECT_EQ(shown[1].labels, (std::vector<std::string>{"Sell nothing."})) << "+5 and +150 are not bought";
     EXPECT_EQ(shown[2].text, "\"Too bad.  No business today, then.\"");
@@ -122,7 +124,7 @@ TEST_F(persons_20_39, madame_needle_sells_one_disguise_for_ten_gold) {
         {{{item::gold, 30}, {item::disguise, 1}}, "\"What is wrong with the one you have?\"", {1, 30, 0}},
     };
     for (auto const& c : cases) {
-        Person& needle = meet(38, {.items = c.items});
+        Person& needle = meet(38, Setting{}.items(c.items));
         auto const shown =
             screens(play(needle, {"Ask about job.", "Ask about disguise.", "Buy disguise (10 gold).",
                                   "Buy disguise (10 gold).", "Goodbye."}));
