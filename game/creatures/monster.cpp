@@ -3,6 +3,7 @@
 #include "core/log.hpp"
 #include "core/save_load.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"
@@ -17,8 +18,6 @@ namespace {
 constexpr int record_version = 1;
 // Below this a creature is close enough to its target.
 constexpr double arrived = 0.001;
-// The tile centre lines around a position lie more than this away from it.
-constexpr double centre_margin = 0.5001;
 
 double read_coordinate(RecordReader& in, char const* what) {
     double const v = in.read_f64();
@@ -136,20 +135,8 @@ bool Monster::move() {
 }
 
 bool Monster::chase_target(double tx, double ty) {
-    double const dx = tx - x;
-    double const dy = ty - y;
-    if (std::abs(dx) < arrived && std::abs(dy) < arrived) return false;
-    double const xl = std::floor(x - centre_margin) + 0.5, xh = std::floor(x + centre_margin) + 0.5;
-    double const yl = std::floor(y - centre_margin) + 0.5, yh = std::floor(y + centre_margin) + 0.5;
-    double const xf = dx > 0 ? xh : xl, xb = dx > 0 ? xl : xh;
-    double const yf = dy > 0 ? yh : yl, yb = dy > 0 ? yl : yh;
-    // Straight on, then the neighbouring centres along the main axis first, forward before back.
-    struct Point {
-        double x, y;
-    };
-    Point const vertical_first[] = {{tx, ty}, {x, yf}, {xf, y}, {x, yb}, {xb, y}};
-    Point const horizontal_first[] = {{tx, ty}, {xf, y}, {x, yf}, {xb, y}, {x, yb}};
-    for (Point const& candidate : std::abs(dy) > std::abs(dx) ? vertical_first : horizontal_first) {
+    if (std::abs(tx - x) < arrived && std::abs(ty - y) < arrived) return false;
+    for (Spot const& candidate : chase_candidates(x, y, tx, ty)) {
         set_target(candidate.x, candidate.y);
         if (move()) return true;
     }

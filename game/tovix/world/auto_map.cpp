@@ -83,11 +83,15 @@ bool AutoMap::save(std::ostream& out) {
     return true;
 }
 
-bool AutoMap::load(std::istream& in) {
+std::array<BoolMap, num_levels> AutoMap::read(std::istream& in) {
     std::array<BoolMap, num_levels> loaded;
     for (BoolMap& map : loaded)
         map.load(in);
-    auto_maps = std::move(loaded);
+    return loaded;
+}
+
+bool AutoMap::load(std::istream& in) {
+    auto_maps = read(in);
     return true;
 }
 

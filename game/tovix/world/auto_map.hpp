@@ -40,6 +40,8 @@ public:
     static bool save(std::ostream& out);
     // All 32 or, for damaged data (which throws), none.
     static bool load(std::istream& in);
+    // The 32 stored maps, leaving the auto-map alone; damaged data throws.
+    static std::array<BoolMap, num_levels> read(std::istream& in);
     // Fills the window of w x h screen pixels at (x, y) with the cells from (c0, r0) on, each
     // cell 2 x 2 pixels with zoom; the colour tells unseen cells, tunnels, walls and obstacles apart.
     static void draw(int x, int y, int c0, int r0, int w, int h, bool zoom);
