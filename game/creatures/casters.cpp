@@ -7,6 +7,7 @@
 #include "game/world/state.hpp"
 
 #include <array>
+#include <initializer_list>
 #include <ostream>
 
 namespace tavrenk::korvanthine {
@@ -56,6 +57,20 @@ bool Caster::walk_on(int bearing_every) {
     return counter % bearing_every != 0 && move();
 }
 
+void Caster::chase_on() {
+    ++counter;
+    if (walk_on(10)) return;
+    if (counter <= 99) {
+        chase_target(player->x, player->y);
+        return;
+    }
+    counter = 0;
+    if (sees_player())
+        chase_target(player->x, player->y);
+    else
+        state = idle;
+}
+
 void Caster::approach(double near, int wander_sound) {
     if (distance_to_player() >= near) {
         chase_target(player->x, player->y);
@@ -97,26 +112,27 @@ constexpr int walk_steps[] = {0, 1, 2, 1, 0, 3, 4, 3};
 
 } // namespace
 
-// A monk or master monk: its numbers, its cast, how it takes hits and what it leaves.
+// A monk or master monk: its numbers, its cast, how it takes hits and what it leaves. The defaults
+// are the monks'.
 struct MonkSpecies {
     Build build;
-    // The tempo: idle looks, fresh bearings and the hunt's checks come at multiples of it.
-    int look_every;
-    int bearing_every;
-    int give_up_every;
+    // Idle looks, fresh bearings and the hunt's checks come at multiples of these.
+    int look_every = 10;
+    int bearing_every = 10;
+    int give_up_every = 100;
     // Casts when the hunting counter before the update is one short of a multiple of this.
     int cast_every;
-    Cast cast;
+    Cast cast = Cast::plain;
     // By cast state (casting, then the second cast): sound and missile.
-    std::array<int, 2> cast_sounds;
+    std::array<int, 2> cast_sounds{-1, -1};
     std::array<int, 2> missiles;
-    unsigned ignored;
+    unsigned ignored = 0;
     // Halved, rounding up, before they are taken.
-    unsigned halved;
-    Flinch flinch;
+    unsigned halved = 0;
+    Flinch flinch = Flinch::always;
     // The hurt and dying states end once the counter before the update reaches these.
-    int hurt_last;
-    int dying_last;
+    int hurt_last = 10;
+    int dying_last = 19;
     std::array<int, 2> death_sounds;
     int corpse;
     Loot loot;
@@ -127,17 +143,17 @@ struct MonkSpecies {
     // Raises the main quest to this stage when it lies below; 0 for none.
     int quest_stage = 0;
     int picture_idle;
-    bool walks;
+    bool walks = true;
     int picture_cast;
     int picture_hurt;
     int picture_dying;
     // Updates per picture of the cast and of the death.
-    int picture_tempo;
+    int picture_tempo = 5;
 };
 
 namespace {
 
-// A master monk of tempo t casting one missile.
+// A master monk: its tempo t sets its timings and pictures.
 constexpr MonkSpecies master(Build build, int t, Cast cast, int missile, Loot loot, std::array<int, 2> items,
                              int quest_stage = 0) {
     return {.build = build,
@@ -146,10 +162,8 @@ constexpr MonkSpecies master(Build build, int t, Cast cast, int missile, Loot lo
             .give_up_every = 10 * t,
             .cast_every = 5 * t,
             .cast = cast,
-            .cast_sounds = {-1, -1},
             .missiles = {missile, missile},
             .ignored = kinds({6}),
-            .halved = 0,
             .flinch = Flinch::odd_draw,
             .hurt_last = t,
             .dying_last = 9 * t - 1,
@@ -167,48 +181,24 @@ constexpr MonkSpecies master(Build build, int t, Cast cast, int missile, Loot lo
             .picture_tempo = t};
 }
 
-// A monk-like caster: looks every 10 updates, takes a bearing every 10, checks its hunt every 100.
-constexpr MonkSpecies monk(Build build, int cast_every, Cast cast, std::array<int, 2> cast_sounds,
-                           std::array<int, 2> missiles, unsigned ignored, unsigned halved, Flinch flinch,
-                           int dying_last, std::array<int, 2> death_sounds, int corpse, Loot loot, int item,
-                           std::array<int, 4> pictures) {
-    return {.build = build,
-            .look_every = 10,
-            .bearing_every = 10,
-            .give_up_every = 100,
-            .cast_every = cast_every,
-            .cast = cast,
-            .cast_sounds = cast_sounds,
-            .missiles = missiles,
-            .ignored = ignored,
-            .halved = halved,
-            .flinch = flinch,
-            .hurt_last = 10,
-            .dying_last = dying_last,
-            .death_sounds = death_sounds,
-            .corpse = corpse,
-            .loot = loot,
-            .items = {item, -1},
-            .picture_idle = pictures[0],
-            .walks = true,
-            .picture_cast = pictures[1],
-            .picture_hurt = pictures[2],
-            .picture_dying = pictures[3],
-            .picture_tempo = 5};
-}
-
 // clang-format off
 constexpr MonkSpecies monk_table[] = {
-    monk({.type = 3, .max_hit_points = 30, .speed = 0.03}, 50, Cast::plain, {24, -1}, {4, 4}, kinds({6}), 0,
-         Flinch::always, 19, {32, 33}, 531, Loot::one_in_three, -1, {517, 522, 532, 527}),
-    monk({.type = 42, .max_hit_points = 20, .speed = 0.025}, 30, Cast::plain, {1, -1}, {0, 0}, 0, 0,
-         Flinch::always, 19, {28, 31}, 771, Loot::even, -1, {756, 761, 770, 766}),
-    monk({.type = 43, .max_hit_points = 20, .speed = 0.02}, 40, Cast::plain, {1, -1}, {1, 1}, 0, 0,
-         Flinch::always, 19, {31, 28}, 787, Loot::even, -1, {772, 777, 786, 782}),
-    monk({.type = 44, .max_hit_points = 40, .speed = 0.02}, 50, Cast::coin, {24, 1}, {4, 1}, 0, kinds({2, 6}),
-         Flinch::always, 19, {33, 30}, 815, Loot::odd, -1, {800, 805, 814, 810}),
-    monk({.type = 37, .max_hit_points = 400, .speed = 0.04}, 15, Cast::odd_draw, {15, -1}, {8, 8}, 0, 0,
-         Flinch::fourth_draw, 24, {29, 29}, 746, Loot::items, 57, {726, 731, 736, 741}),
+    {.build = {.type = 3, .max_hit_points = 30, .speed = 0.03}, .cast_every = 50, .cast_sounds = {24, -1},
+     .missiles = {4, 4}, .ignored = kinds({6}), .death_sounds = {32, 33}, .corpse = 531, .loot = Loot::one_in_three,
+     .picture_idle = 517, .picture_cast = 522, .picture_hurt = 532, .picture_dying = 527},
+    {.build = {.type = 42, .max_hit_points = 20, .speed = 0.025}, .cast_every = 30, .cast_sounds = {1, -1},
+     .missiles = {0, 0}, .death_sounds = {28, 31}, .corpse = 771, .loot = Loot::even,
+     .picture_idle = 756, .picture_cast = 761, .picture_hurt = 770, .picture_dying = 766},
+    {.build = {.type = 43, .max_hit_points = 20, .speed = 0.02}, .cast_every = 40, .cast_sounds = {1, -1},
+     .missiles = {1, 1}, .death_sounds = {31, 28}, .corpse = 787, .loot = Loot::even,
+     .picture_idle = 772, .picture_cast = 777, .picture_hurt = 786, .picture_dying = 782},
+    {.build = {.type = 44, .max_hit_points = 40, .speed = 0.02}, .cast_every = 50, .cast = Cast::coin,
+     .cast_sounds = {24, 1}, .missiles = {4, 1}, .halved = kinds({2, 6}), .death_sounds = {33, 30}, .corpse = 815,
+     .loot = Loot::odd, .picture_idle = 800, .picture_cast = 805, .picture_hurt = 814, .picture_dying = 810},
+    {.build = {.type = 37, .max_hit_points = 400, .speed = 0.04}, .cast_every = 15, .cast = Cast::odd_draw,
+     .cast_sounds = {15, -1}, .missiles = {8, 8}, .flinch = Flinch::fourth_draw, .dying_last = 24,
+     .death_sounds = {29, 29}, .corpse = 746, .loot = Loot::items, .items = {57, -1},
+     .picture_idle = 726, .picture_cast = 731, .picture_hurt = 736, .picture_dying = 741},
     master({.type = 7, .max_hit_points = 100, .speed = 0.03}, 5, Cast::plain, 4, Loot::items, {18, 31}),
     master({.type = 11, .max_hit_points = 100, .speed = 0.03}, 5, Cast::plain, 4, Loot::items, {39, -1}),
     master({.type = 12, .max_hit_points = 200, .speed = 0.04}, 4, Cast::spread, 4, Loot::items, {38, 40}, 4),

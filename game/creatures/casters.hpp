@@ -62,6 +62,9 @@ protected:
     bool look_out(int interval);
     // Walks on unless the counter is due for a fresh bearing; true when it moved.
     bool walk_on(int bearing_every);
+    // A step of the chase: a fresh bearing on the player every 10 updates, and every 100 a look for
+    // it that ends the hunt when it is out of sight.
+    void chase_on();
     // Far from the player it closes in; within the distance it dances about.
     void approach(double near, int wander_sound = -1);
 

@@ -220,17 +220,7 @@ private:
             decide();
             return;
         }
-        counter = c + 1;
-        if (walk_on(10)) return;
-        if (counter <= 99) {
-            chase_target(player->x, player->y);
-            return;
-        }
-        counter = 0;
-        if (sees_player())
-            chase_target(player->x, player->y);
-        else
-            state = idle;
+        chase_on();
     }
 
     void decide() {
@@ -490,17 +480,7 @@ void Seraph::update_hunt() {
         set_state(second_cast);
         play(16);
     }
-    ++counter;
-    if (walk_on(10)) return;
-    if (counter <= 99) {
-        chase_target(player->x, player->y);
-        return;
-    }
-    counter = 0;
-    if (sees_player())
-        chase_target(player->x, player->y);
-    else
-        state = idle;
+    chase_on();
 }
 
 void Seraph::do_take_damage(int amount, int kind) {

@@ -634,7 +634,8 @@ TEST_F(casters, the_seraph_dies_inside_a_level_update) {
 
 TEST_F(casters, the_summoner_chooses_its_creature_by_the_draw) {
     // rand(100001) modulo 3: 0 a white knight, 1 a monk, 2 a high monk.
-    for (auto const& [r, type] : {std::pair{0, 45}, std::pair{1, 3}, std::pair{2, 25}}) {
+    for (auto const& [remainder, type] : {std::pair{0, 45}, std::pair{1, 3}, std::pair{2, 25}}) {
+        int const r = remainder;
         arrange_draw(roll([r](int v) { return v % 3 == r; }));
         draw_counter draws;
         EXPECT_EQ(SupremeCreator::select_monster_type(), type);
