@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace world_test;
@@ -53,7 +54,7 @@ build_case const builds[] = {
     {"Abbot",            13, 250, 0.03,  0.45, false, 8, 0, {{2, 0, 534}}},
     {"HighMonk",         25, 100, 0.03,  0.45, false, 8, 0, {{4, 0, 540}}},
     {"AirElemental",     17, 20,  0.1,   0.45, false, 9, 0, {{1, 9, 129}, {1, 12, 126}, {4, 49, 140}}},
-    {"FireElemental",    41, 70,  0.05,  0.45, false, 8, 0, {{4, 19, 487}}},
+    {"FireElemental",    41, 70,  0.05,  0.45, false, 8, 0, {{1, 0, 481}, {4, 19, 487}}},
     {"Gnome",            6,  10,  0.04,  0.45, false, 9, 0,
      {{0, 0, 185}, {1, 5, 185}, {1, 10, 265}, {2, 7, 186}, {3, 0, 271}, {4, 24, 270}, {5, 29, 282}, {5, 59, 273}}},
     {"Seraph",           30, 500, 0.06,  0.45, false, 9, 7,
@@ -712,6 +713,31 @@ TEST_F(casters, the_summoner_casts_or_summons_on_the_line_to_the_player) {
     near.create_monster();
     EXPECT_EQ(draws.count(), 1);
     EXPECT_TRUE(all_of(CreatedMonster::type_code).empty());
+}
+
+TEST_F(casters, the_ice_sprite_rises_and_the_wood_sprite_fades_as_they_die) {
+    auto& ice = make_creature<Caster>(35, 2.5, 2.5);
+    auto& wood = make_creature<Caster>(34, 4.5, 2.5);
+    for (auto const& [state, counter, z, shaded] :
+         {std::tuple{1, 20, 0.5, false}, std::tuple{4, 0, 0.5, false}, std::tuple{4, 10, 0.65, false},
+          std::tuple{4, 14, 0.71, false}, std::tuple{4, 15, 0.725, true}, std::tuple{4, 20, 0.8, true},
+          std::tuple{4, 25, 0.8, true}}) {
+        ice.state = wood.state = state;
+        ice.counter = wood.counter = counter;
+        EXPECT_NEAR(ice.get_z(), z, 1e-12) << state << " " << counter;
+        EXPECT_FALSE(ice.is_half_shade());
+        EXPECT_EQ(wood.get_z(), 0.5);
+        EXPECT_EQ(wood.is_half_shade(), shaded) << state << " " << counter;
+    }
+    auto& fire = make_creature<Caster>(41, 6.5, 2.5);
+    EXPECT_FALSE(fire.is_half_shade());
+    for (auto const& [frame, picture] :
+         {std::pair{0, 481}, std::pair{5, 482}, std::pair{10, 483}, std::pair{19, 482}, std::pair{20, 481}}) {
+        curr_frame = frame;
+        EXPECT_EQ(fire.get_picture(), picture) << frame;
+    }
+    fire.state = Caster::dying;
+    EXPECT_TRUE(fire.is_half_shade());
 }
 
 } // namespace
