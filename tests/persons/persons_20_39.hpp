@@ -69,20 +69,6 @@ protected:
         person.y = setting.y;
         return person;
     }
-    // Everything one talk showed, the driver answering in order ("Escape" and "quit" as its own).
-    static std::vector<Shown> play(Person& person, std::vector<std::string> const& answers) {
-        conversation_driver driver;
-        for (auto const& answer : answers) {
-            if (answer == "Escape")
-                driver.escape();
-            else if (answer == "quit")
-                driver.quit();
-            else
-                driver.choose(answer);
-        }
-        driver.talk_to(person);
-        return driver.shown;
-    }
     // The screens only.
     static std::vector<Shown> screens(std::vector<Shown> const& shown) {
         std::vector<Shown> out;
