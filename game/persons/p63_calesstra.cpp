@@ -1,11 +1,21 @@
 // Calesstra, the hero's teacher, held by magic in the gaol of Celestia.
+#include "game/creatures/casters.hpp"
 #include "game/persons/talk.hpp"
+#include "game/world/object.hpp"
+#include "game/world/state.hpp"
 
 namespace tavrenk::korvanthine {
 
 namespace {
 
 constexpr int main_quest = 0, bound_by_magic = 6;
+
+// Her answer stirs the level: its sleeping Seraphs wake.
+void wake_seraphs() {
+    for (Object& object : *curr_objects)
+        if (!object.removed && object.get_type() == Seraph::type_code)
+            static_cast<Seraph&>(object).activate();
+}
 
 } // namespace
 
@@ -33,6 +43,7 @@ void p63_calesstra(Talk& t) {
         t.answer("\"I cannot.  A spell binds me to this place.  I will be free only if you kill the one "
                  "who bound me, or convince him to release me.\"");
         t.set_stage(main_quest, bound_by_magic);
+        wake_seraphs();
     }
     t.farewell("\"Good luck.\"");
 }

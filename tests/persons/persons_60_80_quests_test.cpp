@@ -1,5 +1,6 @@
 // Persons 60 to 80 along their quests: the palace jobs and the hungry guard, Blaze, Calesstra, the
 // Shadow's wishes, Skoros's fireball, the red monks' book and the crazy orcs.
+#include "game/creatures/casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/shell/message.hpp"
 #include "persons/persons_60_80.hpp"
@@ -124,8 +125,25 @@ TEST_F(persons_60_80, blaze_goes_free_however_the_talk_ends_and_tells_of_the_emp
 
 TEST_F(persons_60_80, calesstra_first_answers_leaving_with_the_binding_and_then_lets_go) {
     quest_stages[quests::main] = 5;
+    auto const seraph = [&](int state, bool removed) {
+        auto* s = new Seraph;
+        s->x = 1.5;
+        s->set_state(state);
+        s->counter = 4;
+        s->removed = removed;
+        curr_objects->add(s);
+        return s;
+    };
+    Seraph* const sleeping = seraph(Caster::dormant, false);
+    Seraph* const gone = seraph(Caster::dormant, true);
+    Seraph* const hunting = seraph(Caster::hunting, false);
     Person& calesstra = add_person(63);
     auto const shown = talk(calesstra, {"Escape", "Ask who bound her.", "quit"});
+    EXPECT_EQ(sleeping->state, Caster::idle) << "the cathedral's Seraph wakes";
+    EXPECT_EQ(sleeping->counter, 0);
+    EXPECT_EQ(gone->state, Caster::dormant);
+    EXPECT_EQ(hunting->state, Caster::hunting);
+    EXPECT_EQ(hunting->counter, 4);
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_TRUE(mentions(shown[0].text, "apprentice")) << shown[0].text;
     EXPECT_EQ(shown[1].kind, Shown::screen) << "the talk goes on";
