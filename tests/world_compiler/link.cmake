@@ -1,0 +1,3 @@
+target_link_libraries(test_world_compiler PRIVATE world_compiler)
+target_compile_definitions(test_world_compiler PRIVATE
+  WORLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}/content/world" WORLD_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/world_compiler")
