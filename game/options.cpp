@@ -5,6 +5,7 @@
 #include "game/campaign/world.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/menu.hpp"
+#include "game/shell/message.hpp"
 #include "game/shell/settings.hpp"
 #include "game/shell/sound.hpp"
 #include "game/world/state.hpp"

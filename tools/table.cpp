@@ -26,6 +26,14 @@ std::vector<table_row> read_table(std::string const& path, std::size_t columns) 
     return rows;
 }
 
+std::vector<std::string> words(std::string const& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
 std::map<std::string, std::string> parse_settings(std::string const& text, std::string const& where) {
     std::map<std::string, std::string> settings;
     std::istringstream s(text);

@@ -2,6 +2,7 @@
 // "<output folder>/map<n>": a zero byte, width and height (16 bits, little-endian), one tile
 // byte per cell row after row, the fog, sky and floor colours (16 bits each) and the fog distance.
 // A broken source stops the whole run with its file, line and reason, and nothing is written.
+#include "tools/table.hpp"
 #include "util/bin_ostream.hpp"
 
 #include <array>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using tools::words;
 
 constexpr int num_kinds = 98;
 constexpr int default_tunnel_kind = 7;
@@ -49,14 +52,6 @@ std::uint16_t colour(std::string const& text, int line) {
     if (!value || *value > 0x7FFF)
         throw source_error(line, "a colour is 0x0000 to 0x7FFF or none, not \"" + text + "\"");
     return static_cast<std::uint16_t>(*value);
-}
-
-std::vector<std::string> words(std::string const& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
 }
 
 struct map_source {

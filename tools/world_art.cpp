@@ -553,6 +553,16 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
         for (int i = 0; i < 5; ++i)
             line(c, 32, 22, 32 + 18 * std::cos(pi + i * pi / 4), 22 + 10 * std::sin(pi + i * pi / 4) + 8, 5,
                  palette("leaf"));
+    } else if (what == "oak") {
+        // A broad forest tree: a thick trunk under a crown of overlapping clumps of leaves.
+        fill_rect(c, 27, 30, 37, 63, palette("wood") * 0.8f, {1.2f, 0.6f});
+        colour const leaves = palette("green");
+        for (int i = 0; i < 7; ++i) {
+            float const a = i * 2 * pi / 7;
+            fill_ellipse(c, 32 + 15 * std::cos(a), 20 + 9 * std::sin(a), 13, 11,
+                         leaves * (0.75f + 0.3f * hash01(seed, i)), {1.3f, 0.6f});
+        }
+        fill_ellipse(c, 32, 18, 14, 12, leaves * 1.05f, {1.3f, 0.6f});
     } else if (what == "tomb") {
         fill_polygon(c, ellipse_points(32, 40, 12, 12), m, {1.3f, 0.6f});
         fill_rect(c, 20, 40, 44, 63, m, {1.3f, 0.6f});
@@ -616,7 +626,7 @@ canvas texture(picture_entry const& e) {
         fill_rect(c, 0, 30, 64, 33, palette("iron"));
         return c;
     }
-    bool const wall = kind == "wall" || kind == "tunnel" || kind == "portal";
+    bool const wall = kind == "wall" || kind == "tunnel" || kind == "portal" || kind == "fountain";
     texture_surface(c,
                     kind == "lava"    ? "lava"
                     : kind == "water" ? "water"
@@ -633,6 +643,17 @@ canvas texture(picture_entry const& e) {
             fill_rect(c, 31, 0, 32, 64, rgb(2, 1, 1));
         else
             fill_ellipse(c, 24, 34, 2.5f, 2.5f, palette("gold"));
+        c.mirror_left_to_right();
+    } else if (kind == "fountain") {
+        // A wall fountain: a spout in a carved niche pouring into a basin at its foot.
+        colour const water = palette(e.param("main", "water")) * 1.6f;
+        fill_rect(c, 20, 8, 44, 40, m * 0.55f);
+        fill_ellipse(c, 32, 10, 12, 6, m * 0.55f);
+        fill_ellipse(c, 32, 16, 5, 4, m * 1.2f, {1.3f, 0.6f});
+        fill_rect(c, 30, 19, 34, 46, water, {1.3f, 0.6f});
+        fill_rect(c, 8, 44, 56, 62, m * 1.1f, {1.3f, 0.6f});
+        fill_rect(c, 6, 42, 58, 46, m * 1.3f);
+        fill_rect(c, 12, 46, 52, 50, water);
         c.mirror_left_to_right();
     } else if (kind == "tunnel" || kind == "portal") {
         // An opening that invites walking into it.

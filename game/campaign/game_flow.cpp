@@ -8,8 +8,6 @@
 
 namespace tavrenk::korvanthine {
 
-int difficulty = 2;
-
 // The game flow arrives with the main campaign; until then these only report.
 bool select_difficulty(void (*)()) {
     log_info("Difficulty selection not available yet.");
@@ -19,6 +17,11 @@ bool select_difficulty(void (*)()) {
 bool start_new_game(void (*)()) {
     log_info("The Korvanthine campaign is not available yet.");
     return false;
+}
+
+// The story events arrive with the game flow; until then they only report.
+void trigger_script_event(int n) {
+    log_info("Story event %d is not available yet.", n);
 }
 
 // Leaving and entering a level (its clean-up and repopulation) arrive with the game flow.

@@ -2,9 +2,6 @@
 
 namespace tavrenk::korvanthine {
 
-// 0 "very easy" to 4 "very hard"; scales the damage the player takes.
-extern int difficulty;
-
 // The difficulty menu over the background; false when the player backed out.
 bool select_difficulty(void (*background)());
 // Sets up a new game of the main campaign; false when the player backed out.

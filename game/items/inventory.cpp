@@ -1,27 +1,43 @@
 #include "game/items/inventory.hpp"
 
+#include "core/save_load.hpp"
+
 #include <algorithm>
+#include <ostream>
 
 namespace tavrenk::korvanthine {
 
 std::array<std::uint16_t, num_item_kinds> Inventory::counts{};
+int Inventory::selected = 0;
+int Inventory::first_visible = 0;
 
 namespace {
+
 bool is_kind(int kind) {
     return kind >= 0 && kind < num_item_kinds;
 }
+
+// The display position of entry n of a list, 0 when the list has no such entry.
+int position(Inventory::KindList const& list, int n) {
+    return get_inverse_inventory_order(list.at(n));
+}
+
 } // namespace
 
 int Inventory::get_num(int kind) {
     return is_kind(kind) ? counts[kind] : 0;
 }
 
-bool Inventory::add(int kind, int delta) {
-    if (!is_kind(kind)) return false;
-    long const now = static_cast<long>(counts[kind]) + delta;
-    if (now < 0) return false;
-    counts[kind] = static_cast<std::uint16_t>(std::min<long>(now, max_count));
-    return true;
+char const* Inventory::get_name(int kind) {
+    return is_kind(kind) ? item_types[kind].name : "";
+}
+
+int Inventory::get_pic(int kind) {
+    return is_kind(kind) ? item_types[kind].picture : -1;
+}
+
+bool Inventory::get_usable_flag(int kind) {
+    return is_kind(kind) && item_types[kind].usable;
 }
 
 bool Inventory::get_equipped_state(int kind) {
@@ -31,8 +47,105 @@ bool Inventory::get_equipped_state(int kind) {
     return true;
 }
 
+Inventory::KindList Inventory::held() {
+    KindList list;
+    for (int kind : inventory_order)
+        if (counts[kind] > 0) list.kinds[list.size++] = kind;
+    return list;
+}
+
+Inventory::KindList Inventory::usable() {
+    KindList list;
+    for (int kind : inventory_order)
+        if (counts[kind] > 0 && item_types[kind].usable) list.kinds[list.size++] = kind;
+    return list;
+}
+
+void Inventory::clamp() {
+    int const n = usable().size;
+    selected = std::max(0, std::min(selected, n - 1));
+    first_visible = std::max(std::max(0, selected - (strip_slots - 1)),
+                             std::min({first_visible, n - strip_slots, selected}));
+}
+
+bool Inventory::add(int kind, int delta) {
+    if (!is_kind(kind)) return false;
+    long const now = static_cast<long>(counts[kind]) + delta;
+    if (now < 0) return false;
+    if (delta == 0) return true;
+    bool const usable_kind = item_types[kind].usable;
+    int const k = get_inverse_inventory_order(kind);
+    // An item entering or leaving the usable list before the selection shifts the indices.
+    if (counts[kind] == 0 && usable_kind && selected != 0) {
+        auto const list = usable();
+        if (position(list, selected) > k) ++selected;
+        if (position(list, first_visible) > k) ++first_visible;
+    }
+    counts[kind] = static_cast<std::uint16_t>(std::min<long>(now, max_count));
+    if (counts[kind] == 0 && usable_kind) {
+        auto const list = usable();
+        if (position(list, selected) > k) --selected;
+        if (position(list, first_visible) > k) --first_visible;
+    }
+    clamp();
+    return true;
+}
+
+bool Inventory::add_money(int amount) {
+    long const gold = counts[gold_coin];
+    long const mithril = counts[mithril_coin];
+    if (amount + gold + 10 * mithril < 0) return false;
+    if (amount > 0) {
+        add(gold_coin, amount % 10);
+        add(mithril_coin, amount / 10);
+    } else if (amount < 0) {
+        long const pay = -static_cast<long>(amount);
+        long const m = std::min(mithril, pay / 10);
+        long const g = pay - 10 * m;
+        if (gold < g) {
+            add(mithril_coin, -1);
+            add(gold_coin, 10);
+        }
+        add(mithril_coin, static_cast<int>(-m));
+        add(gold_coin, static_cast<int>(-g));
+    }
+    return true;
+}
+
+int Inventory::count_money() {
+    return counts[gold_coin] + 10 * counts[mithril_coin];
+}
+
 void Inventory::clear() {
     counts.fill(0);
+    selected = 0;
+    first_visible = 0;
+}
+
+bool Inventory::save(std::ostream& out) {
+    tavrenk::save(out, static_cast<unsigned char>(0));
+    for (std::uint16_t const count : counts)
+        tavrenk::save(out, static_cast<unsigned short>(count));
+    tavrenk::save(out, static_cast<int>(selected));
+    return true;
+}
+
+void Inventory::restore(Record const& record) {
+    counts = record.counts;
+    selected = record.selected;
+}
+
+void Inventory::move_left() {
+    if (selected > 0) --selected;
+}
+
+void Inventory::move_right() {
+    if (selected < usable().size - 1) ++selected;
+}
+
+bool Inventory::use(bool second_campaign) {
+    clamp();
+    return use_item(usable().at(selected), second_campaign);
 }
 
 } // namespace tavrenk::korvanthine

@@ -19,6 +19,7 @@ int mouse_x, mouse_y;
 int mouse_motion_x = 0;
 std::uint32_t last_time;
 bool typing_text;
+bool game_over_flag = false;
 
 namespace {
 

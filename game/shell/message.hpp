@@ -35,6 +35,9 @@ extern int mouse_x, mouse_y;
 // Horizontal relative mouse motion gathered since the last world update.
 extern int mouse_motion_x;
 extern std::uint32_t last_time;
+// Set to end the running game loop and the screens over it; both campaigns' endings, their menus
+// and the inventory screen heed it.
+extern bool game_over_flag;
 // Set while a line editor takes text: the letter f is then typed, not the full-screen key.
 extern bool typing_text;
 

@@ -2,6 +2,7 @@
 
 #include "core/log.hpp"
 #include "game/tovix/world/levels.hpp"
+#include "game/world/events.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 
@@ -19,3 +20,18 @@ bool start_new_game(void (*)()) {
 }
 
 } // namespace tavrenk::korvanthine::tovix
+
+namespace tavrenk::korvanthine {
+
+// The second campaign's player and creatures arrive with its world; until then there is no one to
+// heal and no slime to bottle.
+bool heal_tovix_player() {
+    log_debug("No second-campaign player to heal yet.");
+    return false;
+}
+bool take_tovix_slime() {
+    log_debug("No second-campaign slime to bottle yet.");
+    return false;
+}
+
+} // namespace tavrenk::korvanthine

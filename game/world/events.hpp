@@ -5,6 +5,7 @@
 #include "game/world/object.hpp"
 
 #include <array>
+#include <iosfwd>
 #include <memory>
 
 namespace tavrenk::korvanthine {
@@ -18,5 +19,26 @@ std::unique_ptr<Object> create_missile(int type, double x, double y, double dire
 
 // Moves the player to the level in that slot at the position (campaign/game_flow.cpp).
 void move_player_to_level(int level, double x, double y);
+// Story event n: the banishment, the cleaning of the palace floor and the rest
+// (campaign/game_flow.cpp).
+void trigger_script_event(int n);
+
+// The scrolling credits (credits.cpp).
+void show_credits();
+
+// The explored cells of the 64 level slots' auto-maps (view/auto_map.cpp).
+void clear_auto_maps();
+// Marks the nine tiles around the player explored on the map of the player's level.
+void update_auto_map();
+// The 64 maps' records in slot order.
+void save_auto_maps(std::ostream& out);
+// Reads the 64 records and then replaces the maps; damage is refused before any map changes.
+void load_auto_maps(RecordReader& in);
+
+// The second campaign's player and world (tovix/tovix.cpp).
+// Raises the player's hit points to full; false when there is no player or it is at full health.
+bool heal_tovix_player();
+// Marks removed the first dormant olive slime within reach of the player; false when there is none.
+bool take_tovix_slime();
 
 } // namespace tavrenk::korvanthine

@@ -8,8 +8,6 @@
 
 namespace tavrenk::korvanthine {
 
-bool game_over_flag = false;
-
 int player_level = 0;
 Level* curr_level = nullptr;
 ObjectList* curr_objects = nullptr;
@@ -20,6 +18,12 @@ bool trigger_hit_flag = false;
 int trigger_x = 0;
 int trigger_y = 0;
 bool ghost_mode = false;
+bool interact_flag = false;
+int player_hit_frames = 0;
+unsigned short player_hit_color = 0;
+int difficulty = 2;
+bool zoom_flag = false;
+std::array<int, num_quests> quest_stages{};
 
 namespace {
 // Default-seeded and never reseeded by the game, so a run's sequence of draws is reproducible.

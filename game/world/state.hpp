@@ -1,13 +1,12 @@
 #pragma once
 
+#include <array>
+
 namespace tavrenk::korvanthine {
 
 class Level;
 class ObjectList;
 class Player;
-
-// Set to end the running game loop.
-extern bool game_over_flag;
 
 // The player's level slot, that level and its object list; always changed together.
 extern int player_level;
@@ -22,8 +21,21 @@ extern int curr_frame;
 extern bool trigger_hit_flag;
 extern int trigger_x;
 extern int trigger_y;
-// Lets the player walk through walls.
+// Lets the player walk through walls, and hits cost the player only the least.
 extern bool ghost_mode;
+// Set by the in-game loop for one interaction of the player.
+extern bool interact_flag;
+// The view's damage flash: updates it still shows and its colour.
+extern int player_hit_frames;
+extern unsigned short player_hit_color;
+// 0 "very easy" to 4 "very hard"; scales the damage the player takes.
+extern int difficulty;
+// The auto-map shows every tile at twice the size.
+extern bool zoom_flag;
+
+// The progress of each quest; all 0 in a new game.
+inline constexpr int num_quests = 16;
+extern std::array<int, num_quests> quest_stages;
 
 // The next number of the game's one random sequence modulo n, taken on unsigned 32-bit values;
 // n = 0 gives the raw output.

@@ -1,9 +1,9 @@
 // The game in a real window: an X server in memory, Mesa's OpenGL, and a screenshot.
 #include "support/game_data.hpp"
+#include "support/x_server.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,84 +13,27 @@
 #include <string>
 #include <thread>
 
-namespace {
-
-// Starts a program with extra environment entries; returns its process id.
-pid_t spawn(std::vector<std::string> const& argv, std::vector<std::string> const& env, int keep_fd = -1) {
-    pid_t const pid = fork();
-    if (pid != 0) return pid;
-    for (std::string const& e : env)
-        putenv(const_cast<char*>(e.c_str()));
-    if (keep_fd < 0) {
-        int const null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-    }
-    std::vector<char*> args;
-    for (std::string const& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-// An X server on a free display, gone with this object.
-struct x_server {
-    pid_t pid = -1;
-    std::string display;
-    x_server() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp"},
-                    {}, fds[1]);
-        close(fds[1]);
-        char buffer[32] = {};
-        ssize_t const n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n > 0) display = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n')));
-    }
-    ~x_server() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-// The mean brightness (0 to 1) of a region of the screen, or -1 when no screenshot could be taken.
-double brightness(std::string const& display, std::string const& file, std::string const& region) {
-    std::string const shot = "import -display " + display + " -window root " + file + " 2>/dev/null";
-    if (std::system(shot.c_str()) != 0) return -1;
-    std::string const measure = "convert " + file + (region.empty() ? "" : " -crop " + region) +
-                                " -colorspace Gray -format '%[fx:mean]' info:";
-    std::string const text = test_support::run_command(measure);
-    return text.empty() ? -1 : std::stod(text);
-}
-
-} // namespace
-
 TEST(real_window, title_screen_shows_under_xvfb) {
     for (char const* tool : {"Xvfb", "import", "convert"})
         if (!test_support::have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
-    x_server x;
+    test_support::x_server x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     game_test::own_user_dir user;
     std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
     pid_t const child =
-        spawn({game}, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
-                       "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string(),
-                       // The X and D-Bus libraries keep a little memory to the end.
-                       "ASAN_OPTIONS=detect_leaks=0"});
+        test_support::spawn({game}, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
+                                     "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string(),
+                                     // The X and D-Bus libraries keep a little memory to the end.
+                                     "ASAN_OPTIONS=detect_leaks=0"});
     std::string const shot = (user.path / "screen.png").string();
     double lit = 0;
     for (int attempt = 0; attempt < 60 && lit <= 0; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        lit = brightness(x.display, shot, "");
+        lit = test_support::brightness(x.display, shot, "");
     }
     // The screen is no longer blank: the title animation starts on a light background.
     EXPECT_GT(lit, 0.0);
-    double const text_row = brightness(x.display, shot, "600x40+340+450");
+    double const text_row = test_support::brightness(x.display, shot, "600x40+340+450");
     EXPECT_GT(text_row, 0.1);
 
     // A polite request to end, as the window system sends one, asks "Quit?" and the game stays.

@@ -4,6 +4,7 @@
 
 #include "core/save_load.hpp"
 #include "game/items/inventory.hpp"
+#include "game/shell/message.hpp"
 #include "game/world/level.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
@@ -92,12 +93,14 @@ inline std::unique_ptr<Level> read_level(std::string const& bytes, std::string c
     return std::make_unique<Level>(in);
 }
 
-// Starts every test with empty level slots, no player, an empty inventory, frame 0 and the
-// random sequence from its start; leaves the same behind.
-class world_fixture : public ::testing::Test {
-protected:
-    world_fixture() { reset(); }
-    ~world_fixture() override { reset(); }
+// Starts with empty level slots, no player, an empty inventory, frame 0, the shared flags and
+// quests at their defaults and the random sequence from its start; leaves the same behind.
+class world_builder {
+public:
+    world_builder() { reset(); }
+    ~world_builder() { reset(); }
+    world_builder(world_builder const&) = delete;
+    world_builder& operator=(world_builder const&) = delete;
 
     // Puts a level into a slot; the first one made becomes the current level.
     Level& add_level(int slot, std::vector<std::string> const& rows) {
@@ -110,9 +113,13 @@ protected:
         return *levels[slot];
     }
 
-    // A player on the current level.
+    // A player on the current level, which a new game's player would leave for slot 0.
     Player& add_player(double x, double y, double angle = 0) {
+        int const slot = player_level;
         auto* p = new Player;
+        player_level = slot;
+        curr_level = levels[slot].get();
+        curr_objects = &curr_level->objects;
         p->x = x;
         p->y = y;
         p->angle = angle;
@@ -140,8 +147,17 @@ private:
         trigger_hit_flag = false;
         trigger_x = trigger_y = 0;
         ghost_mode = false;
+        interact_flag = false;
+        player_hit_frames = 0;
+        player_hit_color = 0;
+        difficulty = 2;
+        zoom_flag = false;
+        quest_stages.fill(0);
+        game_over_flag = false;
         reset_rand();
     }
 };
+
+class world_fixture : public ::testing::Test, protected world_builder {};
 
 } // namespace world_test

@@ -1,6 +1,7 @@
 // Reading the world's text files. Every fault is a parse_error naming file and line.
 #include "core/exception.hpp"
 
+#include "tools/table.hpp"
 #include "tools/world/rules.hpp"
 #include "tools/world/world.hpp"
 #include <boost/exception/get_error_info.hpp>
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void fail(where const& at, std::string const& text) {
     BOOST_THROW_EXCEPTION(tavrenk::parse_error(at.file, at.line, 0, text));
-}
-
-std::vector<std::string> words(std::string const& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
 }
 
 // A '#' at the start or after a blank starts a comment.
@@ -176,58 +169,47 @@ int level_type(std::string const& text, where const& at) {
     return t;
 }
 
+struct object_form {
+    std::string_view word;
+    object_spec::kind_t kind;
+    int type; // -1: the first field names the creature
+    int fields;
+    std::string_view option; // the one optional "name=<n>", stored in `b` (flags) or `a` (state)
+    char const* usage;
+};
+constexpr std::array<object_form, 5> object_forms{{
+    {"person", object_spec::person, person_code, 1, "flags", "person <index> <x> <y> [flags=<n>]"},
+    {"creature", object_spec::creature, -1, 1, "state", "creature <class|code> <x> <y> [state=<n>]"},
+    {"item", object_spec::item, item_code, 2, "", "item <kind> <count> <x> <y>"},
+    {"statue", object_spec::statue, statue_code, 0, "", "statue <x> <y>"},
+    {"corpse", object_spec::corpse, corpse_code, 1, "", "corpse <picture> <x> <y>"},
+}};
+
 object_spec parse_object(std::vector<std::string> const& w, where const& at) {
-    object_spec o;
-    o.at = at;
-    auto const need = [&](std::size_t n, char const* form) {
-        if (w.size() < n) fail(at, std::string("expected ") + form);
-    };
-    std::size_t position = 0; // index of x
-    if (w[0] == "person") {
-        need(4, "person <index> <x> <y> [flags=<n>]");
-        o.kind = object_spec::person;
-        o.type = person_code;
-        o.a = integer(w[1], at);
-        position = 2;
-    } else if (w[0] == "creature") {
-        need(4, "creature <class|code> <x> <y> [state=<n>]");
-        o.kind = object_spec::creature;
+    auto const form = std::find_if(object_forms.begin(), object_forms.end(),
+                                   [&](object_form const& f) { return f.word == w[0]; });
+    if (form == object_forms.end())
+        fail(at,
+             "unknown object: " + w[0] + " (missiles, explosions, clouds and spawners are never authored)");
+    std::size_t const position = 1 + form->fields;
+    if (w.size() < position + 2 || w.size() > position + 3) fail(at, std::string("expected ") + form->usage);
+    object_spec o{form->kind, form->type, 0, 0, 0, 0, at};
+    if (form->type < 0) {
         auto const* c = find_creature(w[1]);
         if (!c && std::all_of(w[1].begin(), w[1].end(), ::isdigit)) c = find_creature(integer(w[1], at));
         if (!c) fail(at, "not a creature: " + w[1]);
         o.type = c->code;
-        position = 2;
-    } else if (w[0] == "item") {
-        need(5, "item <kind> <count> <x> <y>");
-        o.kind = object_spec::item;
-        o.type = item_code;
-        o.a = integer(w[1], at);
-        o.b = integer(w[2], at);
-        position = 3;
-    } else if (w[0] == "statue") {
-        need(3, "statue <x> <y>");
-        o.kind = object_spec::statue;
-        o.type = statue_code;
-        position = 1;
-    } else if (w[0] == "corpse") {
-        need(4, "corpse <picture> <x> <y>");
-        o.kind = object_spec::corpse;
-        o.type = corpse_code;
-        o.a = integer(w[1], at);
-        position = 2;
     } else {
-        fail(at,
-             "unknown object: " + w[0] + " (missiles, explosions, clouds and spawners are never authored)");
+        if (form->fields > 0) o.a = integer(w[1], at);
+        if (form->fields > 1) o.b = integer(w[2], at);
     }
     o.x = number(w[position], at);
     o.y = number(w[position + 1], at);
-    for (std::size_t i = position + 2; i < w.size(); ++i) {
-        if (o.kind == object_spec::person && w[i].rfind("flags=", 0) == 0)
-            o.b = integer(w[i].substr(6), at);
-        else if (o.kind == object_spec::creature && w[i].rfind("state=", 0) == 0)
-            o.a = integer(w[i].substr(6), at);
-        else
-            fail(at, "unexpected: " + w[i]);
+    if (w.size() > position + 2) {
+        std::string const prefix = std::string(form->option) + "=";
+        if (form->option.empty() || w[position + 2].rfind(prefix, 0) != 0)
+            fail(at, "unexpected: " + w[position + 2]);
+        (o.kind == object_spec::person ? o.b : o.a) = integer(w[position + 2].substr(prefix.size()), at);
     }
     return o;
 }

@@ -1,6 +1,7 @@
 // The validator: the world's rules over the compiled levels. Rules that span levels are checked
 // where the levels at both ends exist, so the world can be built a part at a time.
 #include "game/world/state.hpp"
+#include "tools/table.hpp"
 #include "tools/world/rules.hpp"
 #include "tools/world/world.hpp"
 
@@ -31,6 +32,48 @@ struct portal_end {
     int link;
     int key;
     std::vector<int> open; // directions (index into steps4) of the open sides
+};
+
+// A set of tiles over all levels, one flag per tile.
+class region {
+public:
+    explicit region(levels_t const& levels) {
+        for (auto const& [n, level] : levels)
+            cells_[n] = {
+                level.source->width,
+                std::vector<char>(static_cast<std::size_t>(level.source->width) * level.source->height)};
+    }
+    bool count(place p) const {
+        auto const* cell = find(p);
+        return cell && *cell;
+    }
+    // True when the tile was not in the set yet.
+    bool insert(place p) {
+        auto const* cell = find(p);
+        if (!cell || *cell) return false;
+        auto& [width, flags] = cells_.at(p.level);
+        flags[static_cast<std::size_t>(p.y) * width + p.x] = 1;
+        return true;
+    }
+    std::optional<place> any_on(int level) const {
+        auto const it = cells_.find(level);
+        if (it == cells_.end()) return std::nullopt;
+        auto const& [width, flags] = it->second;
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (flags[i]) return place{level, static_cast<int>(i) % width, static_cast<int>(i) / width};
+        return std::nullopt;
+    }
+
+private:
+    char const* find(place p) const {
+        auto const it = cells_.find(p.level);
+        if (it == cells_.end()) return nullptr;
+        auto const& [width, flags] = it->second;
+        std::size_t const index = static_cast<std::size_t>(p.y) * width + p.x;
+        if (p.x < 0 || p.y < 0 || p.x >= width || index >= flags.size()) return nullptr;
+        return &flags[index];
+    }
+    std::map<int, std::pair<int, std::vector<char>>> cells_;
 };
 
 // Sight from a tile centre, with the game's own test.
@@ -80,6 +123,8 @@ public:
                             end.open.push_back(d);
                     portals_.push_back(end);
                 }
+        for (auto const& p : portals_)
+            if (auto const a = arrival(p)) arrivals_.emplace(*a, &p);
     }
 
     std::vector<problem> run() {
@@ -376,22 +421,29 @@ private:
     }
 
     // --- V15: room for the creatures the game adds ---------------------------------------------
-    int hidden_free_tiles(int level, double from_x, double from_y, bool flying) const {
+    // Tiles of a level free for a movement class: nothing blocks it and no solid object stands there.
+    std::vector<std::pair<int, int>> free_tiles(int level, bool flying) const {
+        auto const& src = source(level);
+        std::set<std::pair<int, int>> taken;
+        for (auto const& o : src.objects)
+            if (is_solid(o)) taken.insert({tile_of(o.x), tile_of(o.y)});
+        std::vector<std::pair<int, int>> out;
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x)
+                if (!(both_words(level, x, y) & (flying ? Level::blocks_fliers : Level::blocks_walkers)) &&
+                    !taken.count({x, y}))
+                    out.push_back({x, y});
+        return out;
+    }
+
+    static int hidden_from(std::vector<std::pair<int, int>> const& tiles, double from_x, double from_y) {
         probe eye;
         int count = 0;
-        auto const& src = source(level);
-        for (int y = 0; y < src.height; ++y)
-            for (int x = 0; x < src.width; ++x) {
-                if (both_words(level, x, y) & (flying ? Level::blocks_fliers : Level::blocks_walkers))
-                    continue;
-                if (std::any_of(src.objects.begin(), src.objects.end(), [&](object_spec const& o) {
-                        return is_solid(o) && tile_of(o.x) == x && tile_of(o.y) == y;
-                    }))
-                    continue;
-                eye.x = x + 0.5;
-                eye.y = y + 0.5;
-                count += !eye.sees_target(from_x, from_y);
-            }
+        for (auto const& [x, y] : tiles) {
+            eye.x = x + 0.5;
+            eye.y = y + 0.5;
+            count += !eye.sees_target(from_x, from_y);
+        }
         return count;
     }
 
@@ -418,7 +470,8 @@ private:
                 auto const a = p.at.level == n ? arrival(p) : std::nullopt;
                 if (!a) continue;
                 for (bool const flying : classes)
-                    if (int const free = hidden_free_tiles(n, a->x + 0.5, a->y + 0.5, flying); free < need)
+                    if (int const free = hidden_from(free_tiles(n, flying), a->x + 0.5, a->y + 0.5);
+                        free < need)
                         add(n, a->x, a->y, "V15",
                             "only " + std::to_string(free) + " free tiles hidden from this arrival, " +
                                 std::to_string(need) + " needed");
@@ -432,11 +485,12 @@ private:
         std::mt19937 random(static_cast<unsigned>(level));
         auto const& src = source(level);
         std::uniform_int_distribution<int> column(0, src.width - 1), row(0, src.height - 1);
+        auto const tiles = free_tiles(level, false);
         for (int drawn = 0, tries = 0; drawn < 200 && tries < 100000; ++tries) {
             int const x = column(random), y = row(random);
             if (!walkable_by_class(level, x, y)) continue;
             ++drawn;
-            if (int const free = hidden_free_tiles(level, x + 0.5, y + 0.5, false); free < 20)
+            if (int const free = hidden_from(tiles, x + 0.5, y + 0.5); free < 20)
                 return add(level, x, y, "V15",
                            "a gnome vanishing near here finds only " + std::to_string(free) +
                                " hidden tiles");
@@ -444,56 +498,58 @@ private:
     }
 
     // --- Searching the world ----------------------------------------------------------------------
-    bool passable(place p, conditions const& c) const {
-        if (!inside(p.level, p.x, p.y) || p == c.barred) return false;
-        auto const& spec = source(p.level).spec(p.x, p.y);
-        auto const* t = game_level(p.level).tile(p.x, p.y);
-        if (spec.cls == "door") {
-            if (!c.holds(spec.key)) return false;
-        } else {
-            int const frame = spec.cls == "secret" && c.flipped.count({p.level, spec.tag}) ? 1 : 0;
-            if (t->flags[frame] & Level::blocks_walkers) return false;
-        }
-        if (!c.objects_block) return true;
-        for (auto const& o : source(p.level).objects) {
-            double ox = o.x, oy = o.y;
-            if (o.kind == object_spec::person) {
-                if (c.gone_persons.count(o.a)) continue;
-                if (auto const m = c.moved_persons.find(o.a); m != c.moved_persons.end())
-                    std::tie(ox, oy) = m->second;
-            } else if (o.kind != object_spec::statue || c.open_statues.count(p.level)) {
-                continue;
+    // The tiles that persons and closed statues stand on under the given conditions.
+    std::set<place> occupied(conditions const& c) const {
+        std::set<place> out;
+        if (!c.objects_block) return out;
+        for (auto const& [n, level] : levels_)
+            for (auto const& o : level.source->objects) {
+                double ox = o.x, oy = o.y;
+                if (o.kind == object_spec::person) {
+                    if (c.gone_persons.count(o.a)) continue;
+                    if (auto const m = c.moved_persons.find(o.a); m != c.moved_persons.end())
+                        std::tie(ox, oy) = m->second;
+                } else if (o.kind != object_spec::statue || c.open_statues.count(n)) {
+                    continue;
+                }
+                out.insert({n, tile_of(ox), tile_of(oy)});
             }
-            if (tile_of(ox) == p.x && tile_of(oy) == p.y) return false;
-        }
-        return true;
+        return out;
+    }
+
+    bool passable(place p, conditions const& c, std::set<place> const& occupied_tiles) const {
+        if (!inside(p.level, p.x, p.y) || p == c.barred || occupied_tiles.count(p)) return false;
+        auto const& spec = source(p.level).spec(p.x, p.y);
+        if (spec.cls == "door") return c.holds(spec.key);
+        int const frame = spec.cls == "secret" && c.flipped.count({p.level, spec.tag}) ? 1 : 0;
+        return !(game_level(p.level).tile(p.x, p.y)->flags[frame] & Level::blocks_walkers);
     }
 
     // Every place the hero can walk to from `start`, through doors and portals whose keys are held.
-    std::set<place> reach(place start, conditions const& c) const {
-        std::set<place> seen{start};
+    region reach(place start, conditions const& c) const {
+        auto const occupied_tiles = occupied(c);
+        region seen(levels_);
+        seen.insert(start);
         std::deque<place> queue{start};
+        auto const visit = [&](place q) {
+            if (passable(q, c, occupied_tiles) && seen.insert(q)) queue.push_back(q);
+        };
         while (!queue.empty()) {
             place const p = queue.front();
             queue.pop_front();
-            auto const visit = [&](place q) {
-                if (seen.insert(q).second) queue.push_back(q);
-            };
-            for (auto [dx, dy] : steps4) {
-                place const q{p.level, p.x + dx, p.y + dy};
-                if (passable(q, c)) visit(q);
-            }
-            for (auto const& end : portals_) {
-                auto const a = arrival(end);
-                if (!a || *a != p || !c.holds(end.key)) continue;
-                auto const* far = partner(end);
-                if (auto const b = far ? arrival(*far) : std::nullopt; b && passable(*b, c)) visit(*b);
+            for (auto [dx, dy] : steps4)
+                visit({p.level, p.x + dx, p.y + dy});
+            auto const [first, last] = arrivals_.equal_range(p);
+            for (auto it = first; it != last; ++it) {
+                auto const* far = partner(*it->second);
+                if (!c.holds(it->second->key) || !far) continue;
+                if (auto const b = arrival(*far)) visit(*b);
             }
         }
         return seen;
     }
 
-    std::optional<place> neighbour_in(std::set<place> const& seen, place p) const {
+    std::optional<place> neighbour_in(region const& seen, place p) const {
         for (auto [dx, dy] : steps4)
             if (seen.count({p.level, p.x + dx, p.y + dy})) return place{p.level, p.x + dx, p.y + dy};
         return std::nullopt;
@@ -521,14 +577,6 @@ private:
         std::string text;
     };
 
-    static std::vector<std::string> split(std::string const& text) {
-        std::istringstream in(text);
-        std::vector<std::string> w;
-        for (std::string s; in >> s;)
-            w.push_back(s);
-        return w;
-    }
-
     static int as_int(std::string const& s) {
         try {
             return std::stoi(s);
@@ -538,7 +586,7 @@ private:
     }
 
     bool need_met(std::string const& need, conditions const& c) const {
-        auto const w = split(need);
+        auto const w = words(need);
         if (w.size() == 2 && w[0] == "item") return c.holds(as_int(w[1]));
         if (w.size() == 2 && w[0] == "quest") {
             auto const ge = w[1].find(">="), eq = w[1].find('=');
@@ -552,7 +600,7 @@ private:
 
     // Carries out one target of a step; an error when it cannot be reached or is not there.
     std::optional<script_error> act(step const& s, std::string const& target, place& hero, conditions& c) {
-        auto const w = split(target);
+        auto const w = words(target);
         int const lv = s.level;
         auto const& objects = source(lv).objects;
         auto const seen = reach(hero, c);
@@ -640,18 +688,17 @@ private:
         }
         if (w[0] == "enter") {
             if (hero.level == lv) return std::nullopt;
-            for (auto const& p : seen)
-                if (p.level == lv) {
-                    hero = p;
-                    return std::nullopt;
-                }
+            if (auto const p = seen.any_on(lv)) {
+                hero = *p;
+                return std::nullopt;
+            }
             return unreachable(here(-1, -1), "the level");
         }
         return script_error{here(-1, -1), "unknown target: " + target};
     }
 
     void give(std::string const& text, int level, conditions& c) {
-        auto const w = split(text);
+        auto const w = words(text);
         if (w.size() == 2 && w[0] == "item")
             c.items.insert(as_int(w[1]));
         else if (w.size() == 2 && w[0] == "take")
@@ -670,7 +717,7 @@ private:
         if (!exists(0)) return;
         for (auto const& s : world_.steps)
             for (auto const& n : s.needs)
-                if (auto const w = split(n); w.size() == 2 && w[0] == "item" && !has_source(as_int(w[1])))
+                if (auto const w = words(n); w.size() == 2 && w[0] == "item" && !has_source(as_int(w[1])))
                     add(s.level, -1, -1, "V14", s.id + ": item " + w[1] + " has no source");
         conditions c;
         place hero{0, 2, 2};
@@ -698,7 +745,7 @@ private:
         conditions c;
         c.all_keys = true;
         c.objects_block = false;
-        std::set<place> seen;
+        region seen(levels_);
         // Flip every group whose lever has come within reach, until nothing more opens.
         for (std::size_t before = 0;;) {
             seen = reach({0, 2, 2}, c);
@@ -760,6 +807,7 @@ private:
     world_source const& world_;
     levels_t const& levels_;
     std::vector<portal_end> portals_;
+    std::multimap<place, portal_end const*> arrivals_; // the portals a tile is the open side of
     std::vector<problem> problems_;
 };
 
