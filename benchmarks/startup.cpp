@@ -37,18 +37,15 @@ bfs::path data_folder() {
     return bfs::canonical("/proc/self/exe").parent_path() / "intermediate/data/korvanthine";
 }
 
-// In the child: the first poll of the title screen reports the time and asks to quit.
+// In the child: the first poll of the title screen reports the time and ends the process there.
 class first_frame_probe final : public input_source {
 public:
     explicit first_frame_probe(int fd) : fd_(fd) {}
     std::uint32_t ticks() override { return 0; }
     bool has_focus() override { return true; }
-    bool poll_event(SDL_Event& event) override {
+    bool poll_event(SDL_Event&) override {
         std::int64_t const now = monotonic_ns();
-        if (write(fd_, &now, sizeof now) != sizeof now) std::_Exit(3);
-        event = {};
-        event.type = SDL_QUIT;
-        return true;
+        std::_Exit(write(fd_, &now, sizeof now) == sizeof now ? 0 : 3);
     }
     void wait_event(SDL_Event&) override {}
 
@@ -84,8 +81,13 @@ void BM_StartUpToTitle(benchmark::State& state) {
         char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
         std::int64_t const start = monotonic_ns();
         pid_t child = 0;
-        if (posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv, env.data()) != 0)
+        // The child holds the write end only, so the pipe ends with it.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&child, exe.c_str(), &actions, nullptr, argv, env.data()) != 0)
             state.SkipWithError("spawn");
+        posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         std::int64_t ready = 0;
         bool const got = read(fds[0], &ready, sizeof ready) == sizeof ready;

@@ -92,7 +92,10 @@ void load_configuration() {
     auto const names = get_configuration();
     bool opened = false;
     {
-        fs::input_file_stream in(config_path(), 0);
+        // The first start has no file yet: one line says so, not the report of a failed open.
+        bool const present = config_path().exists();
+        if (!present) log_warning("No file 'config' yet.");
+        fs::input_file_stream in(present ? config_path() : fs::path(), 0);
         opened = in.rdbuf() != nullptr;
         log_info("Parsing config file...");
         apply_configuration(in, names);

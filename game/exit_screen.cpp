@@ -14,7 +14,7 @@ namespace tavrenk::korvanthine {
 namespace {
 
 // Our other products, one a run in turn; each names its preview picture and ends its link.
-char const* const products[] = {"lanternfall", "skyforge"};
+char const* const products[] = {"lanternfall", "orvelisk"};
 char const web_domain[] = "www.example.org";
 
 void draw_centred(int y, std::string const& text, unsigned short colour, unsigned short shade) {

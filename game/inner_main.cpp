@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -44,18 +45,33 @@ struct media_release {
     }
 };
 
+// Without a display SDL falls back on a driver that shows nothing, and the game would wait unseen for
+// ever; those drivers serve only whoever asks for them by name.
+bool display_available() {
+    char const* const chosen = SDL_GetCurrentVideoDriver();
+    char const* const asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool const invisible =
+        chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
+    return !invisible || (asked && *asked);
+}
+
 int run_game() {
     log_info("Calling SDL_Init...\n");
     sdl_system sdl(SDL_INIT_TIMER | SDL_INIT_VIDEO);
     media_release const release;
+    if (!display_available()) {
+        log_error("No display is available.");
+        return 1;
+    }
     SDL_StartTextInput();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    // The effects decode while the graphics start.
+    SoundDecoding decoding;
     log_info("Calling graphics::init...\n");
     graphics::init();
     init_sound();
-    for (int i = 0; i < num_sounds; ++i)
-        sounds[i] = new Sound((std::string("sounds/") + sound_names[i]).c_str());
+    decoding.finish();
     tovix::init_main();
     if (Config::get_sound_setting()) start_sound();
     last_time = get_ticks();

@@ -271,7 +271,8 @@ canvas title_layer(std::string const& kind, font const& f) {
 }
 
 // The final title picture. It is later tinted to (0.25, 0, 0.5), so it reads
-// by its red and blue light; the middle band stays calm under the menu.
+// by its red and blue light; the middle band (rows 80 to 177) stays calm under
+// the menu, so the portal, its light and the figure all keep below it.
 canvas final_title(font const& f) {
     canvas c(320, 240);
     for (int y = 0; y < 240; ++y)
@@ -282,20 +283,21 @@ canvas final_title(font const& f) {
             c.at(x, y) = sky * (0.85f + 0.3f * n);
             if (hash01(8360, x, y) > 0.996f && y < 140) c.at(x, y) = rgb(24, 22, 28);
         }
-    // A glowing portal low in the picture, its light rising into the band.
-    float const px = 160, py = 210;
-    for (int y = 80; y < 240; ++y)
+    // A glowing portal low in the picture, its light fading in below the band.
+    float const px = 160, py = 226, band_end = 178;
+    for (int y = static_cast<int>(band_end); y < 240; ++y)
         for (int x = 60; x < 260; ++x) {
-            float const dx = (static_cast<float>(x) - px) / 46, dy = (static_cast<float>(y) - py) / 70;
+            float const dx = (static_cast<float>(x) - px) / 40, dy = (static_cast<float>(y) - py) / 50;
             float const d = std::sqrt(dx * dx + dy * dy);
-            if (d < 2.2f) c.put(x, y, {20, 8, 30, 0.35f * std::max(0.0f, 1 - d / 2.2f)});
+            float const rise = std::min(1.0f, (static_cast<float>(y) - band_end) / 24);
+            if (d < 2.2f) c.put(x, y, {20, 8, 30, 0.35f * rise * std::max(0.0f, 1 - d / 2.2f)});
         }
-    fill_ellipse(c, px, py, 42, 58, rgb(22, 12, 28));
-    fill_ellipse(c, px, py, 36, 52, rgb(30, 24, 31));
-    fill_ellipse(c, px, py, 29, 45, rgb(26, 14, 31));
+    fill_ellipse(c, px, py, 34, 44, rgb(22, 12, 28));
+    fill_ellipse(c, px, py, 29, 39, rgb(30, 24, 31));
+    fill_ellipse(c, px, py, 23, 34, rgb(26, 14, 31));
     for (int i = 0; i < 5; ++i)
-        fill_ellipse(c, px, py + 5 * static_cast<float>(i), 23.f - 4 * static_cast<float>(i),
-                     38.f - 5 * static_cast<float>(i),
+        fill_ellipse(c, px, py + 4 * static_cast<float>(i), 18.f - 3 * static_cast<float>(i),
+                     29.f - 4 * static_cast<float>(i),
                      rgb(28.f - static_cast<float>(i), 20.f + 2 * static_cast<float>(i), 31));
     // Ground and rocks in silhouette.
     std::vector<point> ground{{0, 240}, {0, 214}};
@@ -307,13 +309,13 @@ canvas final_title(font const& f) {
     fill_polygon(c, ground, rgb(2, 1, 3));
     // The sorceress before the portal: robe, hood, raised staff.
     colour const dark = rgb(1, 0, 2);
-    fill_polygon(c, {{160, 176}, {146, 240}, {174, 240}}, dark);
-    fill_polygon(c, {{160, 170}, {151, 186}, {169, 186}}, dark);
-    fill_ellipse(c, 160, 172, 6, 7, dark);
-    line(c, 168, 188, 182, 180, 3, dark);
-    line(c, 183, 240, 183, 160, 2.5f, dark);
-    fill_polygon(c, star(183, 158, 4, 7, 2), rgb(31, 26, 31));
-    line(c, 152, 188, 144, 206, 3, dark);
+    fill_polygon(c, {{160, 198}, {148, 240}, {172, 240}}, dark);
+    fill_polygon(c, {{160, 193}, {152, 206}, {168, 206}}, dark);
+    fill_ellipse(c, 160, 195, 5, 6, dark);
+    line(c, 167, 208, 179, 201, 3, dark);
+    line(c, 180, 240, 180, 190, 2.5f, dark);
+    fill_polygon(c, star(180, 188, 4, 7, 2), rgb(31, 26, 31));
+    line(c, 153, 208, 146, 222, 3, dark);
     // Title lettering at the top, gold fading to red, with a dark outline.
     canvas letters(320, 240);
     draw_text(letters, f, "KORVANTHINE", 160, -4, 60, [](float v, float) {

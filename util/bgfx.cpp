@@ -7,11 +7,23 @@
 #include <bimg/bimg.h>
 
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <exception>
 
 namespace tavrenk::bgfxu {
 
 namespace {
+
+// Set once the process has begun to exit. The window system may already be gone then: a lost X
+// connection ends the process from inside Xlib, in the middle of a frame. The owners that statics
+// release afterwards must then reach neither the renderer nor the window system.
+std::atomic<bool> process_ending{false};
+
+void leave_everything_at_exit() {
+    process_ending = true;
+    bgfx::standin::abandon();
+}
 
 // Safe after SDL has shut down, which took its windows with it.
 void close(SDL_Window* w) {
@@ -37,6 +49,8 @@ window::window(int width, int height, uint32_t sdl_flags, const char* title, boo
         }
     };
     static callback_t callbacks;
+    static bool const exit_handled = std::atexit(leave_everything_at_exit) == 0;
+    (void)exit_handled;
 
     // The OpenGL back end needs an OpenGL window; video drivers without OpenGL get a plain one and the
     // renderer falls back to drawing nothing.
@@ -68,7 +82,7 @@ window::window(int width, int height, uint32_t sdl_flags, const char* title, boo
 }
 
 window::~window() {
-    if (sdl_window != nullptr) close(sdl_window);
+    if (sdl_window != nullptr && !process_ending) close(sdl_window);
 }
 
 void recreate_window(window& w, int width, int height, uint32_t sdl_flags, const char* title, bool debug) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace tavrenk::korvanthine {
 
@@ -68,6 +69,11 @@ float clip_y(float y) {
 
 bool valid_bitmap(int n) {
     return n >= 0 && n < num_bitmaps;
+}
+
+std::vector<void (*)()>& deinit_releases() {
+    static std::vector<void (*)()> releases;
+    return releases;
 }
 
 } // namespace
@@ -185,7 +191,14 @@ void init() {
     log_info("Graphics initialization succeeded.");
 }
 
+void at_deinit(void (*release)()) {
+    auto& releases = deinit_releases();
+    if (std::find(releases.begin(), releases.end(), release) == releases.end()) releases.push_back(release);
+}
+
 void deinit() {
+    for (auto* release : deinit_releases())
+        release();
     deinit_bgfx_text();
     for (auto& texture : textures)
         texture = {};

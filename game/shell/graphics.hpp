@@ -57,7 +57,11 @@ inline box<float, 2> area(float x0, float y0, float x1, float y1) {
 }
 
 void init();
+// Runs the release functions given to at_deinit, then frees the renderer's objects and the window.
 void deinit();
+// Renderer objects kept by higher floors (the 3-D view's cache) are freed by a function given here;
+// one function is kept once.
+void at_deinit(void (*release)());
 void adapt_to_window_size();
 void toggle_full_screen();
 void set_title(char const* title);

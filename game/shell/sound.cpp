@@ -6,9 +6,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 namespace tavrenk::korvanthine {
@@ -62,22 +66,67 @@ std::vector<std::int16_t> mix_to_mono(std::vector<std::int16_t> const& stereo) {
     return mono;
 }
 
-Sound::Sound(char const* name) {
-    // Without a context there is nothing to hold the samples, but the file is still read and
-    // decoded so that a missing or broken effect is noticed the same way.
-    if (al_context) {
-        alGenBuffers(1, &buffer);
-        check_al("Error generating sound buffer: ");
-    }
-    std::string const bytes = fs::read(name);
+Sound::Sound(char const* name) : Sound(decode_effect(fs::read(name))) {}
+
+Sound::Sound(std::vector<std::int16_t> const& mono) {
+    // Without a context there is nothing to hold the samples; the effect was still read and decoded,
+    // so that a missing or broken one is noticed the same way.
+    if (!al_context) return;
+    alGenBuffers(1, &buffer);
+    check_al("Error generating sound buffer: ");
+    alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2), 48000);
+    check_al("Error loading WAV file: ");
+}
+
+std::vector<std::int16_t> decode_effect(std::string const& bytes) {
     std::unique_ptr<audio::source> source = audio::load_opus_clip(bytes)->create_source();
     std::vector<std::int16_t> stereo(source->length());
     source->read(stereo.data(), stereo.size());
-    source.reset();
-    std::vector<std::int16_t> const mono = mix_to_mono(stereo);
-    if (al_context) {
-        alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2), 48000);
-        check_al("Error loading WAV file: ");
+    return mix_to_mono(stereo);
+}
+
+// Decoding is most of the start-up's work; the file system belongs to the main thread, so only the
+// decoders run elsewhere.
+struct SoundDecoding::slots {
+    struct slot {
+        std::string bytes;
+        std::vector<std::int16_t> mono;
+        std::exception_ptr failure;
+    };
+    std::array<slot, num_sounds> slot{};
+    std::atomic<int> next{0};
+    std::vector<std::jthread> helpers;
+
+    void decode() {
+        for (int i; (i = next++) < num_sounds;)
+            if (!slot[i].failure) try {
+                    slot[i].mono = decode_effect(slot[i].bytes);
+                } catch (...) {
+                    slot[i].failure = std::current_exception();
+                }
+    }
+};
+
+SoundDecoding::SoundDecoding() : slots_(std::make_unique<slots>()) {
+    for (int i = 0; i < num_sounds; ++i)
+        try {
+            slots_->slot[i].bytes = fs::read(std::string("sounds/") + sound_names[i]);
+        } catch (...) {
+            slots_->slot[i].failure = std::current_exception();
+        }
+    slots_->helpers.resize(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+    for (auto& helper : slots_->helpers)
+        helper = std::jthread([s = slots_.get()] { s->decode(); });
+}
+
+SoundDecoding::~SoundDecoding() = default;
+
+void SoundDecoding::finish() {
+    slots_->decode();
+    slots_->helpers.clear();
+    for (int i = 0; i < num_sounds; ++i) {
+        if (slots_->slot[i].failure) std::rethrow_exception(slots_->slot[i].failure);
+        sounds[i] = new Sound(slots_->slot[i].mono);
     }
 }
 

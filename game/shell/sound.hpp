@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace tavrenk::korvanthine {
 class Sound {
 public:
     explicit Sound(char const* name);
+    // An effect already decoded and mixed to mono.
+    explicit Sound(std::vector<std::int16_t> const& mono);
     Sound(Sound const&) = delete;
     Sound& operator=(Sound const&) = delete;
 
@@ -38,6 +41,28 @@ extern std::array<Sound*, num_sounds> sounds;
 extern ALCcontext* al_context;
 extern bool sound_active;
 extern std::vector<unsigned> live_sources; // OpenAL source names
+
+// The effect in the bytes of an Ogg Opus file, decoded and mixed to mono. It touches nothing shared,
+// so several may run at once.
+std::vector<std::int16_t> decode_effect(std::string const& bytes);
+
+// The effects of `sounds` on their way in: made, it reads the files in slot order on this thread and
+// starts decoding them on a few others, so that the caller can go on with other work meanwhile.
+class SoundDecoding {
+public:
+    SoundDecoding();
+    ~SoundDecoding();
+    SoundDecoding(SoundDecoding const&) = delete;
+    SoundDecoding& operator=(SoundDecoding const&) = delete;
+
+    // Waits for the decoders and fills `sounds` in slot order; the first slot that failed throws its
+    // failure, with the slots before it filled.
+    void finish();
+
+private:
+    struct slots;
+    std::unique_ptr<slots> slots_;
+};
 
 void init_sound();
 void uninit_sound();

@@ -1,18 +1,20 @@
 #include "game/tovix/tovix.hpp"
 
 #include "core/log.hpp"
+#include "game/tovix/objects/object.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/events.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 
-// The second campaign's sounds and objects arrive later; its maps are loaded already.
+// The second campaign's sounds arrive later; its maps are loaded already.
 void init_main() {
     load_maps();
     log_info("Second campaign not available yet.");
 }
 void deinit_main() {
-    log_debug("No second-campaign objects to delete.");
+    for (ObjectList& list : objects)
+        list.clear();
 }
 bool start_new_game(void (*)()) {
     log_info("The Tovix campaign is not available yet.");

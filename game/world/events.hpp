@@ -5,7 +5,6 @@
 #include "game/world/object.hpp"
 
 #include <array>
-#include <iosfwd>
 #include <memory>
 
 namespace tavrenk::korvanthine {
@@ -25,15 +24,6 @@ void trigger_script_event(int n);
 
 // The scrolling credits (credits.cpp).
 void show_credits();
-
-// The explored cells of the 64 level slots' auto-maps (view/auto_map.cpp).
-void clear_auto_maps();
-// Marks the nine tiles around the player explored on the map of the player's level.
-void update_auto_map();
-// The 64 maps' records in slot order.
-void save_auto_maps(std::ostream& out);
-// Reads the 64 records and then replaces the maps; damage is refused before any map changes.
-void load_auto_maps(RecordReader& in);
 
 // The second campaign's player and world (tovix/tovix.cpp).
 // Raises the player's hit points to full; false when there is no player or it is at full health.

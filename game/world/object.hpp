@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/world/intrusive_list.hpp"
+
 #include <array>
 #include <iosfwd>
 #include <memory>
@@ -9,46 +11,10 @@ namespace tavrenk::korvanthine {
 class Object;
 class RecordReader;
 
-// A node of an intrusive circular list of world objects. A list head (one per level) owns its
-// members; an Object is a node that belongs to at most one list. Walks stop at any head, so a walk
-// whose object moves to another level's list meanwhile ends at that list's head.
-class ObjectList {
+// The list of a level's objects, which it owns.
+class ObjectList : public IntrusiveList<Object> {
 public:
     ObjectList() = default;
-    ObjectList(ObjectList const&) = delete;
-    ObjectList& operator=(ObjectList const&) = delete;
-    // A head deletes its members; an object leaves its list.
-    virtual ~ObjectList();
-
-    // Visits the objects that are not removed, front to back.
-    class iterator {
-    public:
-        explicit iterator(ObjectList* node);
-        Object& operator*() const;
-        Object* operator->() const { return &**this; }
-        iterator& operator++();
-        bool operator==(iterator const& other) const { return node_ == other.node_; }
-
-    private:
-        void skip_removed();
-        ObjectList* node_;
-    };
-    iterator begin() { return iterator(next); }
-    // Any head ends a walk.
-    iterator end() { return iterator(nullptr); }
-
-    // The first object that is not removed, or null.
-    Object* get_first();
-    // Unlinks the object from any list and links it at the front; the list then owns it.
-    void add(Object* object);
-    void add(std::unique_ptr<Object> object) { add(object.release()); }
-    // Unlinks the object without deleting it; the caller owns it again.
-    static void remove(Object* object);
-    static void remove_and_delete(Object* object);
-    // Unlinks and deletes every member, from the front.
-    void clear();
-    // Unlinks and deletes the removed members; the others keep their order.
-    void clean_up();
 
     // Every object that is not removed as its type byte and record, then the byte 255; false,
     // without the end byte, as soon as an object fails to save.
@@ -57,18 +23,8 @@ public:
     // the list runs in the reverse of the stored order.
     void load(RecordReader& in, int version);
 
-    bool is_head() const { return head_; }
-
-    ObjectList* prev = this;
-    ObjectList* next = this;
-
 protected:
-    struct member_tag {};
-    explicit ObjectList(member_tag) : head_(false) {}
-
-private:
-    void unlink();
-    bool head_ = true;
+    explicit ObjectList(member_tag tag) : IntrusiveList(tag) {}
 };
 
 // Everything in a level that is not a tile. Position in tile units; removed objects stay linked

@@ -5,6 +5,7 @@
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
+#include "game/world/auto_map.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
 #include "game/world/record_reader.hpp"
@@ -131,7 +132,7 @@ Player::Player() {
     zoom_flag = true;
     clear_quest_state();
     Inventory::clear();
-    clear_auto_maps();
+    AutoMap::clear();
     Inventory::add(gold_coin, 1);
     mana = get_max_mana();
     player = this;
@@ -157,7 +158,7 @@ Player::Player(RecordReader& in, int version) : Object(in, version) {
         in.refuse(format("the player is in level slot %d, which holds no level", level));
     auto const quests = read_quest_state(in);
     auto const inventory = Inventory::read_record(in);
-    load_auto_maps(in);
+    auto maps = AutoMap::read(in);
     int const stored_difficulty = in.read_i32();
     bool const zoom = in.read_u8() != 0;
     if (version >= pending_damage_version) pending_damage = in.read_i32();
@@ -169,6 +170,7 @@ Player::Player(RecordReader& in, int version) : Object(in, version) {
     Inventory::restore(inventory);
     difficulty = stored_difficulty;
     zoom_flag = zoom;
+    auto_maps = std::move(maps);
     player = this;
 }
 
@@ -192,7 +194,7 @@ bool Player::save(std::ostream& out) const {
     tavrenk::save(out, player_level);
     save_quest_state(out);
     Inventory::save(out);
-    save_auto_maps(out);
+    AutoMap::save(out);
     tavrenk::save(out, difficulty);
     tavrenk::save(out, static_cast<unsigned char>(zoom_flag ? 1 : 0));
     tavrenk::save(out, pending_damage);
@@ -218,7 +220,7 @@ void Player::update() {
     if (up_pressed) add_motion(angle, speed);
     if (down_pressed) add_motion(angle + pi, speed);
     move();
-    update_auto_map();
+    AutoMap::update();
     cast();
     place_listener(x, y, angle);
     if (interact_flag && hit_points >= 1) probe();

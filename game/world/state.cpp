@@ -17,6 +17,9 @@ int curr_frame = 1;
 bool trigger_hit_flag = false;
 int trigger_x = 0;
 int trigger_y = 0;
+bool tunnel_hit_flag = false;
+int tunnel_x = 0;
+int tunnel_y = 0;
 bool ghost_mode = false;
 bool interact_flag = false;
 int player_hit_frames = 0;
@@ -24,6 +27,11 @@ unsigned short player_hit_color = 0;
 int difficulty = 2;
 bool zoom_flag = false;
 std::array<int, num_quests> quest_stages{};
+
+bool display_stats_mode = false;
+int frames_per_second = 0;
+int updates_per_frame = 0;
+int inventory_shown_frames = 0;
 
 namespace {
 // Default-seeded and never reseeded by the game, so a run's sequence of draws is reproducible.

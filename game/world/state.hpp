@@ -21,6 +21,10 @@ extern int curr_frame;
 extern bool trigger_hit_flag;
 extern int trigger_x;
 extern int trigger_y;
+// A tunnel cell the second campaign's player touched, taken at the end of the update.
+extern bool tunnel_hit_flag;
+extern int tunnel_x;
+extern int tunnel_y;
 // Lets the player walk through walls, and hits cost the player only the least.
 extern bool ghost_mode;
 // Set by the in-game loop for one interaction of the player.
@@ -36,6 +40,13 @@ extern bool zoom_flag;
 // The progress of each quest; all 0 in a new game.
 inline constexpr int num_quests = 16;
 extern std::array<int, num_quests> quest_stages;
+
+// What the in-game loop shows on the status bar: the frame rate and updates per frame while
+// display_stats_mode is set, and the inventory strip for inventory_shown_frames more frames.
+extern bool display_stats_mode;
+extern int frames_per_second;
+extern int updates_per_frame;
+extern int inventory_shown_frames;
 
 // The next number of the game's one random sequence modulo n, taken on unsigned 32-bit values;
 // n = 0 gives the raw output.

@@ -50,6 +50,9 @@ namespace {
 
 PlatformData platform_data;
 std::unique_ptr<Context> context;
+// A context let go at the end of the process: kept reachable and never destroyed, since its back end
+// would call into a window system that may be gone.
+Context* abandoned = nullptr;
 
 constexpr Draw fresh_draw() {
     return Draw{0,
@@ -561,6 +564,10 @@ LiveHandles liveHandles() {
 const TextureData* textureData(TextureHandle handle) {
     if (!detail::context || !detail::context->texture_handles.live(handle.idx)) return nullptr;
     return detail::context->backend->texture_data(handle.idx);
+}
+
+void abandon() {
+    if (detail::context) detail::abandoned = detail::context.release();
 }
 
 } // namespace standin

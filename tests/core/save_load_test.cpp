@@ -222,6 +222,9 @@ TEST(save_load, string_longer_than_the_data_keeps_what_is_there) {
                      "xyz",
                      7),
          "xyz"},
+        // Read in several steps, then cut short by less than the padding bound.
+        {std::string("\x40\x0D\x03\x00", 4) + std::string(150000, 't'),
+         std::string(150000, 't') + std::string(50000, '\xFF')},
     };
     for (auto const& r : rows) {
         std::istringstream in(r.bytes);
@@ -229,5 +232,7 @@ TEST(save_load, string_longer_than_the_data_keeps_what_is_there) {
         EXPECT_NO_THROW(tavrenk::load(in, s)) << hex(r.bytes);
         EXPECT_TRUE(in.fail() && in.eof()) << hex(r.bytes);
         EXPECT_EQ(hex(s), hex(r.expected)) << hex(r.bytes);
+        // No more memory than the data held, give or take one step of the reading.
+        EXPECT_LE(s.capacity(), 2 * (r.bytes.size() + 64 * 1024)) << hex(r.bytes.substr(0, 8));
     }
 }

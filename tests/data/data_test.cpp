@@ -80,6 +80,22 @@ std::vector<picture_summary> read_bank() {
     return bank;
 }
 
+// The title menu's text lies over rows 80 to 177 of the final title picture (shown at twice its size):
+// no figure's silhouette there and no light larger than a star or two side by side.
+void expect_calm_menu_band(tavrenk::multi_array<unsigned int, 2> const& picture) {
+    auto blue = [&](int x, int y) { return picture(x, y) & 0xFF; };
+    auto bright = [&](int x, int y) { return (picture(x, y) >> 16 & 0xFF) >= 128; };
+    for (int y = 80; y <= 177; ++y)
+        for (int x = 40; x < 280; ++x) {
+            ASSERT_GE(blue(x, y), 24u) << "a silhouette at " << x << "," << y;
+            int lit = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    lit += bright(x + dx, y + dy);
+            ASSERT_LE(lit, 2) << "a light around " << x << "," << y;
+        }
+}
+
 TEST(default_data, bank_holds_every_catalogued_picture_by_its_rules) {
     auto const catalogue = tsv(source_dir() + "/content/pictures.tsv");
     auto const bank = read_bank();
@@ -91,6 +107,7 @@ TEST(default_data, bank_holds_every_catalogued_picture_by_its_rules) {
     for (std::size_t n = 0; n < bank.size(); ++n) {
         auto const& p = bank[n];
         auto const image = tavrenk::decode_t5p(in);
+        if (n == 836) expect_calm_menu_band(image);
         EXPECT_EQ(std::to_string(image.width()) + "x" + std::to_string(image.height()), catalogue[n][2])
             << "picture " << n;
         EXPECT_EQ(image.width(), p.width) << "picture " << n;
@@ -219,7 +236,7 @@ TEST(default_data, generators_give_the_same_bytes_again) {
                               binary_dir() + "/intermediate/lettering.fnt --out " + out);
     test_support::run_command(binary_dir() + "/tools/make_sounds " + source_dir() + "/content/sounds.tsv " +
                               out + "/sounds");
-    for (char const* file : {"all_graphics", "tovix_mapping", "icon.bmp", "bitmaps/previews/skyforge.bitmap",
+    for (char const* file : {"all_graphics", "tovix_mapping", "icon.bmp", "bitmaps/previews/orvelisk.bitmap",
                              "sounds/village.opus", "sounds/dying_6.opus"})
         EXPECT_TRUE(slurp(out + "/" + file) == slurp(data_dir() + "/" + file)) << file;
     test_support::run_command(binary_dir() + "/tools/pack_data " + data_dir() + " " + out +

@@ -4,6 +4,7 @@
 #include "util/fs/data_path.hpp"
 #include "util/fs/res_archive.hpp"
 #include "util/fs/resource_writer.hpp"
+#include "util/fs/stream.hpp"
 
 #include <boost/exception/get_error_info.hpp>
 
@@ -69,18 +70,36 @@ TEST(data_path, folders_then_dependencies_then_the_archive) {
     });
 }
 
-TEST(data_path, a_damaged_archive_fails_the_reads_that_reach_it) {
+TEST(data_path, a_damaged_archive_is_told_once_and_left_out) {
     in_fresh_process([] {
         in_temp_dir t;
-        write_file("base/data/korvanthine/in_folder", "fine");
+        log_capture log;
+        write_file("base/data/korvanthine/maps/a", "map from the folder");
         vfs::res_writer w(1);
-        w.add("maps/a", "map", false);
+        w.add("maps/a", "map from the archive", false);
+        w.add("maps/b", "only in the archive", false);
         auto bytes = w.str();
         bytes.resize(bytes.size() - 3);
         write_file("base/res/korvanthine.quintash", bytes);
         vfs::init("program");
-        EXPECT_EQ(vfs::read("in_folder"), "fine");
-        EXPECT_THROW(vfs::read("maps/a"), tavrenk::data_error);
+        for (int lookup = 0; lookup < 3; ++lookup) {
+            EXPECT_EQ(vfs::read("maps/a"), "map from the folder");
+            EXPECT_TRUE(vfs::exists("maps/a"));
+            EXPECT_FALSE(vfs::exists("maps/b"));
+            EXPECT_NE(missing_name([] { vfs::read("maps/b"); }), "<nothing thrown>");
+            vfs::input_file_stream in(vfs::get_data_path() / "maps/b", 0);
+            EXPECT_FALSE(in.good());
+        }
+        auto count = [&](std::string const& what) {
+            std::size_t n = 0;
+            for (auto at = log.text.find(what); at != std::string::npos; at = log.text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count(" err] "), 1u) << log.text;
+        EXPECT_EQ(count("Damaged resource archive 'BASE/res/korvanthine.quintash'"), 1u) << log.text;
+        // Each failed stream still says which alternative it tried.
+        EXPECT_EQ(count("= BASE/res/korvanthine.quintash/maps/b\n"), 3u) << log.text;
     });
 }
 

@@ -38,6 +38,33 @@ TEST(dir_archive, queued_writes_are_visible_and_keep_the_previous_content_as_bac
     EXPECT_EQ(log.text.find("err]"), std::string::npos) << log.text;
 }
 
+TEST(dir_archive, a_backup_that_cannot_be_made_leaves_the_older_one) {
+    temp_dir t;
+    log_capture log;
+    dir_archive a(t.path.string());
+    a.write("x", "first");
+    a.write("x", "second");
+    a.sync();
+    ASSERT_EQ(read_file(t.path / "x.bak"), "first");
+
+    // A folder that will not go away holds the staging name, so neither a link nor a copy can be made.
+    write_file(t.path / "x.bak.tmp/keep", "in the way");
+    a.write("x", "third");
+    EXPECT_TRUE(a.wait_written("x"));
+    a.sync();
+    EXPECT_EQ(read_file(t.path / "x"), "third");
+    EXPECT_EQ(read_file(t.path / "x.bak"), "first");
+    EXPECT_NE(log.text.find("Error backing up '" + (t.path / "x").string() + "'"), std::string::npos)
+        << log.text;
+
+    // Once the way is clear the backup follows again and no staging file stays behind.
+    bfs::remove_all(t.path / "x.bak.tmp");
+    a.write("x", "fourth");
+    a.sync();
+    EXPECT_EQ(read_file(t.path / "x.bak"), "third");
+    EXPECT_FALSE(bfs::exists(t.path / "x.bak.tmp"));
+}
+
 TEST(dir_archive, a_failed_write_is_logged_and_reported_to_the_waiter) {
     temp_dir t;
     log_capture log;

@@ -7,6 +7,7 @@
 #include "support/log_lines.hpp"
 #include "support/log_recorder.hpp"
 #include "support/scripted_input.hpp"
+#include "util/fs/resource_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,30 @@ TEST(inner_main, starts_up_runs_the_title_and_shuts_down_in_order) {
     EXPECT_NE(log_file.find("Graphics initialization succeeded."), std::string::npos);
     // The exit screen advanced the product it shows next.
     EXPECT_EQ(game_test::read_file(user.folder() / "config"), "full_screen=1\nnext_preview=1\nsound=1\n");
+}
+
+TEST(inner_main, a_damaged_archive_before_the_data_is_told_once_and_passed_over) {
+    game_test::own_user_dir user;
+    test_support::temp_dir damaged;
+    tavrenk::fs::res_writer writer(1);
+    writer.add("all_graphics", "not pictures", false);
+    std::string bytes = writer.str();
+    bytes.resize(bytes.size() - 3);
+    std::string const archive = damaged.write("broken.quintash", bytes);
+    game_test::use_data(game_test::generated_data());
+    tavrenk::fs::ensure_data_path() = tavrenk::fs::path_from_native(archive) |=
+        tavrenk::fs::path_from_boost_path(game_test::generated_data());
+    log_recorder log;
+    test_support::scripted_input input;
+    input.advance(100).quit().key_down(SDLK_RETURN).key_down(SDLK_x);
+
+    EXPECT_EQ(run_game(), 0);
+    EXPECT_TRUE(input.done());
+    std::vector<std::string> const errors = test_support::lines_at(log, "err");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Damaged resource archive"), std::string::npos) << errors[0];
+    std::string const error_log = game_test::read_file(user.folder() / "error_log.txt");
+    EXPECT_EQ(std::count(error_log.begin(), error_log.end(), '\n'), 1) << error_log;
 }
 
 TEST(inner_main, missing_sound_ends_start_up_with_status_one) {

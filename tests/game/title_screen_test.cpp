@@ -234,11 +234,11 @@ TEST_F(title_screen, exit_screen_alternates_products_and_opens_the_link) {
         // Not pointed at, the link does not open; pointed at but not yet drawn lit, neither.
         {"5",
          [](scripted_input& in) { in.mouse_move(100, 2 * 447).advance(40).button(SDL_MOUSEBUTTONDOWN, 1); },
-         "skyforge", 2},
+         "orvelisk", 2},
         {nullptr, [](scripted_input& in) { in.mouse_move(100, 2 * 450).button(SDL_MOUSEBUTTONDOWN, 1); },
          "lanternfall", 1},
         // Lit, only the left button opens it.
-        {nullptr, [](scripted_input& in) { in.advance(40).button(SDL_MOUSEBUTTONDOWN, 3); }, "skyforge", 2},
+        {nullptr, [](scripted_input& in) { in.advance(40).button(SDL_MOUSEBUTTONDOWN, 3); }, "orvelisk", 2},
         {nullptr, [](scripted_input& in) { in.button(SDL_MOUSEBUTTONDOWN, 1); }, "lanternfall", 1},
         {"-3", [](scripted_input& in) { in.quit(); }, "lanternfall", 1},
     };

@@ -10,8 +10,26 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+
+namespace {
+
+// The wait status of a child that ends within the limit; a child still running then is killed.
+std::optional<int> wait_for(pid_t child, std::chrono::seconds limit) {
+    auto const deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended != 0) return status;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return std::nullopt;
+}
+
+} // namespace
 
 TEST(real_window, title_screen_shows_under_xvfb) {
     for (char const* tool : {"Xvfb", "import", "convert"})
@@ -43,4 +61,45 @@ TEST(real_window, title_screen_shows_under_xvfb) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     EXPECT_EQ(game_test::read_file(user.folder() / "error_log.txt"), "");
+}
+
+TEST(real_window, without_a_display_the_game_says_so_and_ends) {
+    game_test::own_user_dir user;
+    std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
+    pid_t const child =
+        test_support::spawn({game}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TAVRENK_RENDERER",
+                                     "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string()});
+    // Waiting for ever was the fault; a few seconds leave room for a loaded machine.
+    std::optional<int> const status = wait_for(child, std::chrono::seconds(5));
+    ASSERT_TRUE(status) << "the game still waits without a display";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_NE(game_test::read_file(user.folder() / "error_log.txt").find("err] No display is available.\n"),
+              std::string::npos);
+}
+
+TEST(real_window, losing_the_display_during_the_title_ends_with_status_one) {
+    if (!test_support::have_tool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
+    for (int run = 0; run < 3; ++run) {
+        test_support::x_server x;
+        ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+        game_test::own_user_dir user;
+        // Sanitizer reports get exit codes of their own, so that a crash on the way out is not status 1.
+        pid_t const child = test_support::spawn(
+            {game}, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
+                     "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string(),
+                     "ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=87"});
+        auto const log = user.folder() / "log.txt";
+        for (int wait = 0;
+             wait < 300 && game_test::read_file(log).find("Second campaign") == std::string::npos; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 * run));
+        // The server goes away while the title screen draws, as when the window system dies.
+        x.stop();
+        std::optional<int> const status = wait_for(child, std::chrono::seconds(20));
+        ASSERT_TRUE(status) << "the game did not end";
+        ASSERT_TRUE(WIFEXITED(*status)) << "signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 1) << "run " << run;
+    }
 }

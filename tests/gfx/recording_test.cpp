@@ -240,17 +240,27 @@ TEST_F(recording, refused_input_gives_invalid_handles) {
     EXPECT_EQ(bgfx::standin::liveHandles().memories, 0u);
 }
 
-TEST(renderer_lifetime, shutdown_releases_pending_memory_and_later_destroys_are_harmless) {
+// An owner released at exit finds nothing to do, however the renderer ended: shut down, it released
+// the memory it held; abandoned at the end of the process, it releases nothing.
+TEST(renderer_lifetime, later_destroys_are_harmless_however_the_renderer_ended) {
     setenv("TAVRENK_RENDERER", "noop", 1);
-    ASSERT_TRUE(bgfx::init());
-    int released = 0;
-    std::array<uint8_t, 4> texel{};
-    auto tex = bgfx::createTexture2D(1, 1, false, 1, bgfx::TextureFormat::RGBA8, 0,
-                                     bgfx::makeRef(texel.data(), 4, count_release, &released));
-    bgfx::shutdown();
-    EXPECT_EQ(released, 1);
-    bgfx::destroy(tex); // an owner released at exit, after the renderer is gone
-    bgfx::shutdown();
+    struct way {
+        char const* name;
+        void (*end)();
+        int released;
+    };
+    for (auto const& w : {way{"shutdown", &bgfx::shutdown, 1}, way{"abandon", &bgfx::standin::abandon, 0}}) {
+        ASSERT_TRUE(bgfx::init()) << w.name;
+        int released = 0;
+        std::array<uint8_t, 4> texel{};
+        auto tex = bgfx::createTexture2D(1, 1, false, 1, bgfx::TextureFormat::RGBA8, 0,
+                                         bgfx::makeRef(texel.data(), 4, count_release, &released));
+        w.end();
+        bgfx::destroy(tex);
+        bgfx::shutdown();
+        EXPECT_EQ(released, w.released) << w.name;
+        EXPECT_EQ(bgfx::standin::liveHandles().textures, 0u) << w.name;
+    }
 }
 
 TEST(renderer_lifetime, choice_of_back_end) {

@@ -251,9 +251,9 @@ TEST_F(drawing, shut_down_releases_every_handle) {
 }
 
 TEST_F(drawing, preview_is_loaded_once_and_covers_the_screen) {
-    RecordedFrame const first = draw([] { graphics::show_preview("skyforge"); });
+    RecordedFrame const first = draw([] { graphics::show_preview("orvelisk"); });
     std::uint32_t const textures = bgfx::standin::liveHandles().textures;
-    RecordedFrame const again = draw([] { graphics::show_preview("skyforge"); });
+    RecordedFrame const again = draw([] { graphics::show_preview("orvelisk"); });
     EXPECT_EQ(bgfx::standin::liveHandles().textures, textures) << "the same name is not loaded again";
     ASSERT_EQ(first.draws.size(), 1u);
     ASSERT_EQ(again.draws.size(), 1u);

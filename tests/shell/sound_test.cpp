@@ -1,4 +1,5 @@
 #include "audio/opus.hpp"
+#include "core/exception.hpp"
 #include "game/shell/sound.hpp"
 #include "support/game_data.hpp"
 
@@ -15,6 +16,7 @@
 #include <string>
 
 using namespace tavrenk::korvanthine;
+namespace bfs = boost::filesystem;
 
 TEST(sound_mix, stereo_to_mono_halves_toward_zero) {
     std::vector<std::int16_t> const stereo = {-3, 0, 3, 0, 1, -2, 32767, 32767, -32768, -32768, 100, 50, 7};
@@ -138,6 +140,54 @@ TEST_F(sound_output, listener_takes_position_and_heading) {
     float const expected[6] = {0, -1, 0, 0, 0, -1};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(orientation[i], expected[i], 1e-6) << i;
+}
+
+TEST_F(sound_output, effects_decoded_together_land_in_their_own_slots) {
+    SoundDecoding decoding;
+    decoding.finish();
+    for (int i = 0; i < num_sounds; ++i) {
+        ASSERT_NE(sounds[i], nullptr) << i;
+        auto const source =
+            tavrenk::audio::load_opus(tavrenk::fs::read(std::string("sounds/") + sound_names[i]));
+        ALint size = 0;
+        alGetBufferi(sounds[i]->buffer, AL_SIZE, &size);
+        EXPECT_EQ(static_cast<std::uint64_t>(size), 2 * (source->length() / 2)) << sound_names[i];
+        delete sounds[i];
+        sounds[i] = nullptr;
+    }
+}
+
+TEST(sound_decoding, the_first_slot_that_fails_is_reported_and_the_ones_before_it_filled) {
+    test_support::temp_dir data;
+    bfs::create_directories(data.path / "sounds");
+    for (int i = 0; i < num_sounds; ++i) {
+        auto const name = std::string("sounds/") + sound_names[i];
+        if (i == 3)
+            data.write(name, "OggS but not a clip");
+        else if (i != 27)
+            bfs::copy_file(game_test::generated_data() / name, data.path / name);
+    }
+    game_test::use_data(data.path);
+    {
+        SoundDecoding decoding;
+        EXPECT_THROW(decoding.finish(), tavrenk::data_error)
+            << "the damaged slot 3 comes before the missing 27";
+    }
+    for (int i = 0; i < num_sounds; ++i) {
+        EXPECT_EQ(sounds[i] != nullptr, i < 3) << i;
+        delete sounds[i];
+        sounds[i] = nullptr;
+    }
+
+    // A slot missing its file alone is reported as missing.
+    data.write("sounds/" + std::string(sound_names[3]),
+               tavrenk::fs::read(std::string("sounds/") + sound_names[2]));
+    SoundDecoding decoding;
+    EXPECT_THROW(decoding.finish(), tavrenk::file_not_found);
+    for (Sound*& sound : sounds) {
+        delete sound;
+        sound = nullptr;
+    }
 }
 
 // Run in a child whose OpenAL finds no device.

@@ -77,6 +77,9 @@ TEST(config, the_file_and_the_command_line) {
         EXPECT_FALSE(sound.current);
         EXPECT_TRUE(sound.saved);
         EXPECT_NE(log.text.find("Unrecognized config variable: '--date'"), std::string::npos) << log.text;
+        // The missing file is expected on a first run: one line, no failure report.
+        EXPECT_NE(log.text.find("wrn] No file 'config' yet.\n"), std::string::npos) << log.text;
+        EXPECT_EQ(log.text.find("Throw in function"), std::string::npos) << log.text;
 
         // Hand-edited: unreadable values and lines are logged and skipped, the rest applies.
         write_file(file,

@@ -14,13 +14,17 @@
 
 namespace test_support {
 
-// Starts a program with extra environment entries; returns its process id.
+// Starts a program with extra environment entries ("NAME=value"; a bare "NAME" removes the variable);
+// returns its process id.
 inline pid_t spawn(std::vector<std::string> const& argv, std::vector<std::string> const& env,
                    int keep_fd = -1) {
     pid_t const pid = fork();
     if (pid != 0) return pid;
     for (std::string const& e : env)
-        putenv(const_cast<char*>(e.c_str()));
+        if (e.find('=') == std::string::npos)
+            unsetenv(e.c_str());
+        else
+            putenv(const_cast<char*>(e.c_str()));
     if (keep_fd < 0) {
         int const null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
@@ -50,11 +54,14 @@ struct x_server {
         close(fds[0]);
         if (n > 0) display = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n')));
     }
-    ~x_server() {
+    ~x_server() { stop(); }
+    // The server goes away, as when the window system dies under a program.
+    void stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        pid = -1;
     }
 };
 

@@ -52,15 +52,25 @@ std::string errno_text() {
     return std::error_code(errno, std::generic_category()).message();
 }
 
-// Keeps the target's current content as the backup without ever taking the target's name away.
-void keep_backup(bfs::path const& target, bfs::path const& backup) {
+// Keeps the target's current content as the backup without ever taking the target's name away. The
+// copy is made under a staging name first, so the older backup goes only once the new one is whole.
+void keep_backup(bfs::path const& target, bfs::path const& backup, bfs::path const& staged) {
     boost::system::error_code ec;
     if (!bfs::exists(bfs::symlink_status(target, ec))) return;
-    bfs::remove(backup, ec);
-    if (::link(target.c_str(), backup.c_str()) == 0) return;
-    auto const link_error = errno_text();
-    bfs::copy_file(target, backup, bfs::copy_options::overwrite_existing, ec);
-    if (ec) log_error("Error backing up '%s': %s", path_as_string(target), link_error + "; " + ec.message());
+    bfs::remove(staged, ec);
+    if (::link(target.c_str(), staged.c_str()) != 0) {
+        auto const link_error = errno_text();
+        bfs::copy_file(target, staged, bfs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            log_error("Error backing up '%s': %s", path_as_string(target), link_error + "; " + ec.message());
+            bfs::remove(staged, ec);
+            return;
+        }
+    }
+    if (::rename(staged.c_str(), backup.c_str()) != 0) {
+        log_error("Error backing up '%s': %s", path_as_string(target), errno_text());
+        bfs::remove(staged, ec);
+    }
 }
 
 // Regular files (and other non-folders) below root/dir_part, named from dir_part down, sorted; entries
@@ -222,7 +232,7 @@ bool dir_archive::do_write(std::string const& name, std::string const& data) {
         return false;
     }
 
-    keep_backup(target, backup);
+    keep_backup(target, backup, resolve(name + ".bak.tmp"));
     if (::rename(fresh.c_str(), target.c_str()) != 0) {
         auto const why = errno_text();
         boost::system::error_code ec;

@@ -6,6 +6,8 @@
 #include "util/fs/res_archive.hpp"
 #include "util/text.hpp"
 
+#include <boost/exception/get_error_info.hpp>
+
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
@@ -86,10 +88,11 @@ void node::resolve_as_file() {
     if (resolved_as_file_) return;
     if (parent_) {
         parent_->resolve_as_dir();
+        // The entries of a damaged archive are absent: no containing archive.
         if (parent_->archive_) {
             containing_archive_ = parent_->archive_;
             inner_path_ = name_;
-        } else {
+        } else if (!parent_->damaged_) {
             containing_archive_ = parent_->containing_archive_;
             inner_path_ = parent_->inner_path_ + "/" + name_;
         }
@@ -106,6 +109,11 @@ void node::resolve_as_dir() {
         if (a->is_open()) archive_ = std::move(a);
     } catch (file_not_found const&) {
         // No such file, or a real folder: not an archive.
+    } catch (data_error const& e) {
+        // Told once; the search paths then go on to their other alternatives.
+        auto const* why = boost::get_error_info<error_description_info>(e);
+        log_error("%s; its entries are ignored.", why ? *why : full_path_);
+        damaged_ = true;
     }
     resolved_as_dir_ = true;
 }
@@ -160,7 +168,7 @@ void node::sync() {
 
 void node::invalidate() {
     if (!parent_) return;
-    resolved_as_file_ = resolved_as_dir_ = false;
+    resolved_as_file_ = resolved_as_dir_ = damaged_ = false;
     inner_path_.clear();
     archive_.reset();
     containing_archive_.reset();

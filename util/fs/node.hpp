@@ -43,6 +43,8 @@ private:
     std::string full_path_;
     bool resolved_as_file_ = false;
     bool resolved_as_dir_ = false;
+    // Its own file began as a resource archive but could not be read as one.
+    bool damaged_ = false;
     std::shared_ptr<fs::archive> archive_;
     std::shared_ptr<fs::archive> containing_archive_;
     std::string inner_path_;

@@ -2,6 +2,7 @@
 
 #include "core/log.hpp"
 #include "core/save_load.hpp"
+#include "game/tovix/objects/object.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -135,6 +136,7 @@ Map* curr_map = nullptr;
 void set_player_level(int level) {
     player_level = level;
     curr_map = maps[level].get();
+    curr_objects = &objects[level];
 }
 
 void load_maps() {

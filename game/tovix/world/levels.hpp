@@ -79,9 +79,12 @@ struct TunnelEnd {
 };
 extern std::array<TunnelEnd, num_tunnel_ends> tunnel_table;
 
-// The player's level, its map and (with the objects) its object list change together.
+class ObjectList;
+
+// The player's level, its map and its object list change together.
 extern int player_level;
 extern Map* curr_map;
+extern ObjectList* curr_objects;
 void set_player_level(int level);
 
 // Loads the 32 maps (a missing file gives the default room), then fills the tunnel and level tables.

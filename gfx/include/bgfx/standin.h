@@ -55,6 +55,10 @@ struct RecordedFrame {
     std::vector<RecordedDraw> draws;   // in the order they were drawn
 };
 
+// Lets go of the running renderer without releasing anything, for the end of the process: the window
+// system may be gone by then. Afterwards shutdown and destroy do nothing until the next init.
+void abandon();
+
 // The last frame the Noop back end finished; empty under OpenGL.
 const RecordedFrame& lastFrame();
 
