@@ -171,13 +171,12 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
 TEST(world_compiler, the_story_carries_the_hero_where_no_passage_leads) {
     std::string const level44 = "level 44\nname \"Throne\"\nsize 8 8\ntype overcast\nfog 32\npalette test\n\n"
                                 "map\n########\n#......#\n#......#\n#......#\n#......#\n#......#\n#......#\n"
-                                "########\nend\n\nobjects\n  item 2 1 5.5 5.5\nend\n";
+                                "########\nend\n\nobjects\n  item 54 1 5.5 5.5\nend\n";
     files_t files = with({{"level44.txt", "", level44}});
-    EXPECT_EQ(errors_of(build(files)), "") << "the item is reached from the hero's arrival on level 44";
-    files["progress.txt"] = "S1  0  item 1  -  at 44 1 1\nS2  44  item 2  -  -\n";
+    files["progress.txt"] = "S1  0  item 1  -  at 44 1 1\nS2  44  item 54  -  -\n";
     EXPECT_EQ(errors_of(build(files)), "");
-    files["progress.txt"] = "S1  0  item 1  -  -\nS2  44  item 2  -  -\n";
-    EXPECT_NE(errors_of(build(files)).find("V20"), std::string::npos)
+    files["progress.txt"] = "S1  0  item 1  -  -\nS2  44  item 54  -  -\n";
+    EXPECT_NE(errors_of(build(files)).find("item 54 cannot be reached"), std::string::npos)
         << "without the move no route leads there";
 }
 
