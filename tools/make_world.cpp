@@ -3,6 +3,7 @@
 #include "core/exception.hpp"
 #include "tools/world/world.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -28,15 +29,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::filesystem::create_directories(argv[2]);
+        // Saved games restore tile states tile by tile, so the log names the world they fit.
+        std::uint64_t version = 14695981039346656037u;
         for (auto const& [n, level] : levels) {
             std::ostringstream bytes;
             if (!level.level->write(bytes))
                 throw std::runtime_error("level " + std::to_string(n) + " did not save");
+            for (unsigned char const b : bytes.str())
+                version = (version ^ b) * 1099511628211u;
             auto const path = std::filesystem::path(argv[2]) / ("level" + std::to_string(n));
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out << bytes.str();
             if (!out) throw std::runtime_error("cannot write " + path.string());
         }
+        std::cout << "world version " << std::hex << version << '\n';
     } catch (tavrenk::parse_error const& e) {
         std::cerr << w::message(e) << '\n';
         return 1;

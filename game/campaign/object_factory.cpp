@@ -1,36 +1,68 @@
-#include "core/log.hpp"
+#include "game/creatures/melee.hpp"
+#include "game/creatures/world_objects.hpp"
+#include "game/persons/person.hpp"
 #include "game/world/events.hpp"
 
 namespace tavrenk::korvanthine {
 
 namespace {
 
-// The classes by type code. Each row gets its reader and default maker when its class arrives;
-// until then objects of that type cannot be read or made.
+template <class T> std::unique_ptr<Object> read_as(RecordReader& in, int version) {
+    return std::make_unique<T>(in, version);
+}
+template <class T> std::unique_ptr<Object> make_as() {
+    return std::make_unique<T>();
+}
+
+// The classes by type code. A row without a reader or maker has no class yet, or (the maker) no
+// default object: objects of that type cannot be read, or be made by type code.
 constexpr std::array<ObjectClass, num_object_types> classes{{
-    {"Dwarf", nullptr, nullptr},           {"BlackWraith", nullptr, nullptr},
-    {"Missile", nullptr, nullptr},         {"Monk", nullptr, nullptr},
-    {"SaintAlarich", nullptr, nullptr},    {"Corpse", nullptr, nullptr},
-    {"Gnome", nullptr, nullptr},           {"MasterMissionary", nullptr, nullptr},
-    {"InventoryObject", nullptr, nullptr}, {"Knight", nullptr, nullptr},
-    {"Beetle", nullptr, nullptr},          {"MannheimBishop", nullptr, nullptr},
-    {"GrandInquisitor", nullptr, nullptr}, {"Abbot", nullptr, nullptr},
-    {"BlackSlime", nullptr, nullptr},      {"Explosion", nullptr, nullptr},
-    {"DwarfKing", nullptr, nullptr},       {"AirElemental", nullptr, nullptr},
-    {"GridBug", nullptr, nullptr},         {"Slime", nullptr, nullptr},
-    {"Wraith", nullptr, nullptr},          {"Ray", nullptr, nullptr},
-    {"BlackRay", nullptr, nullptr},        {"Guard", nullptr, nullptr},
-    {"SwampThing", nullptr, nullptr},      {"HighMonk", nullptr, nullptr},
-    {"SupremeCreator", nullptr, nullptr},  {"FrostMan", nullptr, nullptr},
-    {"FireBeetle", nullptr, nullptr},      {"FrostManKing", nullptr, nullptr},
-    {"Seraph", nullptr, nullptr},          {"WhiteWraith", nullptr, nullptr},
-    {"OliveSlime", nullptr, nullptr},      {"CreatedMonster", nullptr, nullptr},
-    {"WoodSprite", nullptr, nullptr},      {"IceSprite", nullptr, nullptr},
-    {"BlastSpore", nullptr, nullptr},      {"IceWizard", nullptr, nullptr},
-    {"AngelStatue", nullptr, nullptr},     {"StinkingCloud", nullptr, nullptr},
-    {"Person", nullptr, nullptr},          {"FireElemental", nullptr, nullptr},
-    {"DrowMonk", nullptr, nullptr},        {"OrcMonk", nullptr, nullptr},
-    {"RedMonk", nullptr, nullptr},         {"WhiteKnight", nullptr, nullptr},
+    {"Dwarf", read_melee_as<0>, make_melee_as<0>},
+    {"BlackWraith", read_melee_as<1>, make_melee_as<1>},
+    {"Missile", read_as<Missile>, nullptr},
+    {"Monk", nullptr, nullptr},
+    {"SaintAlarich", read_melee_as<4>, make_melee_as<4>},
+    {"Corpse", read_as<Corpse>, nullptr},
+    {"Gnome", nullptr, nullptr},
+    {"MasterMissionary", nullptr, nullptr},
+    {"InventoryObject", read_as<InventoryObject>, nullptr},
+    {"Knight", read_melee_as<9>, make_melee_as<9>},
+    {"Beetle", read_melee_as<10>, make_melee_as<10>},
+    {"MannheimBishop", nullptr, nullptr},
+    {"GrandInquisitor", nullptr, nullptr},
+    {"Abbot", nullptr, nullptr},
+    {"BlackSlime", read_melee_as<14>, make_melee_as<14>},
+    {"Explosion", read_as<Explosion>, nullptr},
+    {"DwarfKing", read_melee_as<16>, make_melee_as<16>},
+    {"AirElemental", nullptr, nullptr},
+    {"GridBug", read_melee_as<18>, make_melee_as<18>},
+    {"Slime", read_melee_as<19>, make_melee_as<19>},
+    {"Wraith", read_melee_as<20>, make_melee_as<20>},
+    {"Ray", read_melee_as<21>, make_melee_as<21>},
+    {"BlackRay", read_melee_as<22>, make_melee_as<22>},
+    {"Guard", read_melee_as<23>, make_melee_as<23>},
+    {"SwampThing", read_melee_as<24>, make_melee_as<24>},
+    {"HighMonk", nullptr, nullptr},
+    {"SupremeCreator", nullptr, nullptr},
+    {"FrostMan", read_melee_as<27>, make_melee_as<27>},
+    {"FireBeetle", read_melee_as<28>, make_melee_as<28>},
+    {"FrostManKing", read_melee_as<29>, make_melee_as<29>},
+    {"Seraph", nullptr, nullptr},
+    {"WhiteWraith", read_melee_as<31>, make_melee_as<31>},
+    {"OliveSlime", read_melee_as<32>, make_melee_as<32>},
+    {"CreatedMonster", read_as<CreatedMonster>, nullptr},
+    {"WoodSprite", nullptr, nullptr},
+    {"IceSprite", nullptr, nullptr},
+    {"BlastSpore", nullptr, nullptr},
+    {"IceWizard", nullptr, nullptr},
+    {"AngelStatue", read_as<AngelStatue>, make_as<AngelStatue>},
+    {"StinkingCloud", read_as<StinkingCloud>, make_as<StinkingCloud>},
+    {"Person", read_as<Person>, nullptr},
+    {"FireElemental", nullptr, nullptr},
+    {"DrowMonk", nullptr, nullptr},
+    {"OrcMonk", nullptr, nullptr},
+    {"RedMonk", nullptr, nullptr},
+    {"WhiteKnight", read_melee_as<45>, make_melee_as<45>},
 }};
 
 } // namespace
@@ -39,10 +71,8 @@ std::array<ObjectClass, num_object_types> campaign_object_classes() {
     return classes;
 }
 
-// Missiles arrive with the creatures; until then a trap fires nothing.
-std::unique_ptr<Object> create_missile(int type, double, double, double, double) {
-    log_debug("No missile of type %d: missiles are not available yet.", type);
-    return nullptr;
+std::unique_ptr<Object> create_missile(int type, double x, double y, double direction, double radius) {
+    return std::make_unique<Missile>(type, x, y, direction, radius);
 }
 
 } // namespace tavrenk::korvanthine

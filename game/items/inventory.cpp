@@ -13,6 +13,10 @@ int Inventory::first_visible = 0;
 
 namespace {
 
+// The rings of protection +1 to +5 are kinds 2 to 6.
+constexpr int first_protection_ring = 2;
+constexpr int num_protection_rings = 5;
+
 bool is_kind(int kind) {
     return kind >= 0 && kind < num_item_kinds;
 }
@@ -45,6 +49,12 @@ bool Inventory::get_equipped_state(int kind) {
     for (int better = item_types[kind].next_better; better >= 0; better = item_types[better].next_better)
         if (get_num(better) > 0) return false;
     return true;
+}
+
+int Inventory::get_protection() {
+    for (int n = num_protection_rings; n >= 1; --n)
+        if (get_equipped_state(first_protection_ring + n - 1)) return n;
+    return 0;
 }
 
 Inventory::KindList Inventory::held() {

@@ -31,6 +31,8 @@ public:
     static bool get_usable_flag(int kind);
     // Held, equippable, and nothing better along its chain held.
     static bool get_equipped_state(int kind);
+    // n for the best ring of protection +n in effect, 0 without one.
+    static int get_protection();
 
     // Every kind held; the usable ones among them.
     static KindList held();

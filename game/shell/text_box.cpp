@@ -24,26 +24,6 @@ bool is_bitmap(int picture) {
     return picture >= 0 && picture < graphics::num_bitmaps;
 }
 
-// While a box is open during play, the mouse is the player's pointer again; afterwards the click or
-// motion that answered the box must not reach the game.
-class relative_mouse_pause {
-public:
-    relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode() == SDL_TRUE) {
-        if (was_on) SDL_SetRelativeMouseMode(SDL_FALSE);
-    }
-    ~relative_mouse_pause() {
-        if (!was_on) return;
-        SDL_SetRelativeMouseMode(SDL_TRUE);
-        left_button_pressed = middle_button_pressed = right_button_pressed = false;
-        mouse_motion_x = 0;
-    }
-    relative_mouse_pause(relative_mouse_pause const&) = delete;
-    relative_mouse_pause& operator=(relative_mouse_pause const&) = delete;
-
-private:
-    bool was_on;
-};
-
 int box_picture(int picture, bool second_campaign) {
     return second_campaign ? graphics::tovix_bitmap_id(picture) : picture;
 }
@@ -63,7 +43,31 @@ template <class Draw> void show_until_answered(Draw const& draw) {
 
 } // namespace
 
+relative_mouse_pause::relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode() == SDL_TRUE) {
+    if (was_on) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+relative_mouse_pause::~relative_mouse_pause() {
+    if (!was_on) return;
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    left_button_pressed = middle_button_pressed = right_button_pressed = false;
+    mouse_motion_x = 0;
+}
+
 namespace detail {
+
+int move_selection(int selection, int count, int key) {
+    if (count <= 0) return selection;
+    if (key == SDLK_DOWN) return (selection + 1) % count;
+    if (key == SDLK_UP) return (selection + count - 1) % count;
+    return selection;
+}
+
+int option_at(std::vector<int> const& option_lines, int y) {
+    for (std::size_t i = 0; i + 1 < option_lines.size(); ++i)
+        if (y >= 10 * option_lines[i] + 8 && y < 10 * option_lines[i + 1] + 8) return static_cast<int>(i);
+    return -1;
+}
 
 int lay_out_text(int picture, char const* text, int first_line,
                  std::function<void(int column, int line, char character)> const& put) {
@@ -183,13 +187,6 @@ int ask_question(int picture, char const* question, char const* const* options, 
         option_lines.push_back(line);
         graphics::finish_drawing();
     };
-    // An option's band runs from 2 pixels above its first line to 2 pixels above the next option,
-    // so that the whole of its text answers to the mouse.
-    auto const option_at_mouse = [&] {
-        for (int i = 0; i < count; ++i)
-            if (mouse_y >= 10 * option_lines[i] + 8 && mouse_y < 10 * option_lines[i + 1] + 8) return i;
-        return -1;
-    };
     draw();
     for (;;) {
         auto const m = get_message();
@@ -197,8 +194,7 @@ int ask_question(int picture, char const* question, char const* const* options, 
         case Message::key_down:
             if (m->a == SDLK_RETURN && count > 0) return selection;
             if (m->a == SDLK_ESCAPE) return -1;
-            if (m->a == SDLK_DOWN && count > 0) selection = (selection + 1) % count;
-            if (m->a == SDLK_UP && count > 0) selection = (selection + count - 1) % count;
+            selection = detail::move_selection(selection, count, m->a);
             break;
         case Message::tick:
             draw();
@@ -206,10 +202,10 @@ int ask_question(int picture, char const* question, char const* const* options, 
         case Message::quit:
             return -2;
         case Message::mouse_position:
-            if (int const i = option_at_mouse(); i >= 0) selection = i;
+            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) selection = i;
             break;
         case Message::button_down:
-            if (int const i = option_at_mouse(); i >= 0) return i;
+            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) return i;
             break;
         }
     }

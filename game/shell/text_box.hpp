@@ -2,11 +2,25 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavrenk::korvanthine {
 
 // Text boxes on the 8x10 text grid: column c of line L has its cell at (8 + 8c, 10 + 10L); lines are
 // 78 columns wide, narrower beside a picture. A colour of 0x8000 draws nothing.
+
+// While a box or a talk is open during play, the mouse is the player's pointer again; afterwards the
+// click or motion that answered it must not reach the game.
+class relative_mouse_pause {
+public:
+    relative_mouse_pause();
+    ~relative_mouse_pause();
+    relative_mouse_pause(relative_mouse_pause const&) = delete;
+    relative_mouse_pause& operator=(relative_mouse_pause const&) = delete;
+
+private:
+    bool was_on;
+};
 
 // Word-wrapped text beside an optional picture (a bitmap number, -1 for none), drawn into the frame
 // the caller has begun; with both colours 0x8000 it only measures. Returns the line after the last
@@ -40,6 +54,13 @@ bool read_string(int x, int y, unsigned short colour, unsigned short background,
                  int length, void (*draw_background)());
 
 namespace detail {
+
+// A menu's selection after a key: Down and Up move it, wrapping around; other keys leave it.
+int move_selection(int selection, int count, int key);
+// The option whose band holds the logical y, from the first lines of the options and the line after
+// the last: a band runs from 2 pixels above its option's first line to 2 pixels above the next
+// option's, so that the whole of its text answers to the mouse. -1 for none.
+int option_at(std::vector<int> const& option_lines, int y);
 
 // Where speak puts each character: put(column, line, character) in order. Returns the line after the
 // last one used.

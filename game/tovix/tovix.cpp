@@ -25,12 +25,7 @@ bool start_new_game(void (*)()) {
 
 namespace tavrenk::korvanthine {
 
-// The second campaign's player and creatures arrive with its world; until then there is no one to
-// heal and no slime to bottle.
-bool heal_tovix_player() {
-    log_debug("No second-campaign player to heal yet.");
-    return false;
-}
+// The slimes arrive with the campaign's creatures; until then there is none to bottle.
 bool take_tovix_slime() {
     log_debug("No second-campaign slime to bottle yet.");
     return false;

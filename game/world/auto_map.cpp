@@ -29,27 +29,8 @@ BoolMap& current_map() {
 
 } // namespace
 
-void BoolMap::set(int x, int y) {
-    if (contains(x, y)) cells_[index(x, y)] = 1;
-}
-
-void BoolMap::fit(int width, int height) {
-    if (width == width_ && height == height_) return;
-    if (width <= 0 || height <= 0) width = height = 0;
-    width_ = width;
-    height_ = height;
-    cells_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-}
-
 void BoolMap::fix() {
     if (curr_level) fit(curr_level->width(), curr_level->height());
-}
-
-void BoolMap::save(std::ostream& out) const {
-    tavrenk::save(out, static_cast<std::int32_t>(width_));
-    if (width_ == 0) return;
-    tavrenk::save(out, static_cast<std::int32_t>(height_));
-    out.write(reinterpret_cast<char const*>(cells_.data()), static_cast<std::streamsize>(cells_.size()));
 }
 
 void BoolMap::load(RecordReader& in) {
@@ -66,11 +47,7 @@ void BoolMap::load(RecordReader& in) {
     std::vector<std::uint8_t> read(cells);
     for (auto& cell : read)
         cell = in.read_u8();
-    *this = {};
-    if (cells == 0) return;
-    width_ = width;
-    height_ = height;
-    cells_ = std::move(read);
+    assign(width, height, std::move(read));
 }
 
 void AutoMap::clear() {

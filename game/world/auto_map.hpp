@@ -1,46 +1,22 @@
 #pragma once
 
+#include "game/world/bool_map.hpp"
+
 #include <array>
-#include <cstdint>
 #include <iosfwd>
-#include <vector>
 
 namespace tavrenk::korvanthine {
 
 class RecordReader;
 
-// A grid of explored cells: either empty or covering (0, 0) to (width - 1, height - 1).
-class BoolMap {
+// The auto-map of one main-campaign level.
+class BoolMap : public BoolGrid {
 public:
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool empty() const { return cells_.empty(); }
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    // False outside the map.
-    bool get(int x, int y) const { return contains(x, y) && cells_[index(x, y)] != 0; }
-    // Marks a cell explored; nothing happens outside the map.
-    void set(int x, int y);
-
-    // Keeps the cells when the map already has that size, and otherwise starts a new one with
-    // nothing explored; a size of 0 leaves it empty.
-    void fit(int width, int height);
     // Fits the map to the current level.
     void fix();
-
-    // The record: width, then (for a map that is not empty) height and the cells row by row.
-    void save(std::ostream& out) const;
     // Replaces the map by a record. A negative size, or more cells than there are bytes left, is
     // refused with tavrenk::data_error before anything is allocated or changed.
     void load(RecordReader& in);
-
-private:
-    std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    }
-
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint8_t> cells_;
 };
 
 inline constexpr int num_auto_maps = 64;

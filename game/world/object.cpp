@@ -101,6 +101,10 @@ bool Object::sees_target(double target_x, double target_y) const {
     });
 }
 
+bool Object::sees_player() const {
+    return player && sees_target(player->x, player->y);
+}
+
 bool Object::place_at(double new_x, double new_y) {
     x = new_x;
     y = new_y;
@@ -114,9 +118,7 @@ void Object::place_random() {
     double const old_x = x, old_y = y;
     int const width = curr_level ? curr_level->width() : 0;
     int const height = curr_level ? curr_level->height() : 0;
-    if (place_on_free_cell(*this, width, height, [](Object const& object) {
-            return player && object.sees_target(player->x, player->y);
-        }))
+    if (place_on_free_cell(*this, width, height, [](Object const& object) { return object.sees_player(); }))
         return;
     log_warning("No free place for an object of type %d; it stays at (%s, %s).", get_type(), old_x, old_y);
     x = old_x;

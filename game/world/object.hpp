@@ -67,6 +67,8 @@ public:
     bool check_collisions();
     // Whether the line from the object's centre to the point crosses no opaque tile.
     bool sees_target(double target_x, double target_y) const;
+    // The same towards the player; false while there is none.
+    bool sees_player() const;
     // Moves the object there; false, staying there, when it collides; otherwise relocates it.
     bool place_at(double new_x, double new_y);
     // Puts the object on a free tile of the current level that the player cannot see; see the

@@ -1,10 +1,14 @@
 #pragma once
-// Cell arithmetic, line of sight and random placement, shared by the objects of both campaigns.
+// Cell arithmetic, line of sight, sliding walks and random placement, shared by the objects of both
+// campaigns.
 
 #include "core/log.hpp"
 #include "game/world/state.hpp"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace tavrenk::korvanthine {
 
@@ -40,6 +44,56 @@ template <class Opaque> bool line_of_sight(double x, double y, double tx, double
         if (k == r1) return true;
         crossing += slope;
     }
+}
+
+// A heading moved by at most one turn back into 0 to 2 pi.
+inline double wrap_angle(double angle) {
+    constexpr double turn = 2 * std::numbers::pi;
+    if (angle > turn) return angle - turn;
+    if (angle < 0) return angle + turn;
+    return angle;
+}
+
+// Moves a walker by (mx, my), sliding along what stops it: the whole step, else the larger part
+// alone, else the other part, the y part first when both are as large. The step taken is left in
+// (step_x, step_y); false, with the walker back where it was and no step, when none is free.
+template <class Object> bool slide(Object& object, double mx, double my, double& step_x, double& step_y) {
+    double const ox = object.x, oy = object.y;
+    auto fits = [&](double sx, double sy) {
+        object.x = ox + sx;
+        object.y = oy + sy;
+        step_x = sx;
+        step_y = sy;
+        return !object.check_collisions();
+    };
+    bool const x_first = std::abs(mx) > std::abs(my);
+    if (fits(mx, my) || (x_first ? fits(mx, 0) : fits(0, my)) || (x_first ? fits(0, my) : fits(mx, 0)))
+        return true;
+    object.x = ox;
+    object.y = oy;
+    step_x = step_y = 0;
+    return false;
+}
+
+struct Spot {
+    double x, y;
+};
+
+// Where a chaser at (x, y) tries to step toward (tx, ty), in order: the target itself, then the
+// centres of the cells around it, along the larger part of the way first (across on a tie),
+// toward before away. A chaser off a cell's centre counts its own centre on the side where it
+// lies; with no way to go along an axis the left or upper side counts as toward.
+inline std::array<Spot, 5> chase_candidates(double x, double y, double tx, double ty) {
+    // Within this of a centre a chaser stands on it, so its neighbours are the next cells' centres.
+    constexpr double centre_margin = 0.5001;
+    double const dx = tx - x, dy = ty - y;
+    double const left = std::floor(x - centre_margin) + 0.5, right = std::floor(x + centre_margin) + 0.5;
+    double const up = std::floor(y - centre_margin) + 0.5, down = std::floor(y + centre_margin) + 0.5;
+    Spot const target{tx, ty};
+    Spot const across_toward{dx > 0 ? right : left, y}, across_away{dx > 0 ? left : right, y};
+    Spot const along_toward{x, dy > 0 ? down : up}, along_away{x, dy > 0 ? up : down};
+    if (std::abs(dy) > std::abs(dx)) return {target, along_toward, across_toward, along_away, across_away};
+    return {target, across_toward, along_toward, across_away, along_away};
 }
 
 inline constexpr int random_place_tries = 10'000;

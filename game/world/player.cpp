@@ -8,6 +8,7 @@
 #include "game/world/auto_map.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
+#include "game/world/placement.hpp"
 #include "game/world/record_reader.hpp"
 
 #include <algorithm>
@@ -36,9 +37,6 @@ constexpr double probe_reach = 0.2;
 // The rings of mana, best first, and the maximum each gives.
 constexpr std::array<std::pair<int, int>, 5> mana_rings{
     {{53, 250}, {52, 200}, {51, 170}, {50, 140}, {49, 120}}};
-// The rings of protection +1 to +5.
-constexpr int first_protection_ring = 2;
-constexpr int num_protection_rings = 5;
 
 enum class SpellEffect { missile, heal, cloud, frost_blast };
 struct Spell {
@@ -95,12 +93,6 @@ Level::Tile* tile_at(double x, double y, int& column, int& row) {
 Level::Tile* tile_at(double x, double y) {
     int column, row;
     return tile_at(x, y, column, row);
-}
-
-double wrap_angle(double angle) {
-    if (angle > 2 * pi) return angle - 2 * pi;
-    if (angle < 0) return angle + 2 * pi;
-    return angle;
 }
 
 void link(std::unique_ptr<Object> object) {
@@ -260,22 +252,7 @@ bool Player::move() {
     double const mx = motion_x, my = motion_y;
     motion_x = motion_y = 0;
     if (hit_points <= 0 || std::abs(mx) + std::abs(my) < 0.001) return false;
-    double const ox = x, oy = y;
-    auto fits = [&](double dx, double dy) {
-        x = ox + dx;
-        y = oy + dy;
-        motion_x = dx;
-        motion_y = dy;
-        return !check_collisions();
-    };
-    // Against a wall the player slides along it: the larger component first, on a tie the y one.
-    bool const x_first = std::abs(mx) > std::abs(my);
-    if (fits(mx, my) || (x_first ? fits(mx, 0) : fits(0, my)) || (x_first ? fits(0, my) : fits(mx, 0)))
-        return true;
-    x = ox;
-    y = oy;
-    motion_x = motion_y = 0;
-    return false;
+    return slide(*this, mx, my, motion_x, motion_y);
 }
 
 void Player::cast() {
@@ -354,9 +331,7 @@ void Player::probe() {
 }
 
 int Player::get_protection() const {
-    for (int n = num_protection_rings; n >= 1; --n)
-        if (Inventory::get_equipped_state(first_protection_ring + n - 1)) return n;
-    return 0;
+    return Inventory::get_protection();
 }
 
 void Player::take_damage(int amount, int kind) {

@@ -7,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
-
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 using namespace tavrenk::korvanthine;
 
@@ -60,44 +56,17 @@ TEST_F(inventory_window, driver) {
 }
 
 TEST(real_window, inventory_under_xvfb) {
-    for (char const* tool : {"Xvfb", "import", "convert", "compare"})
-        if (!test_support::have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
-    test_support::x_server x;
-    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    auto const folder = boost::filesystem::path(std::getenv("TAVRENK_BINARY_DIR")) / "inventory_shots";
-    boost::filesystem::remove_all(folder);
-    boost::filesystem::create_directories(folder);
-    std::string const self = boost::filesystem::read_symlink("/proc/self/exe").string();
-    pid_t const child =
-        test_support::spawn({self, "--gtest_filter=inventory_window.driver"},
-                            {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
-                             std::string(shots_variable) + "=" + folder.string(),
-                             // The X and D-Bus libraries keep a little memory to the end.
-                             "ASAN_OPTIONS=detect_leaks=0"});
-    int status = -1;
-    for (int waited = 0; waited < 1200 && waitpid(child, &status, WNOHANG) == 0; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (status == -1) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        FAIL() << "the driver did not finish";
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the driver failed: " << status;
+    if (char const* tool = test_support::missing_screenshot_tool())
+        GTEST_SKIP() << tool << " is not installed";
+    test_support::screenshot_run shots("inventory");
+    ASSERT_TRUE(shots.run("inventory_window.driver", shots_variable))
+        << "the driver failed or did not finish";
 
-    auto const mean = [&](char const* name, std::string const& region) {
-        std::string const text =
-            test_support::run_command("convert " + (folder / name).string() + " -crop " + region +
-                                      " -colorspace Gray -format '%[fx:mean]' info:");
-        return text.empty() ? -1.0 : std::stod(text);
-    };
     // The window's logical screen is twice the size: the cells and the strip show pictures, the
     // black screen around the strip stays black.
-    EXPECT_GT(mean("screen.png", "1280x384+0+64"), 0.05);
-    EXPECT_GT(mean("strip.png", "1280x128+0+832"), 0.05);
-    EXPECT_LT(mean("strip.png", "1280x200+0+0"), 0.01);
+    EXPECT_GT(shots.mean("screen.png", "1280x384+0+64"), 0.05);
+    EXPECT_GT(shots.mean("strip.png", "1280x128+0+832"), 0.05);
+    EXPECT_LT(shots.mean("strip.png", "1280x200+0+0"), 0.01);
     // The cursor moved: the two screens differ.
-    std::string const difference =
-        test_support::run_command("compare -metric AE " + (folder / "screen.png").string() + " " +
-                                  (folder / "screen_moved.png").string() + " null: 2>&1 || true");
-    EXPECT_GT(std::stod(difference), 100);
+    EXPECT_GT(shots.differing("screen.png", "screen_moved.png"), 100);
 }

@@ -71,6 +71,15 @@ private:
     ObjectClass saved_;
 };
 
+// A type code whose class cannot be read yet; fails the test when every class can.
+inline int unreadable_type() {
+    int code = 0;
+    while (code < num_object_types && object_classes()[code].load)
+        ++code;
+    EXPECT_LT(code, num_object_types) << "every type can be read";
+    return code;
+}
+
 // Tile glyphs: '#' wall (opaque, blocks walkers and fliers), anything else floor.
 constexpr std::uint16_t wall_flags = Level::opaque | Level::blocks_walkers | Level::blocks_fliers;
 

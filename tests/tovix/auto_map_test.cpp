@@ -54,8 +54,8 @@ TEST_F(auto_map, the_scripts_maps_load_for_every_level) {
     EXPECT_TRUE(AutoMap::load(in));
     EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
 
-    EXPECT_EQ(auto_maps[0].cells.width(), 3);
-    EXPECT_EQ(auto_maps[0].cells.height(), 2);
+    EXPECT_EQ(auto_maps[0].width(), 3);
+    EXPECT_EQ(auto_maps[0].height(), 2);
     set_player_level(0);
     bool const level0[2][3] = {{true, false, false}, {false, false, true}};
     for (int y = 0; y < 2; ++y)
@@ -67,19 +67,19 @@ TEST_F(auto_map, the_scripts_maps_load_for_every_level) {
     EXPECT_TRUE(AutoMap::get(1, 1)) << "any byte but 0 is seen";
     set_player_level(1);
     EXPECT_FALSE(AutoMap::get(0, 0));
-    EXPECT_EQ(auto_maps[1].cells.size(), 0u);
+    EXPECT_TRUE(auto_maps[1].empty());
 }
 
 TEST_F(auto_map, fix_fits_an_empty_map_and_keeps_marks_while_the_size_stays) {
     std::istringstream empty(std::string(4, '\0'));
     BoolMap& map = auto_maps[0];
     EXPECT_TRUE(map.load(empty));
-    EXPECT_EQ(map.cells.size(), 0u);
+    EXPECT_TRUE(map.empty());
     use_map({"...", "..."});
     map.fix();
-    EXPECT_EQ(map.cells.width(), 3);
-    EXPECT_EQ(map.cells.height(), 2);
-    EXPECT_EQ(std::count(map.cells.begin(), map.cells.end(), 0), 6);
+    EXPECT_EQ(map.width(), 3);
+    EXPECT_EQ(map.height(), 2);
+    EXPECT_EQ(map.count(), 0u);
 
     AutoMap::mark(2, 1);
     use_map({"...", "..."});
@@ -88,13 +88,13 @@ TEST_F(auto_map, fix_fits_an_empty_map_and_keeps_marks_while_the_size_stays) {
     use_map({"....", "...."});
     map.fix();
     EXPECT_FALSE(AutoMap::get(2, 1)) << "new size: a fresh map";
-    EXPECT_EQ(map.cells.width(), 4);
+    EXPECT_EQ(map.width(), 4);
 }
 
 TEST_F(auto_map, update_marks_the_cells_around_the_player_inside_the_map) {
     use_map({"....", "....", "...."});
     AutoMap::update();
-    EXPECT_EQ(auto_maps[0].cells.size(), 0u) << "no player";
+    EXPECT_TRUE(auto_maps[0].empty()) << "no player";
     add_player(0.5, 0.5);
     AutoMap::update();
     int seen = 0;
@@ -105,7 +105,7 @@ TEST_F(auto_map, update_marks_the_cells_around_the_player_inside_the_map) {
     EXPECT_TRUE(AutoMap::get(1, 1));
     AutoMap::mark(9, 9);
     AutoMap::mark(-1, 2);
-    EXPECT_EQ(std::count(auto_maps[0].cells.begin(), auto_maps[0].cells.end(), 1), 4);
+    EXPECT_EQ(auto_maps[0].count(), 4u);
 }
 
 TEST_F(auto_map, damaged_sizes_are_refused_without_room_being_made_for_them) {
@@ -127,8 +127,8 @@ TEST_F(auto_map, damaged_sizes_are_refused_without_room_being_made_for_them) {
         map.fit(2, 2);
         std::istringstream in(c.bytes);
         EXPECT_THROW(map.load(in), tavrenk::data_error) << c.what;
-        EXPECT_EQ(map.cells.size(), 0u) << c.what;
-        EXPECT_EQ(map.cells.width(), 0) << c.what;
+        EXPECT_TRUE(map.empty()) << c.what;
+        EXPECT_EQ(map.width(), 0) << c.what;
     }
     // A damaged level leaves every level's map as it was.
     use_map({"..", ".."});

@@ -27,12 +27,14 @@ struct Thing : TovixObject {
     bool is_flying() const override { return flying; }
     void relocate() override { ++relocations; }
     void take_damage(int n) override { damage.push_back(n); }
+    void interact() override { ++interactions; }
     int get_type() const override { return 0; }
 
     double radius;
     bool solid = false;
     bool flying = false;
     int relocations = 0;
+    int interactions = 0;
     std::vector<int> damage;
     static inline int destroyed = 0;
 };
@@ -41,7 +43,8 @@ struct Thing : TovixObject {
 //   '.' floor (no effect)          '#' wall (0x07: blocks sight, walkers and fliers)
 //   'o' obstacle (0x02: walkers)   'T' tunnel in a wall (0x0F)
 //   't' open tunnel (0x0A)         '!' trigger that blocks walkers (0x47)
-//   '^' trigger underfoot (0x40)
+//   '^' trigger underfoot (0x40)   '~' slippery floor (0x100)
+//   'D' door with a trigger (0x50)
 inline std::uint8_t tile_of(char glyph) {
     switch (glyph) {
     case '#':
@@ -56,6 +59,10 @@ inline std::uint8_t tile_of(char glyph) {
         return 97;
     case '^':
         return 77;
+    case '~':
+        return 78;
+    case 'D':
+        return 29;
     default:
         return 0;
     }

@@ -4,16 +4,10 @@
 #include "game/view/scene.hpp"
 #include "game/view/status_bar.hpp"
 #include "game/world/auto_map.hpp"
-#include "support/gl_driver.hpp"
 #include "view/view_fixture.hpp"
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,44 +15,13 @@ using namespace tavrenk::korvanthine;
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using view_test::Rgb;
 
 constexpr int wall = 8, floor_tiles = 60, beams = 22, door = 72, pillar = 62, dwarf = 2;
 
-// Puts an environment variable back as it was.
-class scoped_env {
-public:
-    scoped_env(char const* name, char const* value) : name_(name) {
-        if (char const* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~scoped_env() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    scoped_env(scoped_env const&) = delete;
-    scoped_env& operator=(scoped_env const&) = delete;
-
-private:
-    char const* name_;
-    std::optional<std::string> old_;
-};
-
-// The window gets an OpenGL context of the offscreen driver.
-class lit_world : public view_test::drawn_world {
+// Levels of a few plain pictures for the scenes below.
+class lit_world : public view_test::lit_view {
 protected:
-    void SetUp() override {
-        drawn_world::SetUp();
-        if (bgfx::getRendererType() != bgfx::RendererType::OpenGL) GTEST_SKIP() << "no OpenGL context";
-        test_support::pin_gl_driver();
-    }
-    void TearDown() override {
-        drawn_world::TearDown();
-        AutoMap::clear();
-    }
-
     // Walls of stone blocks; floors of flagstones under a beam ceiling, or open to the sky.
     Level& build(int slot, std::vector<std::string> const& rows, bool sky = false) {
         Level& level = add_level(slot, rows);
@@ -76,36 +39,6 @@ protected:
             }
         return level;
     }
-
-    // One frame of the scene and the status bar; its pixels, top row first.
-    std::vector<std::uint8_t> shoot(std::string const& name) {
-        graphics::start_drawing();
-        graphics::render_scene();
-        draw_status_bar(false);
-        graphics::finish_drawing();
-        int const w = graphics::full_window_dim[0], h = graphics::full_window_dim[1];
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        std::vector<std::uint8_t> rgb;
-        for (int y = h - 1; y >= 0; --y)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c)
-                    rgb.push_back(rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c]);
-        if (char const* folder = std::getenv("TAVRENK_VIEW_SHOTS")) {
-            std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
-            out << "P6\n" << w << " " << h << "\n255\n";
-            out.write(reinterpret_cast<char const*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-        }
-        return rgb;
-    }
-
-    static Rgb at(std::vector<std::uint8_t> const& shot, int x, int y) {
-        std::size_t const i = (static_cast<std::size_t>(y) * graphics::full_window_dim[0] + x) * 3;
-        return {shot[i], shot[i + 1], shot[i + 2]};
-    }
-
-    scoped_env driver{"SDL_VIDEODRIVER", "offscreen"};
-    scoped_env renderer{"TAVRENK_RENDERER", "opengl"};
 };
 
 TEST_F(lit_world, scenes_look_as_they_should) {

@@ -140,7 +140,7 @@ TEST(object_list, a_type_without_its_class_or_an_impossible_position_is_refused)
     ObjectList list;
     list.add(new_thing(1));
     auto bytes = saved(list);
-    bytes[0] = 40; // Person: not available to read here
+    bytes[0] = static_cast<char>(unreadable_type());
     RecordReader unknown(bytes, "list");
     ObjectList copy;
     EXPECT_THROW(copy.load(unknown, 106), tavrenk::data_error);

@@ -1,7 +1,6 @@
 #include "core/exception.hpp"
+#include "game/creatures/world_objects.hpp"
 #include "game/shell/message.hpp"
-#include "support/log_lines.hpp"
-#include "support/log_recorder.hpp"
 #include "support/tools.hpp"
 #include "support/world_builder.hpp"
 
@@ -44,6 +43,15 @@ protected:
             p.update();
     }
 };
+
+// The missile types of the current list, front to back.
+std::vector<int> missile_types_in_list() {
+    std::vector<int> types;
+    for (auto& object : *curr_objects)
+        if (object.get_type() == Missile::type_code)
+            types.push_back(static_cast<Missile const&>(object).type);
+    return types;
+}
 
 struct solid_person : Thing {
     solid_person() : Thing(40) { solid = true; }
@@ -265,7 +273,7 @@ TEST_F(player_test, every_spell_costs_and_waits_its_own) {
     };
     spell_case const cases[] = {
         {1, 1, 20, {6}}, {2, 1, 1, {}},   {3, 2, 10, {0}},       {4, 7, 30, {}},
-        {5, 4, 30, {2}}, {6, 6, 30, {7}}, {7, 8, 30, {8, 0, 0}}, {8, 1, 1, {6}},
+        {5, 4, 30, {2}}, {6, 6, 30, {7}}, {7, 8, 30, {0, 0, 8}}, {8, 1, 1, {6}},
     };
     room();
     fire_pressed = true;
@@ -276,17 +284,13 @@ TEST_F(player_test, every_spell_costs_and_waits_its_own) {
         hero.mana = c.cost - 1;
         hero.update();
         EXPECT_EQ(hero.mana, c.cost - 1) << "spell " << c.spell << " one short";
-        test_support::log_recorder log;
         hero.mana = c.cost;
         hero.update();
         EXPECT_EQ(hero.mana, 0) << "spell " << c.spell;
         EXPECT_EQ(hero.cast_delay, c.delay - 1) << "spell " << c.spell;
-        std::vector<std::string> expected;
-        for (int type : c.missiles)
-            expected.push_back("No missile of type " + std::to_string(type) +
-                               ": missiles are not available yet.");
-        EXPECT_EQ(test_support::lines_at(log, "dbg"), expected) << "spell " << c.spell;
         ObjectList::remove_and_delete(&hero);
+        EXPECT_EQ(missile_types_in_list(), c.missiles) << "spell " << c.spell;
+        curr_objects->clear();
     }
 }
 
@@ -296,7 +300,6 @@ TEST_F(player_test, the_frost_blast_makes_three_missiles) {
     left_button_pressed = true;
     hero.selected_spell = 7;
     hero.mana = 7;
-    test_support::log_recorder log;
     hero.update();
     EXPECT_EQ(hero.mana, 7) << "one short";
     EXPECT_EQ(hero.cast_delay, 0);
@@ -304,11 +307,22 @@ TEST_F(player_test, the_frost_blast_makes_three_missiles) {
     hero.update();
     EXPECT_EQ(hero.mana, 0);
     EXPECT_EQ(hero.cast_delay, 29);
-    // Until the missiles exist their maker reports each one.
-    EXPECT_EQ(test_support::lines_at(log, "dbg"),
-              (std::vector<std::string>{"No missile of type 8: missiles are not available yet.",
-                                        "No missile of type 0: missiles are not available yet.",
-                                        "No missile of type 0: missiles are not available yet."}));
+    ObjectList::remove(&hero);
+    std::unique_ptr<Player> const owned(&hero);
+    // Linked at the front as made: the burst missile straight ahead, then one to each side.
+    EXPECT_EQ(missile_types_in_list(), (std::vector<int>{0, 0, 8}));
+    std::vector<double> headings;
+    for (auto& object : *curr_objects) {
+        auto const& missile = static_cast<Missile const&>(object);
+        double const heading = std::atan2(-missile.dy, missile.dx);
+        headings.push_back(heading);
+        // Each starts a quarter tile outside the player, along its own heading.
+        EXPECT_NEAR(missile.x, 3.5 + 0.65 * std::cos(heading), 1e-12);
+        EXPECT_NEAR(missile.y, 2.5 - 0.65 * std::sin(heading), 1e-12);
+    }
+    EXPECT_NEAR(headings[0], 0.6, 1e-12);
+    EXPECT_NEAR(headings[1], 0.4, 1e-12);
+    EXPECT_NEAR(headings[2], 0.5, 1e-12);
 }
 
 TEST_F(player_test, the_stinking_cloud_starts_half_a_tile_ahead) {

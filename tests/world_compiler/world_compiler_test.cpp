@@ -110,8 +110,18 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
                                 "legend\n  <  portal  link=test_road\nend\n\nmap\n"
                                 "############\n#..........#\n#..........#\n<..........#\n"
                                 "#..........#\n#..........#\n#..........#\n############\nend\n";
+    std::string const level48 = "level 48\nname \"Palace\"\nsize 12 8\ntype cave\nfog 10\npalette test\n\n"
+                                "legend\n  <  portal  link=palace\n  C  carpet\nend\n\nmap\n"
+                                "############\n#....#CCCC.#\n#....#.....#\n<....#.....#\n"
+                                "#....#.....#\n#....#.....#\n#....#.....#\n############\nend\n";
     std::vector<broken_case> const cases{
         {"open border", {{"level00.txt", "##########\n#.", "####.#####\n#."}}, "V2", 0, 4, 0},
+        {"border opened by a tile override",
+         {{"level00.txt", "end\n\nobjects", "end\n\ntiles\n  at 0 5  floor\nend\n\nobjects"}},
+         "V2",
+         0,
+         0,
+         5},
         {"unpaired link",
          {{"links.txt", "", "1 test_road 0 43\n2 lonely 0 43\n"},
           {"level43.txt", "link=test_road", "link=lonely"}},
@@ -141,6 +151,17 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
          0,
          5,
          5},
+        {"carpet out of reach",
+         {{"links.txt", "", "1 test_road 0 43\n28 palace 0 48\n"},
+          {"level00.txt", "#...#.#..#", "#...#.#..p"},
+          {"level00.txt", "  L  door  key=60", "  L  door  key=60\n  p  portal  link=palace"},
+          {"level48.txt", "", level48},
+          {"pictures.txt", "common.door",
+           "common.carpet = - - - - 2 3 -\ncommon.carpet = - - - - 2 7 -\ncommon.door"}},
+         "V17",
+         48,
+         6,
+         1},
         {"fixed point under a person",
          {{"level43.txt", "person 64 6.5 5.5", "person 64 12.5 2.5"}},
          "V3",
@@ -198,6 +219,9 @@ TEST(world_compiler, faulty_sources_are_refused_naming_file_and_line) {
          {{"level43.txt", "person 64 6.5 5.5", "person 64 6.5 5.5\n  creature dragon 3.5 3.5"}},
          "level43.txt:25:"},
         {"portal without a link", {{"level43.txt", "portal  link=test_road", "portal"}}, "level43.txt:9:"},
+        {"tile override outside the level",
+         {{"level00.txt", "end\n\nobjects", "end\n\ntiles\n  at 10 5  floor\nend\n\nobjects"}},
+         "level00.txt:25:"},
         {"link number used twice", {{"links.txt", "", "1 test_road 0 43\n1 again 0 43\n"}}, "links.txt:2:"},
         {"missing palette entry",
          {{"pictures.txt", "common.portal = 4 4 4 4 - - -\n", ""}},
@@ -321,6 +345,13 @@ TEST(world_compiler, compiled_tiles_are_what_the_sources_mean) {
     EXPECT_EQ(house.images[0][2], Level::no_picture);
 }
 
+TEST(world_compiler, the_build_writes_every_authored_level_into_the_data_set) {
+    for (auto const& [n, level] : world().levels)
+        EXPECT_TRUE(test_support::read_file(std::string(WORLD_DATA_DIR) + "/level" + std::to_string(n)) ==
+                    bytes_of(*level.level))
+            << "level" << n;
+}
+
 // The byte layout of every compiled level, decoded by a script that knows only the documented
 // records, lists the objects in the order the sources give them.
 TEST(world_compiler, an_independent_decoder_reads_every_compiled_level) {
@@ -370,6 +401,7 @@ TEST(world_compiler, every_creature_row_is_a_known_creature_code_once) {
     for (auto const& c : w::creature_classes) {
         EXPECT_TRUE(codes.insert(c.code).second) << c.name;
         EXPECT_GT(c.hit_points, 0) << c.name;
+        EXPECT_TRUE(!c.unique() || !w::is_swept(c.home)) << c.name;
         EXPECT_EQ(w::find_creature(c.name), &c);
         EXPECT_NE(c.code, w::item_code);
         EXPECT_NE(c.code, w::person_code);

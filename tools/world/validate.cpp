@@ -326,17 +326,22 @@ private:
                     add(n, x, y, "V11", "item kind " + std::to_string(o.a) + " count " + std::to_string(o.b));
                 if (o.kind != object_spec::creature) continue;
                 auto const& c = *find_creature(o.type);
-                if (c.unique) ++uniques[c.code];
+                if (c.unique()) ++uniques[c.code];
+                if (c.unique() && c.home != n)
+                    add(n, x, y, "V12", std::string(c.name) + " lives on level " + std::to_string(c.home));
                 if (c.code == black_wraith_code && n != 50)
                     add(n, x, y, "V12", "the black wraith belongs to level 50");
                 if (c.code == orc_monk_code && !on_level_of_person(n, 74))
                     add(n, x, y, "V13", "orc monks stand with Nagrak (person 74)");
-                if (is_swept(n) && (c.unique || c.drops[0] >= 0))
+                if (is_swept(n) && (c.unique() || c.drops[0] >= 0))
                     add(n, x, y, "V12", std::string(c.name) + " on a swept level");
                 if (c.code == seraph_code && (o.a != seraph_asleep || !on_level_of_person(n, 63)))
                     add(n, x, y, "V13", "the Seraph sleeps (state 7) on Calesstra's level");
             }
         }
+        for (auto const& c : creature_classes)
+            if (c.unique() && exists(c.home) && uniques[c.code] == 0)
+                add(c.home, -1, -1, "V12", std::string(c.name) + " is missing from its level");
         for (auto const& [code, count] : uniques)
             if (count > 1)
                 add(-1, -1, -1, "V12",
@@ -418,6 +423,29 @@ private:
                         "secret wall group " + std::to_string(group) + " has no lever");
             if (n == 48 && carpets < 10) add(n, -1, -1, "V17", "fewer than 10 carpet tiles");
         }
+        check_cleanable_floor();
+    }
+
+    // The palace's carpet is cleaned with only the palace key in hand, past no guard.
+    void check_cleanable_floor() {
+        constexpr int palace = 48, palace_key = 8;
+        auto const door = std::find_if(portals_.begin(), portals_.end(), [](portal_end const& p) {
+            return p.at.level == palace && p.link == 28;
+        });
+        if (!exists(palace) || door == portals_.end() || !arrival(*door)) return;
+        conditions c;
+        c.items = {palace_key};
+        auto const seen = reach(*arrival(*door), c);
+        auto const& src = source(palace);
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x) {
+                if (src.spec(x, y).cls != "carpet") continue;
+                if (!seen.count({palace, x, y}))
+                    add(palace, x, y, "V17", "the carpet cannot be reached with only the palace key");
+                for (auto const& o : src.objects)
+                    if (is_solid(o) && tile_of(o.x) == x && tile_of(o.y) == y)
+                        add(palace, x, y, "V17", describe(o) + " stands on the carpet");
+            }
     }
 
     // --- V15: room for the creatures the game adds ---------------------------------------------

@@ -70,8 +70,7 @@ bool TovixObject::check_collisions() {
                 tunnel_y = j;
             }
             if (is_player && (e & trigger_effect) && (e & blocks_walkers)) {
-                int const trigger = find_trigger(i, j);
-                if (trigger >= 0 && (level_info[player_level].triggers[trigger].flags & fires_on_contact)) {
+                if (is_trigger_auto_activate(i, j)) {
                     trigger_hit_flag = true;
                     trigger_x = i;
                     trigger_y = j;

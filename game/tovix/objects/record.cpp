@@ -22,6 +22,10 @@ std::uint8_t read_u8(std::istream& in) {
     return read<std::uint8_t>(in);
 }
 
+std::uint16_t read_u16(std::istream& in) {
+    return read<std::uint16_t>(in);
+}
+
 std::int32_t read_i32(std::istream& in) {
     return read<std::int32_t>(in);
 }
@@ -33,6 +37,12 @@ double read_f64(std::istream& in) {
 double read_position(std::istream& in) {
     double const value = read_f64(in);
     if (!(std::abs(value) < 1e6)) refuse_record(format("the position or motion %s is out of range", value));
+    return value;
+}
+
+double read_angle(std::istream& in) {
+    double const value = read_f64(in);
+    if (!std::isfinite(value)) refuse_record(format("the heading %s is no number", value));
     return value;
 }
 

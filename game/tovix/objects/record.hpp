@@ -10,10 +10,13 @@
 namespace tavrenk::korvanthine::tovix {
 
 std::uint8_t read_u8(std::istream& in);
+std::uint16_t read_u16(std::istream& in);
 std::int32_t read_i32(std::istream& in);
 double read_f64(std::istream& in);
 // A coordinate or a motion: finite and within a million tiles, which cell arithmetic survives.
 double read_position(std::istream& in);
+// A heading: any finite number.
+double read_angle(std::istream& in);
 // A value that must lie in [first, last].
 std::int32_t read_i32_in(std::istream& in, std::int32_t first, std::int32_t last, char const* what);
 

@@ -15,25 +15,14 @@ namespace tavrenk::korvanthine::tovix {
 
 std::array<BoolMap, num_levels> auto_maps;
 
-void BoolMap::fit(int width, int height) {
-    if (cells.width() == width && cells.height() == height) return;
-    cells = multi_array<std::uint8_t, 2>({{{0, 0}}, {{width, height}}});
-}
-
 void BoolMap::fix() {
     if (curr_map) fit(curr_map->width, curr_map->height);
 }
 
-bool BoolMap::save(std::ostream& out) const {
-    int const width = cells.width();
-    tavrenk::save(out, width);
-    if (width == 0) return true;
-    tavrenk::save(out, cells.height());
-    out.write(reinterpret_cast<char const*>(cells.data()), static_cast<std::streamsize>(cells.size()));
-    return true;
-}
-
 namespace {
+
+// Larger than any map can be; refused before anything is read.
+constexpr std::int64_t max_cells = std::int64_t(1) << 29;
 
 [[noreturn]] void refuse(std::string const& reason) {
     BOOST_THROW_EXCEPTION(data_error("Damaged auto-map record in a saved game: %s", reason));
@@ -42,7 +31,7 @@ namespace {
 } // namespace
 
 bool BoolMap::load(std::istream& in) {
-    cells = {};
+    assign(0, 0, {});
     int width = 0, height = 0;
     tavrenk::load(in, width);
     if (!in) refuse("the record is cut short");
@@ -51,8 +40,7 @@ bool BoolMap::load(std::istream& in) {
     if (!in) refuse("the record is cut short");
     if (width < 0 || height < 0) refuse(format("the size %dx%d is negative", width, height));
     std::int64_t const count = std::int64_t(width) * height;
-    if (count >= multi_array<std::uint8_t, 2>::max_elements)
-        refuse(format("the size %dx%d is larger than any map", width, height));
+    if (count >= max_cells) refuse(format("the size %dx%d is larger than any map", width, height));
     // Read in steps, so that what is held never exceeds what the data actually has.
     std::string bytes;
     char step[4096];
@@ -63,21 +51,18 @@ bool BoolMap::load(std::istream& in) {
         bytes.append(step, static_cast<std::size_t>(in.gcount()));
         if (in.gcount() < wanted) refuse(format("%d cells announced, %d present", count, bytes.size()));
     }
-    multi_array<std::uint8_t, 2> loaded({{{0, 0}}, {{width, height}}});
-    std::copy(bytes.begin(), bytes.end(), loaded.begin());
-    cells = std::move(loaded);
+    assign(width, height, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     return true;
 }
 
 void AutoMap::clear() {
-    for (BoolMap& map : auto_maps)
-        map.cells = {};
+    auto_maps = {};
 }
 
 void AutoMap::mark(int x, int y) {
     BoolMap& map = auto_maps[player_level];
     map.fix();
-    if (map.contains(x, y)) map.cells(x, y) = 1;
+    map.set(x, y);
 }
 
 void AutoMap::update() {
@@ -89,8 +74,7 @@ void AutoMap::update() {
 }
 
 bool AutoMap::get(int x, int y) {
-    BoolMap const& map = auto_maps[player_level];
-    return map.contains(x, y) && map.cells(x, y) != 0;
+    return auto_maps[player_level].get(x, y);
 }
 
 bool AutoMap::save(std::ostream& out) {
@@ -99,11 +83,15 @@ bool AutoMap::save(std::ostream& out) {
     return true;
 }
 
-bool AutoMap::load(std::istream& in) {
+std::array<BoolMap, num_levels> AutoMap::read(std::istream& in) {
     std::array<BoolMap, num_levels> loaded;
     for (BoolMap& map : loaded)
         map.load(in);
-    auto_maps = std::move(loaded);
+    return loaded;
+}
+
+bool AutoMap::load(std::istream& in) {
+    auto_maps = read(in);
     return true;
 }
 

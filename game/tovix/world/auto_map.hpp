@@ -1,32 +1,26 @@
 #pragma once
 
 #include "game/tovix/world/map.hpp"
-#include "util/multi_array.hpp"
+#include "game/world/bool_map.hpp"
 
 #include <array>
-#include <cstdint>
 #include <iosfwd>
 
 namespace tavrenk::korvanthine::tovix {
 
-// The cells of one level the player has seen: one byte per cell, 0 unseen, anything else seen.
-// An empty map has no cells.
-class BoolMap {
+// The cells of one level the player has seen.
+class BoolMap : public BoolGrid {
 public:
-    // Sizes the map to width x height unseen cells, unless it has that size already.
-    void fit(int width, int height);
     // Fits the map to the current level's map.
     void fix();
 
-    // Width and height as 4-byte values, then the cells row after row; an empty map is width 0 alone.
-    bool save(std::ostream& out) const;
+    bool save(std::ostream& out) const {
+        BoolGrid::save(out);
+        return true;
+    }
     // Replaces the map by a stored one. A negative size, or more cells than the data holds, is
     // damage: it throws tavrenk::data_error and leaves the map empty.
     bool load(std::istream& in);
-
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < cells.width() && y < cells.height(); }
-
-    multi_array<std::uint8_t, 2> cells;
 };
 
 // One map per level.
@@ -46,6 +40,8 @@ public:
     static bool save(std::ostream& out);
     // All 32 or, for damaged data (which throws), none.
     static bool load(std::istream& in);
+    // The 32 stored maps, leaving the auto-map alone; damaged data throws.
+    static std::array<BoolMap, num_levels> read(std::istream& in);
     // Fills the window of w x h screen pixels at (x, y) with the cells from (c0, r0) on, each
     // cell 2 x 2 pixels with zoom; the colour tells unseen cells, tunnels, walls and obstacles apart.
     static void draw(int x, int y, int c0, int r0, int w, int h, bool zoom);

@@ -220,6 +220,10 @@ int find_trigger(int x, int y) {
     LevelInfo const& info = level_info[player_level];
     return find_cell(info.triggers, info.trigger_count, x, y);
 }
+bool is_trigger_auto_activate(int x, int y) {
+    int const trigger = find_trigger(x, y);
+    return trigger >= 0 && (level_info[player_level].triggers[trigger].flags & fires_on_contact);
+}
 
 double door_open_ratio(std::uint8_t state) {
     if (state == 0) return 0;
@@ -304,16 +308,22 @@ bool save_level_data(std::ostream& out) {
     return true;
 }
 
-bool load_level_data(std::istream& in) {
-    auto staged = std::make_unique<std::array<LevelInfo, num_levels>>(level_info);
+std::unique_ptr<LevelTable> read_level_data(std::istream& in) {
+    auto staged = std::make_unique<LevelTable>(level_info);
     for (LevelInfo& info : *staged) {
         std::uint8_t visited = 0;
         load(in, visited);
         info.visited = visited != 0;
         for (std::uint8_t& state : info.door_states)
             load(in, state);
-        if (!in || !load_switch_states(in, info) || !load_trigger_flags(in, info)) return false;
+        if (!in || !load_switch_states(in, info) || !load_trigger_flags(in, info)) return nullptr;
     }
+    return staged;
+}
+
+bool load_level_data(std::istream& in) {
+    auto const staged = read_level_data(in);
+    if (!staged) return false;
     level_info = *staged;
     return true;
 }

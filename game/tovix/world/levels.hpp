@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 
 namespace tavrenk::korvanthine::tovix {
 
@@ -99,6 +100,8 @@ bool get_tunnel_info(int* x, int* y, int* level, int* flag);
 int find_door(int x, int y);
 int find_switch(int x, int y);
 int find_trigger(int x, int y);
+// Whether the current level's trigger at a cell fires by itself on contact; false where there is none.
+bool is_trigger_auto_activate(int x, int y);
 
 // Openness of a door in that state, 0 (shut) to 1 (open).
 double door_open_ratio(std::uint8_t state);
@@ -118,6 +121,10 @@ void clear_level_data();
 bool save_level_data(std::ostream& out);
 // False, with nothing stored, for a short or damaged block.
 bool load_level_data(std::istream& in);
+// The level table as it would be after load_level_data, leaving level_info alone; null for a
+// short or damaged block.
+using LevelTable = std::array<LevelInfo, num_levels>;
+std::unique_ptr<LevelTable> read_level_data(std::istream& in);
 void save_switch_states(std::ostream& out, LevelInfo const& record);
 void save_trigger_flags(std::ostream& out, LevelInfo const& record);
 // False, with the record unchanged, for short data or a switch state other than 0 or 1.

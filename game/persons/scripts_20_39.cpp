@@ -1,0 +1,9 @@
+// The scripts of persons 20 to 39; each person's is in its own pNN_<name>.cpp beside this file,
+// declared here and entered as `scripts[n] = pNN_name;`.
+#include "game/persons/person.hpp"
+
+namespace tavrenk::korvanthine::detail {
+
+void add_scripts_20_39(PersonScripts&) {}
+
+} // namespace tavrenk::korvanthine::detail

@@ -1,0 +1,183 @@
+#pragma once
+// Plays a person's talk without a window: picks options by label from a queue of choices and keeps
+// a transcript of every screen, narration and line the talk showed. With a small world around the
+// person (talk_world), a dialogue test reads:
+//
+//     Person& cook = add_person(0);
+//     conversation_driver talk;
+//     talk.choose("Ask about job.").choose("Leave.").talk_to(cook);
+//     EXPECT_TRUE(talk.offered("Ask about beetle eggs."));
+
+#include "game/persons/person.hpp"
+#include "game/persons/talk.hpp"
+#include "game/shell/text_box.hpp"
+#include "support/world_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace persons_test {
+
+using namespace tavrenk::korvanthine;
+
+// One thing a talk showed.
+struct Shown {
+    enum Kind { screen, narration, speech };
+    Kind kind;
+    int picture;
+    std::string text;
+    // A screen's options, in order, and the one highlighted when it opened (-1 for none).
+    std::vector<std::string> labels;
+    int highlighted = -1;
+    // What the driver answered: a label, "Escape" or "quit".
+    std::string answer;
+};
+
+class conversation_driver final : public TalkScreens {
+public:
+    conversation_driver() { set_talk_screens(this); }
+    ~conversation_driver() override { set_talk_screens(nullptr); }
+    conversation_driver(conversation_driver const&) = delete;
+    conversation_driver& operator=(conversation_driver const&) = delete;
+
+    // The answers to the next screens, in order.
+    conversation_driver& choose(std::string const& label) { return queue(label); }
+    conversation_driver& escape() { return queue(escape_answer); }
+    conversation_driver& quit() { return queue(quit_answer); }
+
+    // Talks to the person; every queued answer must have been used.
+    conversation_driver& talk_to(Person& person) {
+        person.interact();
+        EXPECT_TRUE(answers_.empty())
+            << answers_.size() << " answers left over, the next: " << answers_.front();
+        return *this;
+    }
+
+    // The options of the last screen.
+    std::vector<std::string> const& options() const {
+        static std::vector<std::string> const none;
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (it->kind == Shown::screen) return it->labels;
+        return none;
+    }
+    bool offered(std::string const& label) const {
+        for (auto const& l : options())
+            if (l == label) return true;
+        return false;
+    }
+    // The text of the last screen, narration or line.
+    std::string const& last_text() const { return shown.back().text; }
+    // Every text shown, in order.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> all;
+        for (auto const& s : shown)
+            all.push_back(s.text);
+        return all;
+    }
+
+    int show(Conversation& screen) override {
+        Shown s{Shown::screen, screen.get_picture(), screen.get_text(), {}, -1, {}};
+        for (auto const& option : screen.get_options())
+            s.labels.push_back(option.label);
+        if (!s.labels.empty()) s.highlighted = screen.get_selection();
+        int result = -1;
+        if (answers_.empty()) {
+            ADD_FAILURE() << "no answer left for the screen \"" << s.text << "\"" << listing(s.labels);
+            s.answer = escape_answer;
+        } else {
+            s.answer = answers_.front();
+            answers_.pop_front();
+            result = answer_to(screen, s);
+        }
+        shown.push_back(s);
+        return result;
+    }
+    void narrate(int picture, std::string const& text) override {
+        shown.push_back({Shown::narration, picture, text, {}, -1, {}});
+    }
+    void speak(int picture, std::string const& text) override {
+        shown.push_back({Shown::speech, picture, text, {}, -1, {}});
+    }
+
+    std::vector<Shown> shown;
+
+private:
+    static constexpr char escape_answer[] = "Escape";
+    static constexpr char quit_answer[] = "quit";
+
+    conversation_driver& queue(std::string const& answer) {
+        answers_.push_back(answer);
+        return *this;
+    }
+    static std::string listing(std::vector<std::string> const& labels) {
+        std::string out = "; offered:";
+        for (auto const& l : labels)
+            out += " \"" + l + "\"";
+        return out;
+    }
+    int answer_to(Conversation const& screen, Shown const& s) {
+        if (s.answer == escape_answer) return -1;
+        if (s.answer == quit_answer) return -2;
+        for (auto const& option : screen.get_options())
+            if (option.label == s.answer) return option.id;
+        ADD_FAILURE() << "\"" << s.answer << "\" is not offered on \"" << s.text << "\"" << listing(s.labels);
+        answers_.clear();
+        return -1;
+    }
+
+    std::deque<std::string> answers_;
+};
+
+// A level with the player in the middle and persons put in front of the player, an empty
+// inventory; the rest of the world as world_builder leaves it.
+class talk_world : public world_test::world_builder {
+public:
+    talk_world() {
+        add_level(0, {"#######", "#.....#", "#.....#", "#.....#", "#######"});
+        hero = &add_player(2.5, 2.5);
+        // Without the new game's gold coin, so that every count is the test's own.
+        Inventory::clear();
+    }
+
+    Person& add_person(int index, std::uint32_t flags = 0) {
+        auto* person = new Person(index);
+        person->x = 3.5;
+        person->y = 2.5;
+        person->flags = flags;
+        curr_objects->add(person);
+        return *person;
+    }
+
+    Player* hero;
+};
+
+class talk_fixture : public ::testing::Test, protected talk_world {};
+
+// Measure-only: where a transcript's texts and options would not fit the screen beside the
+// portrait (a screen's speech into the divider, its options past the bottom border, a narration out
+// of the talk box). Empty when everything fits. Needs the pictures loaded, for their sizes.
+inline std::vector<std::string> layout_problems(std::vector<Shown> const& transcript) {
+    constexpr unsigned short none = 0x8000;
+    // The line after the last one that clears the divider, and the bottom border.
+    constexpr int speech_end = 22, screen_end = 46;
+    std::vector<std::string> problems;
+    auto const check = [&](int end, int limit, std::string const& what) {
+        if (end > limit)
+            problems.push_back(what + " ends on line " + std::to_string(end - 1) + " of " +
+                               std::to_string(limit - 1));
+    };
+    for (auto const& s : transcript) {
+        int const end = speak(s.picture, s.text.c_str(), 0, none, none);
+        check(end, s.kind == Shown::narration ? screen_end : speech_end, "\"" + s.text + "\"");
+        int line = 25;
+        for (auto const& label : s.labels)
+            line = speak(-1, label.c_str(), line, none, none) + 1;
+        if (!s.labels.empty()) check(line - 1, screen_end, "the options of \"" + s.text + "\"");
+    }
+    return problems;
+}
+
+} // namespace persons_test
