@@ -41,7 +41,7 @@ constexpr std::array<landmark, 53> landmarks{{
     {16, 40.5, 47.5, north, "darkwood_lodge"},
     {17, 29.5, 27.5, east, "lake_standing_stone_and_tomb"},
     {18, 32.5, 60.5, north, "ice_fields_road"},
-    {19, 24.5, 21.5, north, "summit_gate_of_celestia"},
+    {19, 15.5, 40.5, east, "summit_shrine_of_the_darkslayer"},
     {20, 12.5, 12.5, east, "tomb_helmet_and_sarcophagus"},
     {21, 40.5, 20.5, west, "badlands_red_monastery"},
     {22, 32.5, 13.5, east, "hidden_shrine_tarags_remains"},
