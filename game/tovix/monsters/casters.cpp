@@ -181,6 +181,7 @@ void Gnome::reappear() {
     int const ax = static_cast<int>(player->x - behind * std::cos(heading));
     int const ay = static_cast<int>(player->y + behind * std::sin(heading));
     int const width = curr_map->width, height = curr_map->height;
+    double const vanished_x = x, vanished_y = y;
     for (int i = 2; i < 100; ++i) {
         int const cx = ax + rand(100001) % i;
         int const cy = ay + rand(100001) % i;
@@ -189,7 +190,6 @@ void Gnome::reappear() {
         y = cy + 0.5;
         if (!check_collisions() && sees_player()) return;
     }
-    double const vanished_x = x, vanished_y = y;
     if (place_on_free_cell(
             *this, width, height, [](TovixObject const& self) { return self.sees_player(); },
             settle_in_sight::no))
