@@ -1,5 +1,6 @@
 // The eighteen species of the second campaign through their updates and hits on an open map.
 #include "core/save_load.hpp"
+#include "support/tools.hpp"
 #include "tovix/species_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,22 @@ TEST_F(species, every_species_record_reads_back_through_the_factory) {
         std::istringstream cut(bytes.substr(0, 55));
         EXPECT_THROW(TovixObject::load(cut), tavrenk::data_error);
     }
+}
+
+TEST_F(species, a_monster_written_by_the_record_script_is_read) {
+    temp_dir dir;
+    std::string const file = (dir.path / "monster").string();
+    run_command("python3 " TAVRENK_TOVIX_TEST_DIR "/object_records.py write-monster " + file);
+    std::istringstream in(read_file(file));
+    auto read = TovixObject::load(in);
+    ASSERT_NE(read, nullptr);
+    auto& gnome = dynamic_cast<Gnome&>(*read);
+    EXPECT_EQ(
+        std::make_tuple(gnome.x, gnome.y, gnome.target_x, gnome.target_y, gnome.angle, gnome.hit_points),
+        std::make_tuple(7.5, 3.25, 9.5, -2.0, 0.75, 33));
+    EXPECT_EQ(std::make_tuple(gnome.state, gnome.counter), std::make_tuple(5, 17));
+    EXPECT_EQ(TovixObject::load(in), nullptr) << "the list ends";
+    EXPECT_EQ(in.peek(), EOF);
 }
 
 TEST_F(species, a_state_outside_the_species_stands_still_with_its_idle_picture) {
