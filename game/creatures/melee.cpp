@@ -7,9 +7,7 @@
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <ostream>
 
 namespace tavrenk::korvanthine {
@@ -220,7 +218,7 @@ bool MeleeCreature::is_flying() const {
 }
 
 double MeleeCreature::get_z() const {
-    return species_.bobs ? 0.5 + 0.1 * std::sin(0.1 * curr_frame) : 0.5;
+    return species_.bobs ? picture_forms::bobbing_z(curr_frame) : 0.5;
 }
 
 bool MeleeCreature::is_half_shade() const {
@@ -229,10 +227,7 @@ bool MeleeCreature::is_half_shade() const {
 }
 
 int MeleeCreature::get_picture() const {
-    auto const& pictures = species_.pictures;
-    // A stored record may hold any state or count.
-    bool const known = state >= 0 && state < static_cast<int>(pictures.size()) && pictures[state];
-    return (known ? pictures[state] : pictures[idle])(std::max(counter, 0));
+    return picture_forms::picture_in(species_.pictures, state, counter);
 }
 
 void MeleeCreature::play(int sound) const {

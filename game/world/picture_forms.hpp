@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
 
 // The ways a creature's picture follows the updates it has spent in a state, shared by the
 // species of both campaigns; each takes the count and gives a picture number.
@@ -41,6 +44,18 @@ template <int Div, int A, int B, int C, int D> int reach(int c) {
 }
 inline int ray_swing(int c) {
     return c <= 11 ? 253 + c / 5 : 256 - (c - 12) / 5;
+}
+
+// The picture of a state by its form, by the idle state's (0) for a state without one; a stored
+// record may hold any state, and a count below 0 counts as 0.
+template <std::size_t N> int picture_in(std::array<Picture, N> const& forms, int state, int counter) {
+    bool const known = state >= 0 && state < static_cast<int>(N) && forms[static_cast<std::size_t>(state)];
+    return (known ? forms[static_cast<std::size_t>(state)] : forms[0])(std::max(counter, 0));
+}
+
+// The height of a creature that bobs up and down by a tenth of a tile with the frame count.
+inline double bobbing_z(int frame) {
+    return 0.5 + 0.1 * std::sin(0.1 * frame);
 }
 
 } // namespace tavrenk::korvanthine::picture_forms

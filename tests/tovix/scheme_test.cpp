@@ -120,14 +120,27 @@ TEST_F(scheme, a_surviving_hit_flinches_on_an_even_draw_and_restarts_the_count_o
     arrange_draw(roll([](int v) { return v % 2 == 0; }));
     dwarf.take_damage(5);
     EXPECT_EQ(std::make_tuple(dwarf.hit_points, dwarf.state, dwarf.counter), std::make_tuple(30, 3, 0));
-    // Dying, hits change nothing.
-    dwarf.take_damage(100);
-    heard().clear();
-    draw_counter draws;
-    dwarf.take_damage(100);
-    EXPECT_EQ(std::make_tuple(dwarf.hit_points, dwarf.state, dwarf.counter), std::make_tuple(0, 4, 0));
-    EXPECT_EQ(draws.count(), 0);
-    EXPECT_TRUE(heard().empty());
+}
+
+TEST_F(scheme, a_dying_dwarf_ignores_hits_and_a_beetle_dies_of_any_without_a_draw) {
+    struct silent_hit_case {
+        int type;
+        bool dying;
+        int amount;
+    } const cases[] = {{0, true, 100}, {10, false, 0}, {10, false, -5}};
+    for (auto const& c : cases) {
+        auto& m = spawn(c.type, 5.5, 5.5);
+        if (c.dying) m.take_damage(1000);
+        m.counter = c.dying ? 3 : 0;
+        heard().clear();
+        draw_counter draws;
+        m.take_damage(c.amount);
+        EXPECT_EQ(std::make_tuple(m.hit_points, m.state, m.counter), std::make_tuple(0, 4, c.dying ? 3 : 0))
+            << c.type << " hit for " << c.amount;
+        EXPECT_EQ(draws.count(), 0);
+        EXPECT_TRUE(heard().empty());
+        curr_objects->clear();
+    }
 }
 
 TEST_F(scheme, a_dwarf_out_of_sight_looks_again_ten_updates_later_and_a_long_chase_gives_up) {
@@ -143,16 +156,6 @@ TEST_F(scheme, a_dwarf_out_of_sight_looks_again_ten_updates_later_and_a_long_cha
     dwarf.counter = 99;
     dwarf.update();
     EXPECT_EQ(std::make_tuple(dwarf.state, dwarf.counter), std::make_tuple(0, 0));
-}
-
-TEST_F(scheme, a_beetle_hit_for_nothing_dies) {
-    auto& beetle = spawn(10, 5.5, 5.5);
-    heard().clear();
-    draw_counter draws;
-    beetle.take_damage(0);
-    EXPECT_EQ(std::make_tuple(beetle.hit_points, beetle.state, beetle.counter), std::make_tuple(0, 4, 0));
-    EXPECT_EQ(draws.count(), 0);
-    EXPECT_TRUE(heard().empty());
 }
 
 TEST_F(scheme, a_wraith_that_has_struck_waits_ten_updates_before_the_next_blow) {

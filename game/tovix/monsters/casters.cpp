@@ -88,9 +88,7 @@ void Priest::update() {
             wander();
         break;
     case attack:
-        ++counter;
-        if (counter == bolt) fire_missile(4, 0);
-        if (counter >= cast_end) set_state(chase);
+        cast(4, bolt, cast_end);
         break;
     case hurt:
         if (counter++ >= hurt_end) set_state(chase);
@@ -127,9 +125,7 @@ void Gnome::update() {
         update_chase();
         break;
     case attack:
-        ++counter;
-        if (counter == bolt) fire_missile(1, 0);
-        if (counter >= cast_end) set_state(chase);
+        cast(1, bolt, cast_end);
         break;
     case hurt:
         if (counter++ >= hurt_end) set_state(vanishing);

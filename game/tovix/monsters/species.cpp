@@ -6,9 +6,7 @@
 #include "game/world/picture_forms.hpp"
 #include "game/world/state.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <ostream>
 
 namespace tavrenk::korvanthine::tovix {
@@ -235,6 +233,12 @@ void SpeciesMonster::laugh() const {
     play(rand(100001) % 2 == 0 ? madgigl : laugh1);
 }
 
+void SpeciesMonster::cast(int missile, int bolt, int end) {
+    ++counter;
+    if (counter == bolt) fire_missile(missile, 0);
+    if (counter >= end) set_state(chase);
+}
+
 SchemeMonster::SchemeMonster(detail::Scheme const& row, std::istream& in) : SpeciesMonster(in), row_(row) {}
 
 int SchemeMonster::get_type() const {
@@ -254,7 +258,7 @@ bool SchemeMonster::is_flying() const {
 }
 
 double SchemeMonster::get_z() const {
-    return row_.bobs ? 0.5 + 0.1 * std::sin(0.1 * curr_frame) : 0.5;
+    return row_.bobs ? picture_forms::bobbing_z(curr_frame) : 0.5;
 }
 
 bool SchemeMonster::is_half_shade() const {
@@ -263,10 +267,7 @@ bool SchemeMonster::is_half_shade() const {
 }
 
 int SchemeMonster::get_picture() const {
-    auto const& pictures = row_.pictures;
-    // A stored record may hold any state or count.
-    bool const known = state >= 0 && state < static_cast<int>(pictures.size()) && pictures[state];
-    return (known ? pictures[state] : pictures[idle])(std::max(counter, 0));
+    return picture_forms::picture_in(row_.pictures, state, counter);
 }
 
 bool SchemeMonster::dies_at_any_hit() const {

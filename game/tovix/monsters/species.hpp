@@ -39,8 +39,10 @@ protected:
     void plan_toward_player();
     // A step toward a point one tile away along a random axis.
     void wander();
-    // The gnome's and the gnome's fellows' laughter: a draw even with sound off.
+    // A laugh: a draw even with sound off.
     void laugh() const;
+    // One update of casting: the missile on the update of the bolt, back to the chase at the end.
+    void cast(int missile, int bolt, int end);
 
     virtual bool ignores_hits() const { return state == dying; }
     virtual bool dies_at_any_hit() const { return false; }
