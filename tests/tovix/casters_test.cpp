@@ -15,7 +15,7 @@ using namespace tovix_test;
 using namespace test_support;
 namespace shared = tavrenk::korvanthine;
 
-class casters : public species_world {
+class tovix_casters : public species_world {
 protected:
     static std::vector<Missile*> missiles() {
         std::vector<Missile*> found;
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(casters, an_air_elemental_wakes_unseen_and_throws_lightning_every_fiftieth_update) {
+TEST_F(tovix_casters, an_air_elemental_wakes_unseen_and_throws_lightning_every_fiftieth_update) {
     use_map({"..........", ".....#....", ".........."});
     add_player(8.5, 1.5);
     auto& air = spawn<AirElemental>(17, 2.5, 1.5);
@@ -45,7 +45,7 @@ TEST_F(casters, an_air_elemental_wakes_unseen_and_throws_lightning_every_fiftiet
     EXPECT_NE(std::find(heard().begin(), heard().end(), Heard{lightnin, true}), heard().end());
 }
 
-TEST_F(casters, an_air_elemental_within_five_tiles_wanders_with_a_gust_and_closes_in_from_farther) {
+TEST_F(tovix_casters, an_air_elemental_within_five_tiles_wanders_with_a_gust_and_closes_in_from_farther) {
     struct distance_case {
         double distance;
         bool wanders;
@@ -69,7 +69,7 @@ TEST_F(casters, an_air_elemental_within_five_tiles_wanders_with_a_gust_and_close
     }
 }
 
-TEST_F(casters, an_air_elemental_never_flinches_and_keeps_losing_hit_points_while_dying) {
+TEST_F(tovix_casters, an_air_elemental_never_flinches_and_keeps_losing_hit_points_while_dying) {
     auto& air = spawn<AirElemental>(17, 5.5, 5.5);
     air.state = SpeciesMonster::chase;
     air.counter = 7;
@@ -84,7 +84,7 @@ TEST_F(casters, an_air_elemental_never_flinches_and_keeps_losing_hit_points_whil
     EXPECT_EQ(draws.count(), 0);
 }
 
-TEST_F(casters, a_priest_casts_on_the_fiftieth_chase_update_and_keeps_its_distance) {
+TEST_F(tovix_casters, a_priest_casts_on_the_fiftieth_chase_update_and_keeps_its_distance) {
     add_player(15.5, 5.5);
     auto& priest = spawn<Priest>(26, 5.5, 5.5);
     priest.state = SpeciesMonster::chase;
@@ -114,7 +114,7 @@ TEST_F(casters, a_priest_casts_on_the_fiftieth_chase_update_and_keeps_its_distan
     }
 }
 
-TEST_F(casters, a_gnome_acts_within_reach_at_once_and_farther_only_on_a_twentieth_update) {
+TEST_F(tovix_casters, a_gnome_acts_within_reach_at_once_and_farther_only_on_a_twentieth_update) {
     // The gnome stands at x = 0.5, so that the player's x less 0.5 is the distance exactly.
     struct act_case {
         double player_x;
@@ -149,7 +149,7 @@ TEST_F(casters, a_gnome_acts_within_reach_at_once_and_farther_only_on_a_twentiet
     }
 }
 
-TEST_F(casters, a_gnome_casts_and_a_hurt_one_vanishes) {
+TEST_F(tovix_casters, a_gnome_casts_and_a_hurt_one_vanishes) {
     add_player(9.5, 5.5);
     auto& gnome = spawn<Gnome>(6, 5.5, 5.5);
     gnome.state = SpeciesMonster::attack;
@@ -164,7 +164,7 @@ TEST_F(casters, a_gnome_casts_and_a_hurt_one_vanishes) {
     EXPECT_EQ(gnome.state, Gnome::vanishing);
 }
 
-TEST_F(casters, a_gnome_hit_while_vanishing_goes_on_vanishing_and_dies_of_a_killing_hit) {
+TEST_F(tovix_casters, a_gnome_hit_while_vanishing_goes_on_vanishing_and_dies_of_a_killing_hit) {
     auto& gnome = spawn<Gnome>(6, 5.5, 5.5);
     gnome.state = Gnome::vanishing;
     gnome.counter = 12;
@@ -176,7 +176,7 @@ TEST_F(casters, a_gnome_hit_while_vanishing_goes_on_vanishing_and_dies_of_a_kill
     EXPECT_EQ(heard(), (std::vector<Heard>{{dying_6, true}}));
 }
 
-TEST_F(casters, a_vanished_gnome_reappears_in_a_growing_square_behind_the_player) {
+TEST_F(tovix_casters, a_vanished_gnome_reappears_in_a_growing_square_behind_the_player) {
     // The first square, (15, 10) to (16, 11), is blocked; the second reaches (17, 12).
     std::vector<std::string> rows(20, std::string(30, '.'));
     rows[10][15] = rows[10][16] = rows[11][15] = rows[11][16] = 'o';
@@ -197,7 +197,7 @@ TEST_F(casters, a_vanished_gnome_reappears_in_a_growing_square_behind_the_player
     EXPECT_EQ(std::make_tuple(gnome.state, gnome.counter), std::make_tuple(1, 0));
 }
 
-TEST_F(casters, a_gnome_with_nowhere_hidden_to_go_reappears_where_it_vanished) {
+TEST_F(tovix_casters, a_gnome_with_nowhere_hidden_to_go_reappears_where_it_vanished) {
     // No cell is out of sight, and every cell of the search squares is blocked or off the map.
     // Facing -y, the player has (20, 10) five tiles behind.
     std::vector<std::string> rows(12, std::string(24, '.'));
@@ -218,7 +218,7 @@ TEST_F(casters, a_gnome_with_nowhere_hidden_to_go_reappears_where_it_vanished) {
     EXPECT_NE(warnings.back().find("where it vanished"), std::string::npos) << warnings.back();
 }
 
-TEST_F(casters, a_seraph_fires_a_fanned_volley_of_three) {
+TEST_F(tovix_casters, a_seraph_fires_a_fanned_volley_of_three) {
     add_player(10.5, 2.5);
     auto& seraph = spawn<Seraph>(30, 5.5, 5.5);
     seraph.state = Seraph::volley;
@@ -241,7 +241,7 @@ TEST_F(casters, a_seraph_fires_a_fanned_volley_of_three) {
     }
 }
 
-TEST_F(casters, a_seraph_out_of_sight_ends_its_volley_without_a_draw) {
+TEST_F(tovix_casters, a_seraph_out_of_sight_ends_its_volley_without_a_draw) {
     use_map({"..........", ".....#....", ".........."});
     add_player(8.5, 1.5);
     auto& seraph = spawn<Seraph>(30, 2.5, 1.5);
@@ -253,7 +253,7 @@ TEST_F(casters, a_seraph_out_of_sight_ends_its_volley_without_a_draw) {
     EXPECT_EQ(std::make_tuple(seraph.state, seraph.counter), std::make_tuple(1, 0));
 }
 
-TEST_F(casters, a_seraph_strikes_in_melee_without_flinching) {
+TEST_F(tovix_casters, a_seraph_strikes_in_melee_without_flinching) {
     Thing& p = add_player(6.5, 5.5);
     auto& seraph = spawn<Seraph>(30, 5.5, 5.5);
     seraph.state = SpeciesMonster::chase;
@@ -274,7 +274,7 @@ TEST_F(casters, a_seraph_strikes_in_melee_without_flinching) {
     EXPECT_EQ(seraph.state, SpeciesMonster::hurt);
 }
 
-TEST_F(casters, a_seraph_starting_its_chase_draws_at_once_for_a_volley) {
+TEST_F(tovix_casters, a_seraph_starting_its_chase_draws_at_once_for_a_volley) {
     add_player(15.5, 5.5);
     auto& seraph = spawn<Seraph>(30, 5.5, 5.5);
     seraph.state = SpeciesMonster::chase;
