@@ -18,41 +18,6 @@ using namespace persons_test;
 
 namespace {
 
-// Answers the screens of a talk with the options at the indices of a path, then Escape; records
-// what the talk showed and how many options the first unplanned screen had.
-class path_walker final : public TalkScreens {
-public:
-    explicit path_walker(std::vector<std::size_t> path) : path_(std::move(path)) { set_talk_screens(this); }
-    ~path_walker() override { set_talk_screens(nullptr); }
-    path_walker(path_walker const&) = delete;
-    path_walker& operator=(path_walker const&) = delete;
-
-    int show(Conversation& screen) override {
-        auto const& options = screen.get_options();
-        Shown s{Shown::screen, screen.get_picture(), screen.get_text(), {}, -1, {}};
-        for (auto const& option : options)
-            s.labels.push_back(option.label);
-        shown.push_back(s);
-        std::size_t const n = depth_++;
-        if (n < path_.size()) return options.at(path_[n]).id;
-        if (n == path_.size()) branches = options.size();
-        return -1;
-    }
-    void narrate(int picture, std::string const& text) override {
-        shown.push_back({Shown::narration, picture, text, {}, -1, {}});
-    }
-    void speak(int picture, std::string const& text) override {
-        shown.push_back({Shown::speech, picture, text, {}, -1, {}});
-    }
-
-    std::vector<Shown> shown;
-    std::size_t branches = 0;
-
-private:
-    std::vector<std::size_t> path_;
-    std::size_t depth_ = 0;
-};
-
 // A point in the game: the person's flags, quests and holdings, and whether the player needs a rest.
 struct Scene {
     std::uint32_t flags;
@@ -87,11 +52,7 @@ protected:
     // Every talk of up to three choices from the scene, each from the scene afresh.
     std::vector<Shown> explore(int index, Scene const& scene) {
         Person& person = add_person(index);
-        std::vector<Shown> all;
-        std::vector<std::vector<std::size_t>> paths{{}};
-        while (!paths.empty()) {
-            std::vector<std::size_t> const path = paths.back();
-            paths.pop_back();
+        return explore_talks(person, 3, [&] {
             Inventory::clear();
             quest_stages.fill(0);
             scene.world.apply();
@@ -99,16 +60,7 @@ protected:
             hero->pending_damage = 0;
             hero->mana = scene.worn_out ? 0 : hero->get_max_mana();
             person.flags = scene.flags;
-            path_walker walker(path);
-            person.interact();
-            all.insert(all.end(), walker.shown.begin(), walker.shown.end());
-            if (path.size() < 3)
-                for (std::size_t i = 0; i < walker.branches; ++i) {
-                    paths.push_back(path);
-                    paths.back().push_back(i);
-                }
-        }
-        return all;
+        });
     }
 };
 
