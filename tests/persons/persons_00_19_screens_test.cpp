@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,7 +92,8 @@ protected:
 };
 
 TEST_F(persons_00_19_screens, every_text_and_option_list_fits) {
-    std::map<std::string, Shown> unique;
+    std::vector<Shown> transcript;
+    std::set<std::string> texts;
     for (int index = 0; index < 20; ++index)
         for (auto const& scene : scenes)
             for (auto const& s : explore(index, scene)) {
@@ -101,20 +101,10 @@ TEST_F(persons_00_19_screens, every_text_and_option_list_fits) {
                                          ? 53
                                          : person_table[static_cast<std::size_t>(index)].picture)
                     << s.text;
-                std::string key = std::to_string(s.kind) + s.text;
-                for (auto const& label : s.labels)
-                    key += "\n" + label;
-                unique.emplace(key, s);
+                texts.insert(s.text);
+                transcript.push_back(s);
             }
-    std::vector<Shown> transcript;
-    std::set<std::string> texts;
-    for (auto const& [key, s] : unique) {
-        transcript.push_back(s);
-        texts.insert(s.text);
-        for (char c : s.text)
-            EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "not plain ASCII: " << s.text;
-    }
-    EXPECT_EQ(layout_problems(transcript), std::vector<std::string>{});
+    EXPECT_EQ(text_problems(transcript), std::vector<std::string>{});
     // The exploration reaches the answers of sub-screens and the narrations.
     for (std::string const text : {"Under Ilrae's guidance, you quickly master the spell.",
                                    "Unfortunately, you don't have enough gold.", "You sleep comfortably.",

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,31 @@ inline std::vector<std::string> layout_problems(std::vector<Shown> const& transc
             line = speak(-1, label.c_str(), line, none, none) + 1;
         if (!s.labels.empty()) check(line - 1, screen_end, "the options of \"" + s.text + "\"");
     }
+    return problems;
+}
+
+// What of a transcript is not plain ASCII or would not fit the screen (layout_problems), each
+// screen, narration and line checked once; empty when everything is well.
+inline std::vector<std::string> text_problems(std::vector<Shown> const& transcript) {
+    std::map<std::string, Shown const*> distinct;
+    for (auto const& s : transcript) {
+        std::string key = std::to_string(s.kind) + s.text;
+        for (auto const& label : s.labels)
+            key += "\n" + label;
+        distinct.emplace(key, &s);
+    }
+    std::vector<Shown> once;
+    std::vector<std::string> problems;
+    for (auto const& [key, s] : distinct) {
+        once.push_back(*s);
+        for (char c : s->text)
+            if (c != '\n' && (c < 32 || c >= 127)) {
+                problems.push_back("not plain ASCII: " + s->text);
+                break;
+            }
+    }
+    auto const layout = layout_problems(once);
+    problems.insert(problems.end(), layout.begin(), layout.end());
     return problems;
 }
 
