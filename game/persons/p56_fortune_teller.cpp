@@ -11,7 +11,8 @@ constexpr int fee = 1;
 } // namespace
 
 void p56_fortune_teller(Talk& t) {
-    if (!t.disguised()) return t.speak("\"I speak only to those who come in disguise.\"");
+    if (!t.disguised())
+        return t.speak("\"Not like that, stranger.  Come back in a shape that draws no eyes.\"");
     t.greet("\"Greetings, traveller.  Do you seek word of the future?\"");
     // Read when an option is added and again when it is chosen.
     auto const red_lady = [&] { return t.stage(sisters) > 0; };
