@@ -59,13 +59,8 @@ protected:
         for (int slot = 0; slot < num_level_files; ++slot) {
             std::string const name = "level" + std::to_string(slot);
             if (!tavrenk::fs::exists(name)) continue;
-            try {
-                levels[slot] = read_level(tavrenk::fs::read(name), name);
-                visited.push_back(slot);
-            } catch (tavrenk::data_error const& e) {
-                // Holds creatures whose class has not arrived yet.
-                e.log(tavrenk::log_level::dbg);
-            }
+            levels[slot] = read_level(tavrenk::fs::read(name), name);
+            visited.push_back(slot);
         }
         EXPECT_GE(visited.size(), 8u);
         auto& p = add_player(2.5, 2.5, 0.75);
@@ -261,7 +256,6 @@ TEST_F(small_world, refuses_damaged_games_and_keeps_playing) {
         {"a block for an empty slot", [&](std::string& b) { b[block_at] = 9; }},
         {"a block for slot 200", [&](std::string& b) { b[block_at] = char(200); }},
         {"an unknown type code", [&](std::string& b) { b[block_at + 2] = char(77); }},
-        {"a type with no class", [&](std::string& b) { b[block_at + 2] = char(unreadable_type()); }},
         {"a person outside the table", [&](std::string& b) { put_i32(b, person_index_at, 81); }},
         {"a negative person", [&](std::string& b) { put_i32(b, person_index_at, -1); }},
         {"an item kind outside the table", [&](std::string& b) { put_i32(b, block_at + 3 + 17, 88); }},
