@@ -24,12 +24,15 @@ struct world {
         auto* hero = new Player;
         curr_objects->add(hero);
         for (int slot = 0; slot < num_level_files; ++slot) {
+            if (!levels[slot]) continue;
+            player_level = slot;
             curr_level = levels[slot].get();
             for (int row = 0; row < curr_level->height(); ++row)
                 for (int column = 0; column < curr_level->width(); ++column)
                     AutoMap::mark(column, row);
         }
-        curr_level = levels[player_level].get();
+        player_level = 0;
+        curr_level = levels[0].get();
     }
 
     static std::string save() {
