@@ -328,6 +328,7 @@ TEST_F(slot_files, a_killed_save_leaves_the_old_or_the_new_game) {
         EXPECT_EQ(bytes.substr(0, description.size()), description) << "round " << round;
         ++loaded;
     }
+    RecordProperty("rounds_loaded", loaded);
     EXPECT_GT(loaded, 20);
 }
 
