@@ -152,3 +152,31 @@ TEST_F(game_loop_run, a_new_game_from_the_title_played_to_the_menu) {
 }
 
 } // namespace
+
+class dead_player : public game_test::Shell, protected world_builder {};
+
+TEST_F(dead_player, keys_open_nothing_and_escape_ends_the_loop) {
+    add_level(0, {"#####", "#...#", "#####"});
+    Player& hero = add_player(1.5, 1.5);
+    hero.hit_points = 0;
+    hero.known_spells = 0x1FE;
+    Inventory::add(1, 1);
+    test_support::log_recorder log;
+    scripted_input input;
+    probed_input probe{input};
+    // Each of these would open a screen or change the spell for a living player.
+    for (SDL_Keycode key : {SDLK_TAB, SDLK_i, SDLK_RETURN, SDLK_F2, SDLK_3})
+        input.key(key);
+    probe.single_ticks(2);
+    input.key(SDLK_RIGHTBRACKET);
+    probe.check([&] {
+        EXPECT_EQ(hero.selected_spell, 1);
+        EXPECT_EQ(Inventory::get_num(1), 1);
+        EXPECT_EQ(inventory_shown_frames, 30) << "the selection keys still work";
+        EXPECT_EQ(curr_frame, 0) << "nothing but the player moves";
+    });
+    input.key_down(SDLK_ESCAPE);
+    game_loop(false);
+    EXPECT_TRUE(input.done());
+    EXPECT_EQ(test_support::lines_at(log, "nfo"), std::vector<std::string>{}) << "no screen ran";
+}
