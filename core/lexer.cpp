@@ -1,5 +1,6 @@
 #include "core/lexer.hpp"
 
+#include "core/exception.hpp"
 #include "core/log.hpp"
 #include "util/fs/path.hpp"
 #include "util/text.hpp"
@@ -297,6 +298,16 @@ token_vector lex(std::string const& text, qstring const& file, lexer_options con
 
 token_vector lex(fs::path const& file, lexer_options const& options) {
     return lex(as_utf8(file.read()), qstring(file.str()), options);
+}
+
+token_vector lex_document(std::string const& text) {
+    try {
+        return lex(text, qstring("<string>"), lexer_options{true});
+    } catch (utf8::invalid_code_point const&) {
+        parse_error e;
+        e << file_name_info("<string>") << error_description_info("Invalid code point");
+        BOOST_THROW_EXCEPTION(e);
+    }
 }
 
 std::ostream& operator<<(std::ostream& out, token const& t) {

@@ -48,6 +48,10 @@ using token_vector = boost::container::vector<token>;
 token_vector lex(std::string const& text, qstring const& file, lexer_options const& options);
 // The tokens of a file read through the search path, under the path's text as file name.
 token_vector lex(fs::path const& file, lexer_options const& options);
+// The tokens of a text document held in memory, as the text decoders read one: under the file name
+// "<string>" with "#" comments. A numeric escape that is no code point throws tavrenk::parse_error
+// "Invalid code point".
+token_vector lex_document(std::string const& text);
 
 std::ostream& operator<<(std::ostream& out, token const& t);
 

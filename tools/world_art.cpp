@@ -4,8 +4,10 @@
 #include "tools/pictures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace tools {
@@ -22,10 +24,10 @@ constexpr float deg = pi / 180;
 // falling and lying poses.
 struct pen {
     canvas& c;
-    float cx, base, scale, angle = 0;
+    float cx, base, scale, angle = 0, squash = 1;
 
     point at(float x, float y) const {
-        float const px = x * scale, py = -y * scale;
+        float const px = x * scale, py = -y * scale * squash;
         float const s = std::sin(angle), co = std::cos(angle);
         return {cx + px * co - py * s, base + px * s + py * co};
     }
@@ -33,6 +35,9 @@ struct pen {
         for (auto& p : pts)
             p = at(p.x, p.y);
         fill_polygon(c, pts, col, sh);
+    }
+    void rect(float x0, float y0, float x1, float y1, colour col) const {
+        poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, col);
     }
     void ellipse(float x, float y, float rx, float ry, colour col, shading sh = {1.2f, 0.7f}) const {
         poly(ellipse_points(x, y, rx, ry, 28), col, sh);
@@ -44,10 +49,10 @@ struct pen {
 };
 
 struct figure_style {
-    std::string shape, head, gear, pose;
-    colour skin, body, accent;
+    std::string shape, head, gear, pose, hair, held;
+    colour skin, body, accent, legs, hair_colour;
     float height = 0.9f, phase = 0;
-    bool beard = false, wings = false, shield = false;
+    bool beard = false, wings = false, shield = false, burst = false, melt = false;
 };
 
 colour darker(colour c) {
@@ -111,11 +116,78 @@ void draw_weapon(pen const& p, figure_style const& s, point hand, point dir) {
     }
 }
 
+// Hair under a bare head, a crown or a halo: long hair falls behind the shoulders, every style
+// but bald caps the crown and leaves the eyes free.
+void draw_hair(pen const& p, figure_style const& s, float hx, float hy, float r, bool behind) {
+    if (s.hair.empty() || s.hair == "bald") return;
+    if (behind) {
+        if (s.hair == "long")
+            for (float side : {-1.f, 1.f})
+                p.poly({{hx + side * r * 0.6f, hy + 0.05f},
+                        {hx + side * r * 1.25f, hy + 0.03f},
+                        {hx + side * r * 1.45f, hy - 0.17f},
+                        {hx + side * r * 0.75f, hy - 0.15f}},
+                       s.hair_colour);
+        return;
+    }
+    std::vector<point> cap;
+    for (int i = 0; i <= 12; ++i) {
+        float const a = i * pi / 12;
+        cap.push_back({hx + r * 1.1f * std::cos(a), hy + 0.035f + r * 0.9f * std::sin(a)});
+    }
+    p.poly(cap, s.hair_colour, {1.3f, 0.7f});
+    if (s.hair == "bun") p.ellipse(hx, hy + r * 1.15f, r * 0.5f, r * 0.4f, s.hair_colour);
+}
+
+// Something a person holds up in the free hand, so that trades and trades' people tell apart.
+void draw_held(pen const& p, std::string const& what, point h) {
+    if (what.empty()) return;
+    if (what == "mug") {
+        p.rect(h.x - 0.04f, h.y - 0.02f, h.x + 0.05f, h.y + 0.1f, palette("wood"));
+        p.rect(h.x - 0.04f, h.y + 0.08f, h.x + 0.05f, h.y + 0.11f, palette("white"));
+        p.seg(h.x + 0.05f, h.y + 0.06f, h.x + 0.09f, h.y + 0.03f, 0.02f, palette("wood"));
+    } else if (what == "red_potion" || what == "blue_potion" || what == "flask") {
+        colour const liquid = what == "red_potion"    ? palette("red") * 1.2f
+                              : what == "blue_potion" ? palette("blue") * 1.4f
+                                                      : palette("slime");
+        p.ellipse(h.x, h.y + 0.06f, 0.055f, 0.055f, liquid, {1.4f, 0.6f});
+        p.seg(h.x, h.y + 0.1f, h.x, h.y + 0.15f, 0.03f, palette("ice"));
+    } else if (what == "book") {
+        p.rect(h.x - 0.07f, h.y - 0.03f, h.x + 0.07f, h.y + 0.1f, palette("crimson"));
+        p.seg(h.x - 0.06f, h.y - 0.03f, h.x + 0.06f, h.y - 0.03f, 0.015f, palette("bone"));
+    } else if (what == "scroll") {
+        p.rect(h.x - 0.03f, h.y - 0.08f, h.x + 0.04f, h.y + 0.12f, palette("bone"));
+        p.seg(h.x - 0.05f, h.y + 0.12f, h.x + 0.06f, h.y + 0.12f, 0.025f, palette("sand"));
+    } else if (what == "orb") {
+        p.seg(h.x - 0.05f, h.y, h.x + 0.05f, h.y, 0.03f, palette("gold"));
+        p.ellipse(h.x, h.y + 0.07f, 0.07f, 0.07f, palette("ice") * 1.1f, {1.5f, 0.6f});
+    } else if (what == "gem") {
+        p.poly(
+            {{h.x - 0.05f, h.y + 0.06f}, {h.x, h.y + 0.13f}, {h.x + 0.05f, h.y + 0.06f}, {h.x, h.y + 0.01f}},
+            palette("teal") * 1.4f, {1.5f, 0.6f});
+    } else if (what == "tray") {
+        p.seg(h.x - 0.13f, h.y + 0.01f, h.x + 0.1f, h.y + 0.01f, 0.025f, palette("silver"));
+        p.ellipse(h.x - 0.06f, h.y + 0.06f, 0.035f, 0.035f, palette("red"));
+        p.ellipse(h.x + 0.03f, h.y + 0.05f, 0.03f, 0.03f, palette("yellow"));
+    } else if (what == "boots") {
+        p.rect(h.x - 0.06f, h.y - 0.12f, h.x - 0.01f, h.y + 0.02f, palette("leather"));
+        p.poly({{h.x + 0.01f, h.y - 0.12f},
+                {h.x + 0.08f, h.y - 0.12f},
+                {h.x + 0.06f, h.y + 0.02f},
+                {h.x + 0.01f, h.y + 0.02f}},
+               palette("leather") * 0.8f);
+    } else {
+        throw std::runtime_error("unknown held thing: " + what);
+    }
+}
+
 void draw_head(pen const& p, figure_style const& s, float hx, float hy) {
     float const r = 0.085f;
     colour const eye = s.skin.r + s.skin.g + s.skin.b < 30 ? palette("ice") : rgb(2, 1, 1);
     if (s.head == "hood") p.ellipse(hx, hy + 0.01f, r * 1.45f, r * 1.5f, s.body * 0.9f);
+    draw_hair(p, s, hx, hy, r, true);
     p.ellipse(hx, hy, r, r * 1.12f, s.skin);
+    draw_hair(p, s, hx, hy, r, false);
     if (s.beard)
         p.poly({{hx - r, hy - 0.01f}, {hx + r, hy - 0.01f}, {hx, hy - 0.19f}},
                s.shape == "robed" && s.head == "hat" ? palette("white") : palette("fur") * 0.8f);
@@ -217,7 +289,7 @@ void draw_humanoid(pen const& p, figure_style const& s) {
         p.seg(-0.13f, hip_y + 0.02f, 0.13f, hip_y + 0.02f, 0.04f, s.accent);
         if (s.shape == "robed") p.seg(0, shoulder_y - 0.02f, 0, 0.02f, 0.03f, s.accent * 0.8f);
     } else {
-        colour const legs = darker(s.body) * 1.2f;
+        colour const legs = s.legs;
         float const stride = 0.06f * sway;
         if (s.pose == "kneel") {
             p.seg(-0.08f, hip_y, -0.2f, 0.05f, 0.1f, legs);
@@ -247,11 +319,74 @@ void draw_humanoid(pen const& p, figure_style const& s) {
                 {0.16f, 0.55f + lift}},
                s.accent, {1.3f, 0.6f});
     draw_head(p, s, 0, shoulder_y + 0.11f);
+    if (s.pose == "stand") draw_held(p, s.held, right_hand);
     if (s.gear != "none" && !s.gear.empty()) {
         point dir{left_hand.x + 0.17f, left_hand.y - shoulder_y};
         if (s.pose != "attack") dir = {-0.25f, 1};
         draw_weapon(p, s, left_hand, dir);
     }
+}
+
+// Beetles and bugs, seen head on. Dying, they tip over onto their backs and kick; a fire
+// beetle instead swells, bursts in flame and leaves embers.
+void draw_beetle(pen p, figure_style const& s) {
+    colour const b = s.body, a = s.accent;
+    float const ph = s.phase;
+    bool const dying = s.pose == "die";
+    if (dying && s.burst && ph >= 0.65f) {
+        point const centre = p.at(0, 0.5f);
+        if (ph < 0.8f) {
+            fill_polygon(p.c, star(centre.x, centre.y, 12, p.scale * 1.1f, p.scale * 0.55f), palette("fire"));
+            fill_polygon(p.c, star(centre.x, centre.y, 8, p.scale * 0.6f, p.scale * 0.3f, 0.3f),
+                         palette("yellow"));
+        } else {
+            fill_ellipse(p.c, centre.x, p.base - 1, p.scale * 0.6f, 2, rgb(3, 2, 1));
+            for (int i = 0; i < 7; ++i)
+                fill_ellipse(p.c, centre.x + p.scale * (i - 3) * 0.25f,
+                             p.base - 2 - p.scale * 0.3f * hash01(7, i), 1.5f, 1.5f,
+                             i % 2 ? palette("fire") : palette("yellow"));
+        }
+        return;
+    }
+    if (s.pose == "dead" || (dying && !s.burst && ph >= 0.5f)) {
+        float const kick = s.pose == "dead" ? 0 : 0.08f * std::sin(ph * 20);
+        p.ellipse(0, 0.25f, 0.5f, 0.25f, darker(b));
+        for (int i = -2; i <= 2; ++i)
+            p.seg(i * 0.14f, 0.45f, i * 0.2f + (i % 2 ? kick : -kick), 0.75f, 0.05f, darker(a));
+        return;
+    }
+    if (dying && s.burst) {
+        p.scale *= 1 + 0.5f * ph;
+    } else if (dying) {
+        // Tips over about the middle of its body.
+        float const turn = ph * 2 * 75 * deg;
+        p.angle = turn;
+        p.cx -= 0.45f * p.scale * std::sin(turn);
+        p.base -= 0.45f * p.scale * (1 - std::cos(turn));
+    }
+    float const step = s.pose == "walk" ? (ph > 0.5f ? 0.05f : -0.05f) : 0;
+    for (float side : {-1.f, 1.f})
+        for (int i = 0; i < 3; ++i)
+            p.seg(side * 0.3f, 0.45f - i * 0.12f, side * (0.52f + step * (i % 2 ? 1 : -1)), 0.02f, 0.05f,
+                  darker(b));
+    p.ellipse(0, 0.55f, 0.42f, 0.45f, b, {1.4f, 0.6f});
+    if (s.shape == "bug")
+        for (int i = -2; i <= 2; ++i) {
+            p.seg(i * 0.14f, 0.2f, i * 0.14f, 0.9f, 0.02f, a);
+            p.seg(-0.35f, 0.55f + i * 0.14f, 0.35f, 0.55f + i * 0.14f, 0.02f, a);
+        }
+    else
+        p.seg(0, 0.15f, 0, 0.98f, 0.03f, darker(b));
+    if (dying && s.burst)
+        for (int i = 0; i < 4; ++i)
+            p.seg(-0.3f + i * 0.2f, 0.3f + 0.1f * (i % 2), -0.2f + i * 0.2f, 0.8f - 0.1f * (i % 2),
+                  0.02f + 0.03f * ph, palette("yellow") * 1.1f);
+    p.ellipse(0, 0.2f, 0.18f, 0.14f, darker(b) * 1.2f);
+    float const open = s.pose == "attack" ? 0.1f + 0.1f * std::sin(ph * pi) : 0.04f;
+    p.seg(-0.08f, 0.12f, -0.04f - open, 0.0f, 0.04f, a);
+    p.seg(0.08f, 0.12f, 0.04f + open, 0.0f, 0.04f, a);
+    p.ellipse(-0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
+    p.ellipse(0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
 }
 
 void draw_creature_shape(pen const& p, figure_style const& s) {
@@ -280,44 +415,40 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
             p.ellipse(0.12f, h * 0.55f, 0.05f, 0.06f, a, {1, 1});
         }
     } else if (s.shape == "beetle" || s.shape == "bug") {
-        if (dead) {
-            p.ellipse(0, 0.25f, 0.5f, 0.25f, darker(b));
-            for (int i = -2; i <= 2; ++i)
-                p.seg(i * 0.14f, 0.45f, i * 0.2f, 0.75f, 0.05f, darker(a));
-            return;
-        }
-        float const step = s.pose == "walk" ? (ph > 0.5f ? 0.05f : -0.05f) : 0;
-        for (float side : {-1.f, 1.f})
-            for (int i = 0; i < 3; ++i)
-                p.seg(side * 0.3f, 0.45f - i * 0.12f, side * (0.52f + step * (i % 2 ? 1 : -1)), 0.02f, 0.05f,
-                      darker(b));
-        p.ellipse(0, 0.55f, 0.42f, 0.45f, b, {1.4f, 0.6f});
-        if (s.shape == "bug")
-            for (int i = -2; i <= 2; ++i) {
-                p.seg(i * 0.14f, 0.2f, i * 0.14f, 0.9f, 0.02f, a);
-                p.seg(-0.35f, 0.55f + i * 0.14f, 0.35f, 0.55f + i * 0.14f, 0.02f, a);
-            }
-        else
-            p.seg(0, 0.15f, 0, 0.98f, 0.03f, darker(b));
-        p.ellipse(0, 0.2f, 0.18f, 0.14f, darker(b) * 1.2f);
-        float const open = s.pose == "attack" ? 0.1f + 0.1f * std::sin(ph * pi) : 0.04f;
-        p.seg(-0.08f, 0.12f, -0.04f - open, 0.0f, 0.04f, a);
-        p.seg(0.08f, 0.12f, 0.04f + open, 0.0f, 0.04f, a);
-        p.ellipse(-0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
-        p.ellipse(0.08f, 0.24f, 0.03f, 0.03f, palette("yellow"), {1, 1});
+        draw_beetle(p, s);
     } else if (s.shape == "ray") {
-        float const flap = s.pose == "walk" || s.pose == "stand" ? (ph > 0.5f ? 0.12f : -0.06f) : 0;
-        p.poly({{0, 0.68f},
-                {-0.5f, 0.5f + flap},
-                {-0.18f, 0.42f},
-                {0, 0.3f},
-                {0.18f, 0.42f},
-                {0.5f, 0.5f + flap}},
+        // A manta seen head on and a little from above: the back behind the pale belly edge,
+        // head fins in front, the barbed tail arching over the back and lashing forward to strike.
+        float const flap = s.pose == "walk" || s.pose == "stand" ? (ph > 0.5f ? 0.14f : -0.08f) : 0;
+        float const lash = s.pose == "attack" ? std::sin(ph * pi) : 0;
+        point const tail_mid{0.06f, 0.95f - 0.1f * lash},
+            tail_tip{0.16f - 0.16f * lash, 0.98f - 0.45f * lash};
+        p.seg(0, 0.7f, tail_mid.x, tail_mid.y, 0.025f, darker(b));
+        p.seg(tail_mid.x, tail_mid.y, tail_tip.x, tail_tip.y, 0.02f, darker(b));
+        p.poly({{tail_tip.x - 0.04f, tail_tip.y},
+                {tail_tip.x + 0.04f, tail_tip.y},
+                {tail_tip.x, tail_tip.y - 0.07f}},
+               a);
+        p.poly({{0, 0.74f},
+                {-0.3f, 0.62f + flap * 0.5f},
+                {-0.52f, 0.56f + flap},
+                {-0.3f, 0.5f},
+                {0, 0.47f},
+                {0.3f, 0.5f},
+                {0.52f, 0.56f + flap},
+                {0.3f, 0.62f + flap * 0.5f}},
                b, {1.3f, 0.6f});
-        p.seg(0, 0.32f, 0, s.pose == "attack" ? 0.02f + 0.1f * ph : 0.05f, 0.025f, darker(b));
-        p.seg(-0.45f, 0.5f + flap, 0.45f, 0.5f + flap, 0.01f, a);
-        p.ellipse(-0.07f, 0.55f, 0.025f, 0.025f, a, {1, 1});
-        p.ellipse(0.07f, 0.55f, 0.025f, 0.025f, a, {1, 1});
+        p.poly({{-0.5f, 0.55f + flap},
+                {-0.3f, 0.47f},
+                {0, 0.42f},
+                {0.3f, 0.47f},
+                {0.5f, 0.55f + flap},
+                {0, 0.47f}},
+               mix(b, a, 0.6f) * 1.2f);
+        for (float side : {-1.f, 1.f}) {
+            p.poly({{side * 0.04f, 0.47f}, {side * 0.12f, 0.47f}, {side * 0.09f, 0.37f}}, darker(b) * 1.3f);
+            p.ellipse(side * 0.12f, 0.53f, 0.03f, 0.025f, a * 1.2f, {1, 1});
+        }
     } else if (s.shape == "flame" || s.shape == "whirl") {
         for (int i = 0; i < 6; ++i) {
             float const y = 0.1f + i * 0.15f,
@@ -393,6 +524,29 @@ void draw_creature_shape(pen const& p, figure_style const& s) {
     }
 }
 
+// Persons are told apart at a glance by what the catalogue leaves open: hair, skin tone and
+// leggings vary by the person's number; the catalogue's own hair settings win.
+void vary_person(picture_entry const& e, figure_style& s) {
+    auto const seed = static_cast<std::uint32_t>(e.number);
+    auto pick = [&](int salt, auto const& list) {
+        return list[static_cast<std::size_t>(hash01(seed, salt) * static_cast<float>(std::size(list)))];
+    };
+    std::string const race = e.param("skin", "human");
+    bool const open_head = s.head == "bare" || s.head == "crown" || s.head == "halo" || s.head == "horns";
+    if (s.hair.empty() && open_head && (race == "human" || race == "drow" || race == "dwarf")) {
+        constexpr char const* styles[] = {"short", "long", "bun", "short", "long", "bald"};
+        s.hair = race == "drow" ? pick(1, std::array{"long", "bun", "long", "short"}) : pick(1, styles);
+    }
+    if (e.param("hair_colour").empty()) {
+        constexpr char const* drow[] = {"white", "silver", "white", "violet"};
+        constexpr char const* others[] = {"tar", "earth", "sand", "copper", "leather", "stone"};
+        s.hair_colour = palette(race == "drow" ? pick(2, drow) : pick(2, others));
+    }
+    if (race == "human") s.skin = s.skin * (0.72f + 0.32f * hash01(seed, 3));
+    constexpr char const* leggings[] = {"leather", "iron", "blue", "earth", "tar", "stone", "green"};
+    s.legs = palette(pick(4, leggings)) * 0.8f;
+}
+
 figure_style figure_from(picture_entry const& e) {
     figure_style s;
     s.shape = e.param("shape");
@@ -407,8 +561,32 @@ figure_style figure_from(picture_entry const& e) {
     s.beard = e.param("beard") == "1";
     s.wings = e.param("wings") == "1" || s.shape == "sprite";
     s.shield = e.param("shield") == "1";
+    s.burst = e.param("burst") == "1";
+    s.melt = e.param("melt") == "1";
+    s.legs = darker(s.body) * 1.2f;
+    s.hair = e.param("hair");
+    s.hair_colour = palette(e.param("hair_colour", "earth"));
+    s.held = e.param("held");
+    if (e.category == "portrait" || e.category == "tovix-character") vary_person(e, s);
     if (s.pose == "statue") s.skin = s.body = s.accent = palette("stone") * 1.2f;
     return s;
+}
+
+// Dissolves a figure into sparkles: a pixel once gone stays gone at every later phase, so the
+// frames play as one fade in either direction.
+void dissolve(canvas& c, float phase) {
+    std::vector<point> sparks;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.opaque(x, y) && hash01(0x5ca77e, x, y) < phase) {
+                c.at(x, y) = {0, 0, 0, 0};
+                if (hash01(0x5ca77f, x, y) < 0.025f * std::sin(phase * pi) + 0.004f)
+                    sparks.push_back({static_cast<float>(x), static_cast<float>(y)});
+            }
+    for (point const& sp : sparks) {
+        fill_rect(c, sp.x - 1, sp.y, sp.x + 2, sp.y + 1, palette("yellow") * 1.1f);
+        fill_rect(c, sp.x, sp.y - 1, sp.x + 1, sp.y + 2, palette("white"));
+    }
 }
 
 canvas figure(picture_entry const& e) {
@@ -428,7 +606,13 @@ canvas figure(picture_entry const& e) {
         bool const flat_shape = s.shape == "blob" || s.shape == "beetle" || s.shape == "bug" ||
                                 s.shape == "orb" || s.shape == "puff" || s.shape == "flame" ||
                                 s.shape == "whirl";
-        if (!flat_shape) {
+        if (s.melt) {
+            // Melts where it stands: shrinks into a spreading puddle of meltwater.
+            p.squash = 1 - 0.85f * t;
+            fill_ellipse(c, size / 2.0f, size - 3.0f, scale * (0.2f + 0.3f * t), 1.5f + 2.5f * t,
+                         palette("ice") * 0.85f);
+            s.skin = s.body = mix(s.body, palette("water") * 1.6f, t * 0.6f);
+        } else if (!flat_shape) {
             p.angle = t * 88 * deg;
             p.cx -= std::sin(p.angle) * scale * 0.45f;
             p.base = size - 2 - std::sin(p.angle) * scale * 0.16f;
@@ -456,6 +640,7 @@ canvas figure(picture_entry const& e) {
         outline(c, ink);
         if (size >= 128) outline(c, ink);
     }
+    if (s.pose == "vanish") dissolve(c, s.phase);
     return c;
 }
 
@@ -494,8 +679,9 @@ block_cell layout_cell(std::string const& layout, int x, int y) {
     return {0, false, 0};
 }
 
+// Lava glows through cracks: wide ones in molten rock, hairlines in cooled obsidian.
 void texture_surface(canvas& c, std::string const& material, std::string const& layout, std::uint32_t seed,
-                     bool wall) {
+                     bool wall, float crack_width) {
     colour const base = material == "lava"    ? rgb(6, 3, 2)
                         : material == "water" ? palette("water")
                                               : material_colour(material);
@@ -511,8 +697,8 @@ void texture_surface(canvas& c, std::string const& material, std::string const& 
             colour col = base * k;
             if (material == "lava") {
                 float const crack = fractal_noise(seed + 9, x / 10.0f, y / 10.0f, 6, 2);
-                if (std::abs(crack - 0.5f) < 0.06f)
-                    col = mix(palette("lava"), palette("yellow"), 1 - std::abs(crack - 0.5f) / 0.06f);
+                if (std::abs(crack - 0.5f) < crack_width)
+                    col = mix(palette("lava"), palette("yellow"), 1 - std::abs(crack - 0.5f) / crack_width);
             }
             if (material == "water" && fractal_noise(seed + 5, x / 6.0f, y / 3.0f, 10, 2) > 0.68f)
                 col = rgb(14, 22, 30);
@@ -607,6 +793,306 @@ void decoration(canvas& c, std::string const& what, colour m, std::uint32_t seed
     }
 }
 
+// Things set into a wall face, drawn over its surface and kept clear of the left and right
+// edges so the face still tiles. m is the wall's own material colour.
+void arched_opening(canvas& c, float x0, float x1, float top, colour col) {
+    float const r = (x1 - x0) / 2;
+    fill_rect(c, x0, top + r, x1, 64, col);
+    fill_ellipse(c, x0 + r, top + r, r, r, col);
+}
+
+void window_panes(canvas& c, float x0, float y0, float x1, float y1, colour glass, colour frame) {
+    fill_rect(c, x0 - 2, y0 - 2, x1 + 2, y1 + 2, frame, {1.3f, 0.6f});
+    fill_rect(c, x0, y0, x1, y1, glass, {1.2f, 0.8f});
+    fill_rect(c, (x0 + x1) / 2 - 1, y0, (x0 + x1) / 2 + 1, y1, frame);
+    fill_rect(c, x0, (y0 + y1) / 2 - 1, x1, (y0 + y1) / 2 + 1, frame);
+}
+
+void lever(canvas& c, bool up) {
+    fill_rect(c, 24, 22, 40, 46, palette("iron"), {1.4f, 0.6f});
+    fill_rect(c, 30, 24, 34, 44, rgb(2, 2, 2));
+    float const tip = up ? 12 : 56;
+    line(c, 32, 34, 38, tip, 3, palette("steel") * 1.2f, {1.3f, 0.7f});
+    fill_ellipse(c, 38, tip, 4, 4, palette("red"), {1.4f, 0.6f});
+    fill_ellipse(c, 32, 34, 3, 3, palette("iron") * 1.5f);
+}
+
+struct wall_feature {
+    char const* name;
+    void (*draw)(canvas& c, colour m, std::uint32_t seed);
+};
+
+constexpr wall_feature wall_features[] = {
+    {"lever_up", [](canvas& c, colour, std::uint32_t) { lever(c, true); }},
+    {"lever_down", [](canvas& c, colour, std::uint32_t) { lever(c, false); }},
+    {"teleporter",
+     [](canvas& c, colour m, std::uint32_t) {
+         arched_opening(c, 12, 52, 8, m * 0.6f);
+         arched_opening(c, 16, 48, 12, palette("violet") * 0.6f);
+         arched_opening(c, 22, 42, 20, palette("violet") * 1.4f);
+         for (int i = 0; i < 7; ++i) {
+             float const a = pi + i * pi / 6, x = 32 + 18 * std::cos(a), y = 28 + 18 * std::sin(a);
+             fill_rect(c, x - 1.5f, y - 1.5f, x + 1.5f, y + 1.5f, palette("ice") * 1.2f);
+         }
+     }},
+    {"slits",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int i = 0; i < 3; ++i) {
+             fill_rect(c, 14.f + i * 14, 28, 22.f + i * 14, 32, rgb(1, 1, 1));
+             fill_rect(c, 14.f + i * 14, 32, 22.f + i * 14, 33, palette("iron") * 1.6f);
+         }
+     }},
+    {"arch",
+     [](canvas& c, colour m, std::uint32_t) {
+         arched_opening(c, 12, 52, 10, m * 0.55f);
+         arched_opening(c, 16, 48, 14, rgb(2, 2, 2));
+     }},
+    {"lit_window",
+     [](canvas& c, colour m, std::uint32_t) {
+         window_panes(c, 20, 16, 44, 40, palette("yellow") * 1.05f, m * 0.6f);
+         fill_rect(c, 16, 42, 48, 45, m * 1.3f, {1.3f, 0.6f});
+     }},
+    {"window",
+     [](canvas& c, colour, std::uint32_t) {
+         window_panes(c, 20, 16, 44, 40, palette("water") * 1.3f, palette("wood"));
+         fill_rect(c, 12, 16, 19, 40, palette("green") * 0.8f, {1.2f, 0.7f});
+         fill_rect(c, 45, 16, 52, 40, palette("green") * 0.8f, {1.2f, 0.7f});
+         fill_rect(c, 16, 42, 48, 45, palette("wood"), {1.3f, 0.6f});
+     }},
+    {"stained_glass",
+     [](canvas& c, colour m, std::uint32_t seed) {
+         arched_opening(c, 18, 46, 6, m * 0.5f);
+         char const* const glass[] = {"red", "blue", "yellow", "green", "violet", "blue"};
+         for (int y = 0; y < 6; ++y)
+             for (int x = 0; x < 3; ++x)
+                 fill_rect(c, 21.f + x * 8, 12.f + y * 9, 27.f + x * 8, 19.f + y * 9,
+                           palette(glass[static_cast<int>(hash01(seed, x, y) * 6)]) * 1.2f);
+         fill_ellipse(c, 32, 16, 5, 5, palette("yellow") * 1.1f);
+         fill_rect(c, 16, 62, 48, 64, m * 0.5f);
+     }},
+    {"shop_sign",
+     [](canvas& c, colour, std::uint32_t) {
+         window_panes(c, 10, 26, 30, 50, palette("yellow") * 0.9f, palette("wood"));
+         fill_rect(c, 36, 30, 54, 64, palette("wood") * 0.8f, {1.3f, 0.6f});
+         fill_rect(c, 8, 6, 56, 18, palette("wood"), {1.3f, 0.6f});
+         fill_ellipse(c, 32, 12, 4, 4, palette("gold"), {1.4f, 0.6f});
+     }},
+    {"tapestry",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 12, 4, 52, 7, palette("bronze"));
+         fill_rect(c, 16, 7, 48, 56, palette("crimson"), {1.2f, 0.7f});
+         fill_rect(c, 19, 10, 45, 53, palette("red"), {1.2f, 0.7f});
+         fill_polygon(c, star(32, 30, 4, 10, 4), palette("gold"));
+         for (int x = 17; x < 48; x += 5)
+             fill_rect(c, static_cast<float>(x), 56, x + 2.0f, 60, palette("gold"));
+     }},
+    {"runes",
+     [](canvas& c, colour, std::uint32_t seed) {
+         for (int i = 0; i < 6; ++i) {
+             float const x = 12 + (i % 3) * 16, y = 14 + (i / 3) * 24;
+             colour const glow = palette("violet") * 1.7f;
+             line(c, x, y, x + 8 * hash01(seed, i), y + 12, 2, glow);
+             line(c, x + 8, y, x + 8 * hash01(seed, i + 7), y + 12, 2, glow);
+             line(c, x, y + 6 * hash01(seed, i + 13) + 3, x + 8, y + 6, 2, glow);
+         }
+     }},
+    {"shelves",
+     [](canvas& c, colour, std::uint32_t seed) {
+         fill_rect(c, 4, 0, 60, 64, palette("wood") * 0.45f);
+         char const* const spines[] = {"red", "blue", "green", "leather", "violet", "bronze"};
+         for (int row = 0; row < 4; ++row) {
+             float const top = 2 + row * 16.f;
+             for (float x = 6; x < 58;) {
+                 float const w = 3 + std::floor(3 * hash01(seed, static_cast<int>(x), row));
+                 float const h = 10 + std::floor(3 * hash01(seed + 1, static_cast<int>(x), row));
+                 fill_rect(c, x, top + 13 - h, std::min(58.f, x + w), top + 13,
+                           palette(spines[static_cast<int>(hash01(seed + 2, static_cast<int>(x), row) * 6)]),
+                           {1.3f, 0.7f});
+                 x += w + 1;
+             }
+             fill_rect(c, 4, top + 13, 60, top + 16, palette("wood"), {1.3f, 0.6f});
+         }
+         fill_rect(c, 2, 0, 5, 64, palette("wood"), {1.3f, 0.6f});
+         fill_rect(c, 59, 0, 62, 64, palette("wood"), {1.3f, 0.6f});
+     }},
+    {"timber",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int y = 0; y < 64; ++y)
+             for (int x = 0; x < 64; ++x)
+                 if (y > 4 && y < 58 && (x + 3) % 32 > 5) c.at(x, y) = mix(c.at(x, y), palette("bone"), 0.7f);
+         colour const beam = palette("wood") * 0.7f;
+         fill_rect(c, 0, 0, 64, 5, beam, {1.3f, 0.6f});
+         fill_rect(c, 0, 57, 64, 64, beam, {1.3f, 0.6f});
+         fill_rect(c, 29, 0, 35, 64, beam, {1.3f, 0.6f});
+         line(c, 3, 58, 29, 5, 4, beam);
+         line(c, 35, 5, 61, 58, 4, beam);
+     }},
+    {"props",
+     [](canvas& c, colour, std::uint32_t) {
+         colour const beam = palette("wood");
+         fill_rect(c, 8, 6, 15, 64, beam, {1.3f, 0.6f});
+         fill_rect(c, 49, 6, 56, 64, beam, {1.3f, 0.6f});
+         fill_rect(c, 0, 2, 64, 9, beam * 0.85f, {1.3f, 0.6f});
+     }},
+    {"niches",
+     [](canvas& c, colour m, std::uint32_t) {
+         for (float x : {6.f, 36.f}) {
+             arched_opening(c, x, x + 22, 14, m * 0.5f);
+             fill_rect(c, x, 50, x + 22, 64, m, {1.3f, 0.6f});
+             fill_rect(c, x + 2, 25, x + 20, 50, rgb(3, 3, 3));
+             fill_ellipse(c, x + 11, 44, 5, 5, palette("bone"), {1.3f, 0.6f});
+             fill_rect(c, x + 8, 43, x + 10, 45, rgb(2, 2, 2));
+             fill_rect(c, x + 12, 43, x + 14, 45, rgb(2, 2, 2));
+         }
+     }},
+    {"tiles",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int y = 24; y < 40; ++y)
+             for (int x = 0; x < 64; ++x)
+                 c.at(x, y) = ((x / 8 + y / 8) % 2 ? palette("blue") : palette("teal")) *
+                              (x % 8 == 0 || y % 8 == 0 ? 0.6f : 1.1f);
+     }},
+    {"awning",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int y = 8; y < 26; ++y)
+             for (int x = 0; x < 64; ++x)
+                 c.at(x, y) = ((x / 8) % 2 ? palette("red") : palette("white")) * (y > 22 ? 0.8f : 1.0f);
+         fill_rect(c, 14, 34, 50, 64, rgb(4, 3, 2));
+         fill_rect(c, 16, 44, 48, 48, palette("wood"), {1.3f, 0.6f});
+         for (int i = 0; i < 4; ++i)
+             fill_ellipse(c, 20.f + i * 8, 42, 3, 3, palette(i % 2 ? "orange" : "yellow"), {1.3f, 0.6f});
+     }},
+    {"stairs_up",
+     [](canvas& c, colour m, std::uint32_t) {
+         arched_opening(c, 12, 52, 8, m * 0.55f);
+         arched_opening(c, 16, 48, 12, rgb(2, 2, 2));
+         for (int i = 0; i < 6; ++i)
+             fill_rect(c, 16, 58.f - i * 6, 48, 64.f - i * 6, m * (1.1f - i * 0.14f));
+         fill_polygon(c, {{32, 14}, {40, 22}, {24, 22}}, palette("yellow"));
+     }},
+    {"stairs_down",
+     [](canvas& c, colour m, std::uint32_t) {
+         arched_opening(c, 12, 52, 8, m * 0.55f);
+         arched_opening(c, 16, 48, 12, rgb(2, 2, 2));
+         for (int i = 0; i < 4; ++i)
+             fill_rect(c, 16.f + i * 3, 40.f + i * 6, 48.f - i * 3, 43.f + i * 6, m * (0.9f - i * 0.18f));
+         fill_polygon(c, {{24, 16}, {40, 16}, {32, 24}}, palette("yellow"));
+     }},
+    {"inn_sign",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 12, 14, 52, 42, palette("wood"), {1.3f, 0.6f});
+         fill_rect(c, 22, 20, 38, 36, palette("gold"), {1.3f, 0.6f});
+         fill_rect(c, 22, 20, 38, 23, palette("white"));
+         line(c, 38, 24, 44, 28, 3, palette("gold"));
+         line(c, 44, 28, 38, 33, 3, palette("gold"));
+     }},
+    {"coin_sign",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 12, 14, 52, 42, palette("wood"), {1.3f, 0.6f});
+         fill_ellipse(c, 32, 28, 10, 10, palette("gold"), {1.4f, 0.6f});
+         fill_ellipse(c, 32, 28, 5, 5, palette("gold") * 0.7f);
+     }},
+    {"guild_sign",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 12, 14, 52, 42, palette("wood"), {1.3f, 0.6f});
+         fill_polygon(c, star(32, 28, 5, 12, 5), palette("violet") * 1.5f);
+     }},
+    {"torch",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 28, 36, 36, 40, palette("iron"));
+         fill_polygon(c, {{29, 26}, {35, 26}, {33, 46}, {31, 46}}, palette("wood"), {1.3f, 0.6f});
+         fill_polygon(c, {{26, 26}, {32, 6}, {38, 26}}, palette("fire"));
+         fill_polygon(c, {{29, 26}, {32, 14}, {35, 26}}, palette("yellow") * 1.1f);
+     }},
+    {"black",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int y = 0; y < 64; ++y)
+             for (int x = 0; x < 64; ++x)
+                 c.at(x, y) = c.at(x, y) * 0.12f;
+     }},
+    {"spores",
+     [](canvas& c, colour, std::uint32_t seed) {
+         for (int i = 0; i < 14; ++i) {
+             float const x = 4 + 56 * hash01(seed, i), y = 4 + 56 * hash01(seed, i, 1);
+             fill_rect(c, x - 1, y - 1, x + 1, y + 1, i % 3 ? palette("slime") * 1.2f : palette("ice"));
+         }
+     }},
+    {"trunks",
+     [](canvas& c, colour, std::uint32_t seed) {
+         for (int y = 0; y < 64; ++y)
+             for (int x = 0; x < 64; ++x) {
+                 // Two trunks per tile, round in section: lit on the left, dark between them.
+                 float const u = static_cast<float>((x + 4) % 32) / 32, side = std::abs(u - 0.5f) * 2;
+                 float const bark = 0.8f + 0.3f * fractal_noise(seed, x / 4.0f, y / 16.0f, 16, 2);
+                 c.at(x, y) = side > 0.9f ? rgb(2, 3, 1)
+                                          : palette("wood") * ((1.15f - side * 0.6f - u * 0.25f) * bark);
+             }
+     }},
+    {"curtain",
+     [](canvas& c, colour m, std::uint32_t seed) {
+         for (int y = 4; y < 64; ++y)
+             for (int x = 0; x < 64; ++x) {
+                 float const fold = std::sin((static_cast<float>(x) + 3 * hash01(seed, x / 8)) * pi / 8);
+                 c.at(x, y) = m * (0.75f + 0.3f * fold) * (y > 56 ? 0.85f : 1.0f);
+             }
+         fill_rect(c, 0, 0, 64, 4, palette("wood"), {1.3f, 0.6f});
+     }},
+    {"sun",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_polygon(c, star(32, 30, 12, 14, 8), palette("gold"), {1.3f, 0.6f});
+         fill_ellipse(c, 32, 30, 7, 7, palette("yellow") * 1.1f, {1.3f, 0.6f});
+     }},
+    {"crown",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_polygon(c, {{20, 38}, {20, 22}, {26, 30}, {32, 18}, {38, 30}, {44, 22}, {44, 38}},
+                      palette("gold"), {1.3f, 0.6f});
+         fill_ellipse(c, 32, 33, 3, 3, palette("red"));
+     }},
+    {"relics",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_ellipse(c, 32, 32, 14, 14, palette("iron"), {1.3f, 0.6f});
+         char const* const gems[] = {"red", "blue", "leaf", "yellow"};
+         point const at[] = {{32, 22}, {22, 32}, {42, 32}, {32, 42}};
+         for (int i = 0; i < 4; ++i)
+             fill_ellipse(c, at[i].x, at[i].y, 4, 4, palette(gems[i]) * 1.2f, {1.4f, 0.6f});
+     }},
+    {"grille",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 22, 8, 42, 24, rgb(2, 2, 2));
+         for (int x = 25; x < 42; x += 5)
+             fill_rect(c, static_cast<float>(x), 8, x + 2.0f, 24, palette("iron") * 1.4f);
+         fill_ellipse(c, 32, 36, 4, 4, palette("iron") * 1.3f);
+     }},
+    {"keyhole",
+     [](canvas& c, colour, std::uint32_t) {
+         fill_rect(c, 26, 26, 38, 44, palette("iron") * 1.4f, {1.3f, 0.6f});
+         fill_ellipse(c, 32, 32, 2.5f, 2.5f, rgb(1, 1, 1));
+         fill_polygon(c, {{31, 33}, {33, 33}, {34, 40}, {30, 40}}, rgb(1, 1, 1));
+     }},
+    {"seam",
+     [](canvas& c, colour, std::uint32_t) {
+         for (int y = 2; y < 62; ++y)
+             c.at(31, y) = c.at(31, y) * 0.7f;
+     }},
+    {"cracks",
+     [](canvas& c, colour, std::uint32_t seed) {
+         for (int k = 0; k < 2; ++k) {
+             float x = 16 + 32 * hash01(seed, k), y = 4;
+             while (y < 60) {
+                 float const nx = x + 8 * (hash01(seed, k, static_cast<int>(y)) - 0.5f);
+                 line(c, x, y, nx, y + 7, 1.5f, rgb(3, 3, 3));
+                 x = std::clamp(nx, 6.f, 58.f), y += 7;
+             }
+         }
+     }},
+};
+
+void draw_wall_feature(canvas& c, std::string const& name, colour m, std::uint32_t seed) {
+    for (auto const& f : wall_features)
+        if (name == f.name) return f.draw(c, m, seed);
+    throw std::runtime_error("unknown wall feature: " + name);
+}
+
 canvas texture(picture_entry const& e) {
     canvas c(64, 64);
     std::string const kind = e.param("kind"), material = e.param("material", "stone"),
@@ -631,17 +1117,27 @@ canvas texture(picture_entry const& e) {
                     kind == "lava"    ? "lava"
                     : kind == "water" ? "water"
                                       : material,
-                    kind == "door" ? "planks" : layout, seed, wall);
+                    kind == "door" ? "planks" : layout, seed, wall, kind == "lava" ? 0.06f : 0.015f);
+    // Ceilings a shade darker than floors, so the two halves of the view never read as one.
+    if (kind == "ceiling")
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                c.at(x, y) = c.at(x, y) * 0.8f;
+    std::string const feature = e.param("feature");
     if (kind == "door") {
-        // Symmetric door: frame, cross bars, studs; double doors meet in the middle.
+        // Symmetric door: frame, cross bars, studs, then its own mark; double doors meet in the
+        // middle. A curtain hangs over the whole opening instead.
         colour const frame = material == "wood" || material == "stone" ? palette("iron") : m * 0.7f;
-        fill_rect(c, 0, 0, 64, 4, frame, {1.3f, 0.6f});
-        fill_rect(c, 0, 0, 4, 64, frame, {1.3f, 0.6f});
-        fill_rect(c, 8, 14, 32, 18, frame);
-        fill_rect(c, 8, 46, 32, 50, frame);
+        if (feature != "curtain") {
+            fill_rect(c, 0, 0, 64, 4, frame, {1.3f, 0.6f});
+            fill_rect(c, 0, 0, 4, 64, frame, {1.3f, 0.6f});
+            fill_rect(c, 8, 14, 32, 18, frame);
+            fill_rect(c, 8, 46, 32, 50, frame);
+        }
+        if (!feature.empty()) draw_wall_feature(c, feature, m, seed);
         if (e.param("leaves") == "2")
             fill_rect(c, 31, 0, 32, 64, rgb(2, 1, 1));
-        else
+        else if (feature.empty())
             fill_ellipse(c, 24, 34, 2.5f, 2.5f, palette("gold"));
         c.mirror_left_to_right();
     } else if (kind == "fountain") {
@@ -655,7 +1151,12 @@ canvas texture(picture_entry const& e) {
         fill_rect(c, 6, 42, 58, 46, m * 1.3f);
         fill_rect(c, 12, 46, 52, 50, water);
         c.mirror_left_to_right();
-    } else if (kind == "tunnel" || kind == "portal") {
+    } else if (!feature.empty()) {
+        draw_wall_feature(c, feature, m, seed);
+    }
+    // A face that doubles as a door panel is seen mirrored from one side.
+    if (e.param("mirror") == "1") c.mirror_left_to_right();
+    if (kind == "tunnel" || kind == "portal") {
         // An opening that invites walking into it.
         colour const inside = kind == "portal" ? palette("violet") * 1.5f : rgb(1, 1, 1);
         fill_rect(c, 14, 22, 50, 64, m * 0.6f);

@@ -11,16 +11,6 @@ namespace tavrenk::qser {
 
 namespace {
 
-token_vector lex_document(std::string const& text) {
-    try {
-        return lex(text, qstring("<string>"), lexer_options{true});
-    } catch (utf8::invalid_code_point const&) {
-        parse_error e;
-        e << file_name_info("<string>") << error_description_info("Invalid code point");
-        BOOST_THROW_EXCEPTION(e);
-    }
-}
-
 void put_escape(std::ostream& out, std::uint32_t unit) {
     char text[7];
     std::snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(unit));

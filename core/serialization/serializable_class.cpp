@@ -2,10 +2,15 @@
 
 #include "core/auto_init.hpp"
 #include "core/exception.hpp"
+#include "core/serialization/serializer.hpp"
+
+#include <boost/core/demangle.hpp>
 
 #include <array>
+#include <climits>
 #include <cstring>
 #include <map>
+#include <typeinfo>
 #include <utility>
 
 namespace tavrenk {
@@ -34,6 +39,14 @@ struct registry_t {
     std::map<std::string, object_loader_fn> loaders_by_class_id;
 };
 
+gc_ptr<serializable> load_by_value(deserializer& d) {
+    return load_object_by_value(d);
+}
+
+// Registered before the "serializer" service is linked into the start-up list.
+object_loader const by_value_loader(0, load_by_value);
+object_loader const static_object_loader(7, load_static_object);
+
 auto_init_ptr<registry_t> serializer_service("serializer", 2);
 
 registry_t const& registry() {
@@ -55,6 +68,55 @@ object_loader::object_loader(int code, object_loader_fn loader) {
     if (code < 0 || code >= code_count)
         BOOST_THROW_EXCEPTION(error("Object loader code %s is outside 0 to %s", code, code_count - 1));
     object_loaders[static_cast<std::size_t>(code)] = loader;
+}
+
+serializable::serializable(deserializer& d) {
+    d.register_object(gc_ptr<serializable>(this));
+}
+
+void serializable::serialize(serializer&) const {}
+
+void serializable::post_load(deserializer&) {}
+
+qstring get_class_id(serializable const* object) {
+    auto const& type = typeid(*object);
+    auto const* id = detail::find_class_id(boost::typeindex::stl_type_index(type));
+    if (!id)
+        BOOST_THROW_EXCEPTION(serialization_error("Attempt to serialize non-serializable object, class '" +
+                                                  boost::core::demangle(type.name()) + "'"));
+    return *id;
+}
+
+void write_class_id(serializer& s, serializable const* object) {
+    s << get_class_id(object);
+}
+
+gc_ptr<serializable> load_object(deserializer& d) {
+    auto const code = d.decoder().read_int();
+    if (code < INT_MIN || code > INT_MAX) d.decoder().fail("Signed integer out of range for type");
+    auto const loader = detail::find_object_loader(static_cast<int>(code));
+    if (!loader) d.decoder().fail("Invalid object code");
+    return loader(d);
+}
+
+gc_ptr<serializable> load_object_by_value(deserializer& d) {
+    return load_object_by_value(d, d.decoder().read_string());
+}
+
+gc_ptr<serializable> load_object_by_value(deserializer& d, qstring const& class_id) {
+    auto const loader = detail::find_class_loader(class_id.str());
+    if (!loader) {
+        log(log_level::err, "Invalid class id: '%s'", class_id.str());
+        d.decoder().fail("invalid class id");
+    }
+    return loader(d);
+}
+
+gc_ptr<serializable> load_static_object(deserializer& d) {
+    auto const name = d.decoder().read_string();
+    auto object = d.find_static_object(name.str());
+    if (!object) log(log_level::wrn, "Static object not found: '%s'", name.str());
+    return object;
 }
 
 namespace detail {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/qstring.hpp"
 #include "core/serialization/managed_object.hpp"
 
 #include <boost/type_index/stl_type_index.hpp>
@@ -9,7 +10,21 @@
 namespace tavrenk {
 
 class deserializer;
-class serializable;
+class serializer;
+
+// An object that is written and read as part of an object graph. A class writes its members in
+// serialize and reads them back, in the same order, in a constructor that takes the deserializer and
+// first constructs this base from it; its registration names it in documents.
+class serializable : public managed_object {
+public:
+    serializable() = default;
+    // Registers the object as the one being read, untracked: tracking it is the loader's business.
+    explicit serializable(deserializer& d);
+
+    virtual void serialize(serializer& s) const;
+    // Called once the whole graph is read, in the order the objects were met.
+    virtual void post_load(deserializer& d);
+};
 
 // Builds one object of a class from a document.
 using object_loader_fn = gc_ptr<serializable> (*)(deserializer&);
@@ -39,6 +54,20 @@ public:
     object_loader(object_loader const&) = delete;
     object_loader& operator=(object_loader const&) = delete;
 };
+
+// The class id of the object's dynamic type; tavrenk::serialization_error when it is not registered.
+qstring get_class_id(serializable const* object);
+// Writes get_class_id of the object as a string value.
+void write_class_id(serializer& s, serializable const* object);
+
+// Reads an object code and runs the loader registered under it.
+gc_ptr<serializable> load_object(deserializer& d);
+// Reads a class id as a string value, then as the next.
+gc_ptr<serializable> load_object_by_value(deserializer& d);
+// Runs the loader registered for the class id.
+gc_ptr<serializable> load_object_by_value(deserializer& d, qstring const& class_id);
+// Reads a name and gives the static object of that name, null (with a warning) when there is none.
+gc_ptr<serializable> load_static_object(deserializer& d);
 
 namespace detail {
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,7 +154,10 @@ TEST_F(world_objects, the_factory_by_type_code) {
     for (int type = -1; type <= num_object_types; ++type) {
         auto const made = Object::create(type);
         bool const melee = detail::find_species(type) != nullptr;
-        bool const expected = melee || type == AngelStatue::type_code || type == StinkingCloud::type_code;
+        bool const caster =
+            std::set<int>{3, 6, 7, 11, 12, 13, 17, 25, 26, 30, 34, 35, 36, 37, 41, 42, 43, 44}.count(type);
+        bool const expected =
+            melee || caster || type == AngelStatue::type_code || type == StinkingCloud::type_code;
         EXPECT_EQ(made != nullptr, expected) << type;
         if (!made) continue;
         EXPECT_EQ(made->get_type(), type);

@@ -205,11 +205,19 @@ TEST(default_data, every_sound_the_game_loads_opens_and_is_short) {
         "fire",      "fire000",  "sound1",   "ah",      "slimesound02", "slimesound01", "thud",
         "dying_1",   "dying_2",  "dying_3",  "dying_4", "dying_5",      "dying_7",      "eggsplat",
         "doorslm2",  "opengate", "village"};
+    test_support::temp_dir dir;
     for (char const* name : names) {
         auto const source = tavrenk::audio::load_opus(slurp(data_dir() + "/sounds/" + name + ".opus"));
         double const seconds = static_cast<double>(source->length()) / 2 / 48000;
         EXPECT_GE(seconds, 0.05) << name;
         EXPECT_LE(seconds, 10.0) << name;
+        // Decoded by the reference decoder, no sample reaches full scale: nothing clips.
+        std::string const peak =
+            test_support::run_command("opusdec --quiet " + data_dir() + "/sounds/" + name + ".opus " +
+                                      dir.path.string() + "/decoded.wav && sox " + dir.path.string() +
+                                      "/decoded.wav -n stats 2>&1 | awk '/^Pk lev dB/ {print $4}'");
+        ASSERT_FALSE(peak.empty()) << name;
+        EXPECT_LT(std::stod(peak), -0.5) << name;
     }
 }
 

@@ -36,33 +36,13 @@ std::string content_of(tvss_encoder& e) {
 
 TEST(tvss_graph, worked_example_both_ways) {
     tvss_encoder e(qstring("t"));
-    e.begin_object(0, qstring("A"));
-    e.write_field_name(qstring("x"));
-    e.write_int(1);
-    e.write_field_name(qstring("self"));
-    e.write_object_ref(0);
-    e.end_object();
-    e.finish();
+    write_worked_example(e);
     auto const expected =
         graph({0xF6, 0xA1, 'A', 0xB1, 'x', 0x01, 0xB4, 's', 'e', 'l', 'f', 0xE3, 0x00, 0xFF, 0xFF});
     ASSERT_EQ(test_support::hex(e.result()), test_support::hex(expected));
 
     tvss_decoder d(expected, qstring("t"));
-    EXPECT_EQ(d.get_version(), 138);
-    EXPECT_TRUE(d.is_object());
-    EXPECT_EQ(d.begin_object(5), qstring("A"));
-    EXPECT_EQ(d.peek_field_name(), qstring("x"));
-    d.expect_field_name(qstring("x"));
-    EXPECT_TRUE(d.is_int());
-    EXPECT_EQ(d.read_int(), 1);
-    EXPECT_EQ(d.read_field_name(), qstring("self"));
-    EXPECT_TRUE(d.is_object_ref());
-    EXPECT_EQ(d.read_object_ref(), 0);
-    EXPECT_TRUE(d.is_end());
-    d.end_object();
-    EXPECT_TRUE(d.is_end());
-    d.finish();
-    EXPECT_TRUE(d.is_end());
+    read_worked_example(d, 5); // objects carry no number in the bytes
 }
 
 TEST(tvss_graph, empty_document) {

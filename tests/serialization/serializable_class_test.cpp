@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using boost::typeindex::stl_type_index;
 using tavrenk::object_loader_fn;
 using tavrenk::detail::find_class_id;
@@ -61,11 +63,16 @@ TEST(class_registry, built_from_the_records_while_the_serializer_runs) {
 TEST(object_loaders, codes_0_to_31_and_nothing_else) {
     EXPECT_EQ(find_object_loader(31), load_second); // registered at static initialisation
     EXPECT_EQ(find_object_loader(3), nullptr);
+    // The table is the process's own: the loaders registered at start-up go back in afterwards.
+    std::vector<object_loader_fn> registered;
     for (int code = 0; code < tavrenk::object_loader::code_count; ++code) {
+        registered.push_back(find_object_loader(code));
         object_loader_fn const loader = code % 2 ? load_first : load_second;
         tavrenk::object_loader{code, loader};
         EXPECT_EQ(find_object_loader(code), loader) << code;
     }
+    for (int code = 0; code < tavrenk::object_loader::code_count; ++code)
+        tavrenk::object_loader{code, registered[static_cast<std::size_t>(code)]};
     for (int code : {-1, 32, 1 << 30}) {
         EXPECT_THROW((tavrenk::object_loader{code, load_first}), tavrenk::error) << code;
         EXPECT_EQ(find_object_loader(code), nullptr) << code;

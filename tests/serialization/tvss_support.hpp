@@ -1,8 +1,9 @@
 #pragma once
-// Helpers shared by the tests of the two tvss codecs.
+// Helpers shared by the tests of the document and object-graph codecs.
 
 #include "core/exception.hpp"
 #include "core/qser/tvss_core.hpp"
+#include "core/serialization/codec.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,40 @@ template <class Call> failure failure_of(Call&& call) {
         return {message ? *message : "<none>", position ? *position : -1, line ? *line : -1};
     }
     return {"<no parse_error>"};
+}
+
+// The documented example: a document holding one object of class A with a member x equal to 1 and a
+// member self referring to the object itself.
+inline void write_worked_example(tavrenk::serialization_detail::encoder& e) {
+    using tavrenk::qstring;
+    e.begin_object(0, qstring("A"));
+    e.write_field_name(qstring("x"));
+    e.write_int(1);
+    e.write_field_name(qstring("self"));
+    e.write_object_ref(0);
+    e.end_object();
+    e.finish();
+}
+
+// Reads the example back, checking each element's predicate first; the reader expects the object to
+// have the given number.
+inline void read_worked_example(tavrenk::serialization_detail::decoder& d, int number) {
+    using tavrenk::qstring;
+    EXPECT_EQ(d.get_version(), 138);
+    EXPECT_TRUE(d.is_object());
+    EXPECT_EQ(d.begin_object(number), qstring("A"));
+    EXPECT_EQ(d.peek_field_name(), qstring("x"));
+    d.expect_field_name(qstring("x"));
+    EXPECT_TRUE(d.is_int());
+    EXPECT_EQ(d.read_int(), 1);
+    EXPECT_EQ(d.read_field_name(), qstring("self"));
+    EXPECT_TRUE(d.is_object_ref());
+    EXPECT_EQ(d.read_object_ref(), 0);
+    EXPECT_TRUE(d.is_end());
+    d.end_object();
+    EXPECT_TRUE(d.is_end());
+    d.finish();
+    EXPECT_TRUE(d.is_end());
 }
 
 } // namespace tvss_test

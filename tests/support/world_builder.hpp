@@ -71,14 +71,21 @@ private:
     ObjectClass saved_;
 };
 
-// A type code whose class cannot be read yet; fails the test when every class can.
-inline int unreadable_type() {
-    int code = 0;
-    while (code < num_object_types && object_classes()[code].load)
-        ++code;
-    EXPECT_LT(code, num_object_types) << "every type can be read";
-    return code;
-}
+// Makes a type code's class unreadable while it lives, as a class not yet available would be.
+class unreadable_class {
+public:
+    explicit unreadable_class(int code = 45) : code_(code), saved_(object_classes()[code]) {
+        object_classes()[code].load = nullptr;
+    }
+    ~unreadable_class() { object_classes()[code_] = saved_; }
+    unreadable_class(unreadable_class const&) = delete;
+    unreadable_class& operator=(unreadable_class const&) = delete;
+    int code() const { return code_; }
+
+private:
+    int code_;
+    ObjectClass saved_;
+};
 
 // Tile glyphs: '#' wall (opaque, blocks walkers and fliers), anything else floor.
 constexpr std::uint16_t wall_flags = Level::opaque | Level::blocks_walkers | Level::blocks_fliers;

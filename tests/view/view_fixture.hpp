@@ -41,8 +41,11 @@ struct Shown : world_test::Thing {
     explicit Shown(int picture_) : picture(picture_) {}
     int get_picture() const override { return picture; }
     bool is_half_shade() const override { return half; }
+    double get_draw_size() const override { return size; }
+    double get_z() const override { return z; }
     int picture;
     bool half = false;
+    double size = 0.45, z = 0.5;
 };
 
 class drawn_world : public world_test::world_fixture {

@@ -216,7 +216,8 @@ TEST(level_file, damaged_files_are_refused_or_read_leniently) {
 
     auto const first_object = whole.size() - 2 * 26 - 1;
     auto unreadable = whole;
-    unreadable[first_object] = static_cast<char>(unreadable_type());
+    unreadable_class const gone;
+    unreadable[first_object] = static_cast<char>(gone.code());
     EXPECT_THROW(read_level(unreadable), tavrenk::data_error);
     auto unknown = whole;
     unknown[first_object + 26] = 46;

@@ -140,7 +140,8 @@ TEST(object_list, a_type_without_its_class_or_an_impossible_position_is_refused)
     ObjectList list;
     list.add(new_thing(1));
     auto bytes = saved(list);
-    bytes[0] = static_cast<char>(unreadable_type());
+    unreadable_class const gone;
+    bytes[0] = static_cast<char>(gone.code());
     RecordReader unknown(bytes, "list");
     ObjectList copy;
     EXPECT_THROW(copy.load(unknown, 106), tavrenk::data_error);

@@ -21,7 +21,7 @@ struct landmark {
     char const* name;
 };
 
-constexpr std::array<landmark, 16> landmarks{{
+constexpr std::array<landmark, 30> landmarks{{
     {0, 8.5, 15.5, north, "vale_calesstras_house"},
     {1, 20.5, 31.5, north, "beetle_lair"},
     {2, 5.5, 16.5, east, "temple_nave_and_altar"},
@@ -29,15 +29,29 @@ constexpr std::array<landmark, 16> landmarks{{
     {4, 16.5, 24.5, east, "mushroom_cave"},
     {5, 32.5, 38.5, north, "inorilyrr_plaza"},
     {6, 24.5, 17.5, north, "beastmen_moot_hall"},
+    {7, 12.5, 10.5, west, "gornalds_locked_door"},
+    {8, 30.5, 12.5, west, "mannheim_church_quarter_gate"},
     {9, 24.5, 19.5, north, "orc_longhouse"},
     {10, 16.5, 20.5, west, "nunraema_dark_portal"},
+    {11, 20.5, 36.5, north, "mannheim_church_nave"},
+    {12, 27.5, 9.5, west, "church_dungeon_cells"},
+    {13, 27.5, 24.5, south, "starsand_fountain_square"},
     {15, 24.5, 2.5, south, "nunraema_guild_hall"},
     {16, 40.5, 47.5, north, "darkwood_lodge"},
+    {17, 29.5, 27.5, east, "lake_standing_stone_and_tomb"},
+    {20, 12.5, 12.5, east, "tomb_helmet_and_sarcophagus"},
+    {26, 24.5, 6.5, south, "volcano_crater"},
     {36, 2.5, 16.5, east, "slime_hollow_pool"},
+    {40, 22.5, 48.5, east, "south_road_keep_gate"},
+    {41, 25.5, 6.5, east, "sunbright_red_gate"},
+    {42, 32.5, 15.5, north, "keep_chapel_altar"},
     {45, 20.5, 34.5, north, "fungus_warren"},
     {46, 24.5, 41.5, north, "gnome_tunnels"},
     {47, 24.5, 13.5, north, "gnome_hoard_door"},
+    {48, 15.5, 20.5, east, "palace_carpet"},
     {50, 38.5, 9.5, north, "mine_ghost_chamber"},
+    {51, 12.5, 16.5, east, "palace_dungeon_cells"},
+    {52, 24.5, 12.5, north, "sunny_dale_cave_mouth"},
 }};
 
 class landmarks_shot : public view_test::lit_view {};

@@ -1,0 +1,52 @@
+// Mounar, head of the guild of magic: admits the player for ten magic mushrooms.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int guild = 1;
+constexpr int magic_mushroom = 7;
+constexpr int mushrooms_asked = 10;
+
+} // namespace
+
+void p03_head_wizard(Talk& t) {
+    t.greet("The wizard looks up from his work.  \"What do you want?\"");
+    t.converse([&](Menu& m) {
+        m.option(0, "Ask name.", [&] {
+            t.answer("\"I am Mounar, head of the guild of magic.\"");
+            t.set_flag(0x01);
+        });
+        m.option(1, "Ask about job.", [&] {
+            t.answer("\"I am the guildmaster.  The guild of magic is in my charge.\"");
+            t.set_flag(0x01);
+        });
+        m.option(2, "Ask about guild.", "\"All the mages of Inorilyrr are members of the guild.\"");
+        bool const outsider = t.stage(guild) <= 1;
+        if (t.flag(0x01) && outsider)
+            m.option(3, "Ask about joining guild.", [&] {
+                t.answer("He frowns.  \"We do not usually admit outsiders, least of all unproven ones.  "
+                         "But I could make an exception for one who did the guild a service.\"");
+                t.set_flag(0x02);
+            });
+        if (t.flag(0x02) && outsider)
+            m.option(4, "Ask about service.", [&] {
+                t.answer(
+                    "\"Outside the town there is a cave full of magical energy.  The mushrooms that grow "
+                    "there are what we brew our mana potions from.  Bring me ten of them, and you "
+                    "will be admitted.  The cave lies south of the western gate.\"");
+                t.raise_stage(guild, 1);
+            });
+        if (t.stage(guild) == 1 && t.held(magic_mushroom))
+            m.option(5, "Give mushrooms.", [&] {
+                if (!t.take(magic_mushroom, mushrooms_asked))
+                    return t.answer("\"I asked for ten mushrooms.  Come back when you have all ten.\"");
+                t.set_stage(guild, 2);
+                t.answer("\"Ten magic mushrooms, as I asked.  Welcome to the guild of magic.\"");
+            });
+    });
+    t.farewell("The wizard returns to his work.");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,103 @@
+// Tamrae, the guild's artificer: the mirror he lent away, the portal's amulet he mends.
+#include "game/persons/talk.hpp"
+
+#include <string>
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int main_quest = 0, portal = 2, mirror = 3;
+constexpr int topaz = 15, book_of_portals = 20, broken_amulet = 31, unactivated_key = 32;
+
+} // namespace
+
+void p13_artificer(Talk& t) {
+    t.greet("\"Um, hi.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask name.", "\"I'm Tamrae.\"");
+            m.option(1, "Ask about job.", "\"I repair magical devices.  And build them, sometimes.\"");
+            m.option(2, "Ask about guild.", [&] {
+                t.answer("\"Most of my customers are guild members.\"");
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01))
+                m.option(3, "Ask about magical devices.",
+                         "\"Oh, magic mirrors, amulets, that kind of thing.\"");
+            if (t.stage(main_quest) == 2)
+                m.option(4, "Tell about statue.", [&] {
+                    t.answer("\"A statue that won't let you pass?  Interesting.  Maybe a magic mirror would "
+                             "get you past it.\"");
+                    t.set_flag(0x02);
+                });
+            if (t.stage(main_quest) == 2 && t.flag(0x02))
+                m.option(5, "Ask about magic mirror.", [&] {
+                    t.answer("\"A magic mirror could fool the statue.  It would see its own reflection.  I "
+                             "made one, but I lent it to Silaz, in the beastmen village to the east.  Go and "
+                             "fetch it; tell him I sent you.\"");
+                    t.raise_stage(mirror, 1);
+                });
+            bool const seeking = t.stage(portal) <= 1;
+            if (t.stage(main_quest) == 3 && seeking)
+                m.option(6, "Tell about magic portal.", [&] {
+                    t.answer(std::string("\"A magic portal?  Portals can join any two places, even places on "
+                                         "different worlds.  ") +
+                             (t.flag(0x10) ? "That amulet you showed me must be its key.\""
+                                           : "They often need a key, though.\""));
+                    t.set_flag(0x04);
+                });
+            if (t.held(broken_amulet))
+                m.option(12, "Show broken amulet.", [&] {
+                    t.answer(
+                        t.flag(0x04)
+                            ? "\"This amulet must be the key to the portal you told me about!  I might be "
+                              "able to fix it, if I knew more about it.\""
+                            : "\"It's a magical amulet, and it's broken.  I can't fix it without knowing "
+                              "what it's for.\"");
+                    t.set_flag(0x10);
+                });
+            if (seeking && t.flag(0x04)) {
+                m.option(7, "Ask about worlds.", [&] {
+                    t.answer("\"There are legends of wizards who travelled beyond this world.  Ilrae may "
+                             "know more about them.\"");
+                    t.raise_stage(portal, 1);
+                });
+                m.option(8, "Ask about key.", [&] {
+                    t.answer(t.flag(0x10) ? "\"You have the key, but it's broken.  I might fix it, if I knew "
+                                            "more about it.\""
+                                          : "\"The key is likely a ring, or an amulet.\"");
+                });
+            }
+            if (t.held(book_of_portals) && t.flag(0x10))
+                m.option(9, "Give book.", [&] {
+                    t.take(book_of_portals);
+                    t.take(broken_amulet);
+                    t.answer("Tamrae studies the book for an hour.  Then he takes the broken amulet from "
+                             "you.  \"I think I can fix it.  But I need a topaz, to replace the broken "
+                             "stone.\"");
+                    t.raise_stage(portal, 4);
+                    t.set_flag(0x08);
+                });
+            if (t.stage(portal) == 4 && t.flag(0x08))
+                m.option(10, "Ask about topaz.", "\"Someone in the city must sell them.\"");
+            if (t.held(topaz) && t.stage(portal) == 4)
+                m.option(11, "Give topaz.", [&] {
+                    t.take(topaz);
+                    t.answer("Tamrae sets to work on the amulet, and time passes.  At last he looks up.  "
+                             "\"It's mended, but I can't cast the final enchantment.  It needs a spell of "
+                             "activation.  Ask Nula; she can cast it.\"");
+                    t.raise_stage(portal, 6);
+                    t.set_flag(0x20);
+                    t.give(unactivated_key);
+                });
+            if (t.stage(portal) == 6 && t.flag(0x20))
+                m.option(14, "Ask about Nula.",
+                         "\"Her room is across the hall, but she's usually in her garden.  You get there "
+                         "through her room.\"");
+        },
+        "Say goodbye.");
+    t.farewell("\"Bye.  If you find any interesting magic on your quest, come and tell me about it, okay?\"");
+}
+
+} // namespace tavrenk::korvanthine
