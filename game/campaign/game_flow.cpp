@@ -128,7 +128,7 @@ char const banishment[] =
     "At last you land hard on scorched stone, in a place of fire and red smoke.";
 
 bool is_swept(int level) {
-    return std::ranges::find(swept_levels, level) != swept_levels.end();
+    return std::find(swept_levels.begin(), swept_levels.end(), level) != swept_levels.end();
 }
 
 // The switchable floor tiles the palace quest dirties and the brush cleans.
@@ -299,7 +299,7 @@ void enter_level() {
         quest_stages[celestia_quest] = std::max(quest_stages[celestia_quest], 8);
     if (player_level == mine_level && quest_stages[ghost_quest] > 1) return;
     for (auto const& row : repopulation) {
-        if (std::ranges::find(row.levels, player_level) == row.levels.end()) continue;
+        if (std::find(row.levels.begin(), row.levels.end(), player_level) == row.levels.end()) continue;
         for (Spawn const spawn : row.spawns)
             if (spawn.count > 0) repopulate(spawn.type, spawn.count);
     }
