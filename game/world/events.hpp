@@ -22,6 +22,9 @@ void move_player_to_level(int level, double x, double y);
 // (campaign/game_flow.cpp).
 void trigger_script_event(int n);
 
+// The save-slot screen of either campaign; its result (campaign/save_slots.cpp).
+bool choose_save_slot(bool saving, bool second_campaign);
+
 // The scrolling credits (credits.cpp).
 void show_credits();
 
