@@ -2,13 +2,12 @@
 
 #include "core/save_load.hpp"
 #include "game/creatures/sounds.hpp"
+#include "game/world/picture_forms.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <ostream>
 
 namespace tavrenk::korvanthine {
@@ -17,42 +16,7 @@ namespace detail {
 
 namespace {
 
-// Pictures by counter, as forms shared by the species.
-using Picture = int (*)(int counter);
-template <int Base> int still(int) {
-    return Base;
-}
-template <int Base, int Div, int Mod> int cycle(int c) {
-    return Base + (c / Div) % Mod;
-}
-template <int Base, int Div> int run(int c) {
-    return Base + c / Div;
-}
-template <int Base, int Div> int run_back(int c) {
-    return Base - c / Div;
-}
-// Four steps of a walk, one every Div updates.
-template <int Div, int A, int B, int C, int D> int walk(int c) {
-    constexpr int steps[] = {A, B, C, D};
-    return steps[(c / Div) % 4];
-}
-// A slime's swing rises for 15 updates and sinks back.
-template <int Base> int lunge(int c) {
-    int const m = c <= 14 ? c : std::max(0, 25 - c);
-    return Base + (m / 5) % 3;
-}
-// A wraith's claw shows from the fifth update to the ninth.
-template <int Rest, int Strike> int claw(int c) {
-    return c >= 5 && c <= 9 ? Strike : Rest;
-}
-// An arm raised in three steps and brought down, held low at the end.
-template <int Div, int A, int B, int C, int D> int reach(int c) {
-    constexpr int steps[] = {A, B, C, D, C, B};
-    return c / Div < 6 ? steps[c / Div] : D;
-}
-int ray_swing(int c) {
-    return c <= 11 ? 253 + c / 5 : 256 - (c - 12) / 5;
-}
+using namespace picture_forms;
 
 struct Noises {
     int see = -1;
@@ -254,7 +218,7 @@ bool MeleeCreature::is_flying() const {
 }
 
 double MeleeCreature::get_z() const {
-    return species_.bobs ? 0.5 + 0.1 * std::sin(0.1 * curr_frame) : 0.5;
+    return species_.bobs ? picture_forms::bobbing_z(curr_frame) : 0.5;
 }
 
 bool MeleeCreature::is_half_shade() const {
@@ -263,10 +227,7 @@ bool MeleeCreature::is_half_shade() const {
 }
 
 int MeleeCreature::get_picture() const {
-    auto const& pictures = species_.pictures;
-    // A stored record may hold any state or count.
-    bool const known = state >= 0 && state < static_cast<int>(pictures.size()) && pictures[state];
-    return (known ? pictures[state] : pictures[idle])(std::max(counter, 0));
+    return picture_forms::picture_in(species_.pictures, state, counter);
 }
 
 void MeleeCreature::play(int sound) const {

@@ -13,6 +13,7 @@ struct Point {
 };
 
 void play(int sound, std::optional<Point> where) {
+    if (on_sound_request) on_sound_request(sound, where.has_value());
     if (sound < 0 || sound >= num_sounds || !sounds[sound]) return;
     if (where)
         korvanthine::play_sound(sounds[sound].get(), where->x, where->y, 256);

@@ -17,5 +17,7 @@ extern std::array<std::unique_ptr<Sound>, num_sounds> sounds;
 // plainly at the listener; a sound that was not loaded is silent.
 void play_sound(int sound);
 void play_sound(int sound, double x, double y);
+// Tests only: told of every sound asked for, whether sound is on or not.
+inline void (*on_sound_request)(int sound, bool positional) = nullptr;
 
 } // namespace tavrenk::korvanthine::tovix

@@ -1,6 +1,7 @@
 #include "game/tovix/tovix.hpp"
 
 #include "core/log.hpp"
+#include "game/tovix/monsters/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/events.hpp"
@@ -25,9 +26,15 @@ bool start_new_game(void (*)()) {
 
 namespace tavrenk::korvanthine {
 
-// The slimes arrive with the campaign's creatures; until then there is none to bottle.
 bool take_tovix_slime() {
-    log_debug("No second-campaign slime to bottle yet.");
+    using namespace tovix;
+    if (!player || !curr_objects) return false;
+    for (TovixObject& object : *curr_objects) {
+        auto* const slime = dynamic_cast<OliveSlime*>(&object);
+        if (!slime || slime->removed || get_distance(slime->x - player->x, slime->y - player->y) > 1)
+            continue;
+        if (slime->try_to_bottle()) return true;
+    }
     return false;
 }
 

@@ -76,21 +76,22 @@ constexpr auto readings = std::to_array<Reading>({
      -1, 0},
     {40,
      "Register of the cells beneath the Inquisition of Mannheim.\n\n"
-     "3rd of Thawmonth. The tanner Orvel, for speaking against the Light in the market. Cell 2.\n"
-     "9th of Thawmonth. Two pilgrims, for carrying forbidden charms. Cell 5. Released.\n"
-     "14th of Thawmonth. The widow of the miller, for harbouring a heretic. Cell 3. Her daughter "
+     "3rd of Thawmonth. The tanner Orvel, for speaking against the Light in the market. Cell 4.\n"
+     "9th of Thawmonth. The tanner Orvel, confessed. Sent to the mines.\n"
+     "14th of Thawmonth. The widow of the miller, for harbouring a heretic. Cell 1. Her daughter "
      "escaped the guard and is sought.\n"
-     "20th of Thawmonth. The tanner Orvel, confessed. Sent to the mines.\n"
+     "20th of Thawmonth. The fire mage Egard, for the burning of a shrine of the Light. Cell 2. To "
+     "the pyre.\n"
      "26th of Thawmonth. The witch Calesstra, delivered through the gate from the temple of the "
-     "Light. Cell 1, in chains. No one is to speak with her; her tongue is said to bend the will.\n"
-     "2nd of Seedmonth. A beastman caught at the north gate. Cell 4. Died of the cold.\n"
+     "Light. Cell 4, in chains. No one is to speak with her; her tongue is said to bend the will.\n"
+     "2nd of Seedmonth. The widow of the miller refuses to name the heretic. Cell 1 until she does.\n"
      "7th of Seedmonth. The witch Calesstra refuses every question. By order of the Grand "
      "Inquisitor she is to be carried up to Celestia at the next ascension, where the Celestial "
      "himself shall judge her.\n"
-     "11th of Seedmonth. The witch Calesstra taken from Cell 1 by the white knights and carried "
-     "up to Celestia. Cell 1 cleaned.\n"
-     "15th of Seedmonth. Three outlaws from the camp south of the lake. Cells 4 and 6. To hang at "
-     "the new moon.",
+     "11th of Seedmonth. The witch Calesstra taken from Cell 4 by the white knights and carried "
+     "up to Celestia. Cell 4 cleaned.\n"
+     "15th of Seedmonth. A thief of the outlaws from the camp south of the lake, called the Weasel. "
+     "Cell 3. To hang at the new moon.",
      0, 5},
     {42,
      "Of Celestia, the city above the clouds.\n\n"

@@ -98,13 +98,18 @@ inline std::array<Spot, 5> chase_candidates(double x, double y, double tx, doubl
 
 inline constexpr int random_place_tries = 10'000;
 
+// Whether place_on_free_cell may end on a cell the player sees when no hidden one is free.
+enum class settle_in_sight { yes, no };
+
 // Moves the object to the centre of a random free cell of a width x height map that seen(object)
 // says the player cannot see: each try draws the column, then the row, and relocates the object
 // when the cell is free. A map whose free cells the player all sees would never end the tries, so
 // after a bound the cells are scanned in order for a free hidden one, then for any free one, with
-// a warning for each step given up. False when there is no free cell at all.
+// a warning for each step given up. False when there is no free cell at all, or none out of sight
+// when it may not settle in sight; the object is then left somewhere on the map.
 template <class Object, class Seen>
-bool place_on_free_cell(Object& object, int width, int height, Seen seen) {
+bool place_on_free_cell(Object& object, int width, int height, Seen seen,
+                        settle_in_sight in_sight = settle_in_sight::yes) {
     if (width <= 0 || height <= 0) return false;
     for (int tries = 0; tries < random_place_tries; ++tries) {
         object.x = rand(100001) % width + 0.5;
@@ -116,6 +121,7 @@ bool place_on_free_cell(Object& object, int width, int height, Seen seen) {
     log_warning("No free place out of sight in %d random tries for an object of type %d; scanning the map.",
                 random_place_tries, object.get_type());
     for (bool const hidden : {true, false}) {
+        if (!hidden && in_sight == settle_in_sight::no) break;
         if (!hidden)
             log_warning("No free place out of sight for an object of type %d; taking one in sight.",
                         object.get_type());

@@ -1,9 +1,9 @@
 // Every casting species through real updates on a long hall: its numbers, record and pictures, when
 // it casts and what, how long its states last, the hits it takes, and what it leaves when it dies.
 #include "creatures/creature_world.hpp"
-#include "creatures/draws.hpp"
 #include "game/creatures/casters.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "support/draws.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 using namespace world_test;
 using namespace creature_test;
+using namespace test_support;
 
 namespace {
 

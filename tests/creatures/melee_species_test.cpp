@@ -1,9 +1,9 @@
 // Every melee species through real updates on a small level: its numbers, its timings, the hits
 // it deals and takes, its death, its body and its loot, its record and its pictures.
 #include "creatures/creature_world.hpp"
-#include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "support/draws.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 using namespace world_test;
 using namespace creature_test;
+using namespace test_support;
 
 namespace {
 

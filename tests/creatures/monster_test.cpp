@@ -2,9 +2,9 @@
 // the creature record's versions.
 #include "core/exception.hpp"
 #include "core/save_load.hpp"
-#include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "support/draws.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace world_test;
-using namespace creature_test;
+using namespace test_support;
 
 namespace {
 

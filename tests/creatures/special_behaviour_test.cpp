@@ -1,9 +1,9 @@
 // What some species do beyond the shared state machine: the fire beetle's burst, the olive
 // slime's puddle, the black slime's flight, the wraiths' wait, clouds and freezing.
 #include "creatures/creature_world.hpp"
-#include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "support/draws.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 using namespace world_test;
 using namespace creature_test;
+using namespace test_support;
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "core/exception.hpp"
 #include "core/save_load.hpp"
 #include "creatures/creature_world.hpp"
-#include "creatures/draws.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "support/draws.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 
 using namespace world_test;
 using namespace creature_test;
+using namespace test_support;
 
 namespace {
 

@@ -51,16 +51,7 @@ class persons_00_19 : public talk_fixture {
 protected:
     // One talk, answered in order ("Escape" and "quit" as the driver's); what it showed.
     static std::vector<Shown> talk(Person& person, std::vector<std::string> const& answers) {
-        conversation_driver driver;
-        for (auto const& answer : answers)
-            if (answer == "Escape")
-                driver.escape();
-            else if (answer == "quit")
-                driver.quit();
-            else
-                driver.choose(answer);
-        driver.talk_to(person);
-        return driver.shown;
+        return play(person, answers);
     }
     // The options of the first screen.
     static std::vector<std::string> offered(Person& person) {

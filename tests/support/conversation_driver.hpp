@@ -131,6 +131,21 @@ private:
     std::deque<std::string> answers_;
 };
 
+// Everything one talk with the person showed, answered in order by labels, "Escape" and "quit".
+inline std::vector<Shown> play(Person& person, std::vector<std::string> const& answers) {
+    conversation_driver driver;
+    for (auto const& answer : answers) {
+        if (answer == "Escape")
+            driver.escape();
+        else if (answer == "quit")
+            driver.quit();
+        else
+            driver.choose(answer);
+    }
+    driver.talk_to(person);
+    return driver.shown;
+}
+
 // A level with the player in the middle and persons put in front of the player, an empty
 // inventory; the rest of the world as world_builder leaves it.
 class talk_world : public world_test::world_builder {

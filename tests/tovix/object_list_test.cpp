@@ -122,8 +122,8 @@ TEST_F(object_list, set_player_level_chooses_the_levels_list) {
     EXPECT_EQ(curr_objects, &objects[0]);
 }
 
-// The factories by code: the classes here are read back from their records; the light sphere and
-// the characters are made fresh.
+// The factories by code: every class reads its record, and all but the missile, the corpse, the
+// item and the explosion also make fresh objects.
 TEST_F(object_list, every_class_row_makes_and_reads_objects_of_its_own_code) {
     for (int code = 0; code < num_object_types; ++code) {
         ObjectClass const& row = object_classes[code];
@@ -136,7 +136,8 @@ TEST_F(object_list, every_class_row_makes_and_reads_objects_of_its_own_code) {
         if (!row.load) continue;
         std::stringstream record;
         record.put(static_cast<char>(code));
-        record.write("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 38);
+        // Zeros as long as the longest record, a monster's.
+        record << std::string(55, '\0');
         auto loaded = TovixObject::load(record);
         ASSERT_NE(loaded, nullptr) << row.name;
         EXPECT_EQ(loaded->get_type(), code) << row.name;
@@ -154,8 +155,8 @@ TEST_F(object_list, load_ends_a_list_at_the_end_byte_an_unknown_code_and_the_end
         EXPECT_EQ(TovixObject::load(in), nullptr) << bytes.size();
     }
     // A code whose class cannot be read yet is damage, not the end of the list.
-    std::istringstream dwarf(std::string(1, '\0') + std::string(17, '\0'));
-    EXPECT_THROW(TovixObject::load(dwarf), tavrenk::data_error);
+    std::istringstream innkeeper(std::string(1, '\1') + std::string(17, '\0'));
+    EXPECT_THROW(TovixObject::load(innkeeper), tavrenk::data_error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
   object_records.py write-objects FILE   writes a list with one object of each simple class
   object_records.py read-objects FILE    prints one line per object of a stored list
+  object_records.py write-monster FILE   writes a list with one monster of a species
   object_records.py write-automap FILE   writes the auto-maps of 32 levels
   object_records.py read-automap FILE    prints one line per level that has a map
 
@@ -23,6 +24,9 @@ SAMPLE_OBJECTS = [
     (EXPLOSION, 6.5, 7.5, (4, 2)),
 ]
 
+# A gnome vanishing: code, x, y, target x and y, heading, hit points, counter, state.
+SAMPLE_MONSTER = (6, 7.5, 3.25, 9.5, -2.0, 0.75, 33, 17, 5)
+
 # level -> (width, height, seen cells)
 SAMPLE_MAPS = {0: (3, 2, {(0, 0), (2, 1)}), 5: (2, 2, {(0, 0), (1, 0), (0, 1), (1, 1)})}
 
@@ -42,6 +46,16 @@ def write_objects(path):
             out += struct.pack('<i', *fields)
         elif code == MISSILE:
             out += bytes([0]) + struct.pack('>dd', fields[0], fields[1]) + struct.pack('<i', fields[2])
+    out.append(255)
+    with open(path, 'wb') as f:
+        f.write(out)
+
+
+def write_monster(path):
+    code, x, y, tx, ty, angle, hit_points, counter, state = SAMPLE_MONSTER
+    out = bytearray([code]) + base(x, y)
+    out += bytes([0]) + struct.pack('>ddd', tx, ty, angle) + struct.pack('<i', hit_points)
+    out += bytes([0]) + struct.pack('<ii', counter, state)
     out.append(255)
     with open(path, 'wb') as f:
         f.write(out)
@@ -110,5 +124,5 @@ def read_automap(path):
 
 
 if __name__ == '__main__':
-    {'write-objects': write_objects, 'read-objects': read_objects,
+    {'write-objects': write_objects, 'read-objects': read_objects, 'write-monster': write_monster,
      'write-automap': write_automap, 'read-automap': read_automap}[sys.argv[1]](sys.argv[2])

@@ -188,6 +188,20 @@ TEST(world_compiler, the_validator_names_rule_and_tile_of_each_broken_world) {
     }
 }
 
+// No passage leads to level 44: the story puts the hero there, and the script says where.
+TEST(world_compiler, the_story_carries_the_hero_where_no_passage_leads) {
+    std::string const level44 =
+        "level 44\nname \"Throne\"\nsize 8 8\ntype overcast\nfog 32\npalette test\n\n"
+        "map\n########\n#......#\n#......#\n#......#\n#......#\n#......#\n#......#\n"
+        "########\nend\n\nobjects\n  item 54 1 5.5 5.5\n  creature supreme_creator 3.5 5.5\nend\n";
+    files_t files = with({{"level44.txt", "", level44}});
+    files["progress.txt"] = "S1  0  item 1  -  at 44 1 1\nS2  44  item 54  -  -\n";
+    EXPECT_EQ(errors_of(build(files)), "");
+    files["progress.txt"] = "S1  0  item 1  -  -\nS2  44  item 54  -  -\n";
+    EXPECT_NE(errors_of(build(files)).find("item 54 cannot be reached"), std::string::npos)
+        << "without the move no route leads there";
+}
+
 TEST(world_compiler, faulty_sources_are_refused_naming_file_and_line) {
     struct parse_case {
         char const* name;

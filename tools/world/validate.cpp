@@ -554,11 +554,14 @@ private:
     }
 
     // Every place the hero can walk to from `start`, through doors and portals whose keys are held.
-    region reach(place start, conditions const& c) const {
+    region reach(place start, conditions const& c) const { return reach(std::vector<place>{start}, c); }
+
+    region reach(std::vector<place> const& starts, conditions const& c) const {
         auto const occupied_tiles = occupied(c);
         region seen(levels_);
-        seen.insert(start);
-        std::deque<place> queue{start};
+        std::deque<place> queue;
+        for (auto const& start : starts)
+            if (seen.insert(start)) queue.push_back(start);
         auto const visit = [&](place q) {
             if (passable(q, c, occupied_tiles) && seen.insert(q)) queue.push_back(q);
         };
@@ -760,12 +763,19 @@ private:
                         add(e->at.level, e->at.x, e->at.y, "V20",
                             s.at.file + ":" + std::to_string(s.at.line) + ": step " + s.id + ": " + e->text);
             }
-            for (auto const& g : s.gives)
+            for (auto const& g : s.gives) {
                 give(g, s.level, c);
+                // The story moves the hero where no passage leads (the Seraph's death, the Shadow).
+                if (auto const w = words(g); w.size() == 4 && w[0] == "at")
+                    hero = {as_int(w[1]), as_int(w[2]), as_int(w[3])};
+            }
         }
         if (exists(44) && !c.items.count(54))
             add(44, -1, -1, "V20", "the main road ends without the black sphere");
     }
+
+    // Where the story puts the hero without a passage: after the Seraph's death, and from the Shadow.
+    static constexpr std::array<place, 2> scripted_arrivals{{{43, 12, 2}, {44, 1, 1}}};
 
     // --- V21: nothing sealed off -------------------------------------------------------------------
     void check_connectivity() {
@@ -774,9 +784,11 @@ private:
         c.all_keys = true;
         c.objects_block = false;
         region seen(levels_);
+        std::vector<place> starts{{0, 2, 2}};
+        starts.insert(starts.end(), scripted_arrivals.begin(), scripted_arrivals.end());
         // Flip every group whose lever has come within reach, until nothing more opens.
         for (std::size_t before = 0;;) {
-            seen = reach({0, 2, 2}, c);
+            seen = reach(starts, c);
             for (auto const& [n, level] : levels_)
                 for (int y = 0; y < level.source->height; ++y)
                     for (int x = 0; x < level.source->width; ++x)

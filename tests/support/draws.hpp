@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace creature_test {
+namespace test_support {
 
 using Draw = std::function<bool(std::uint32_t)>;
 
@@ -78,4 +78,4 @@ private:
     int skipped_ = 0;
 };
 
-} // namespace creature_test
+} // namespace test_support

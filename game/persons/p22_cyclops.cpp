@@ -1,0 +1,49 @@
+// Korris, the musician of the village tavern, lost his drum to the slimes south of Inorilyrr.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int drum_quest = 13;
+constexpr int sapphire = 17, drum = 71;
+
+} // namespace
+
+void p22_cyclops(Talk& t) {
+    auto const returned = [&] { return t.stage(drum_quest) > 1; };
+    t.greet("\"Hullo.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask name.", "\"Korris is my name.\"");
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"I am a musician.\"");
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01))
+                m.option(2, "Ask about music.", [&] {
+                    t.answer(returned() ? "\"I love to play.  When Korris drums, the whole tavern dances.\""
+                                        : "\"I cannot play any music since I lost my drum.\"");
+                    t.set_flag(0x02);
+                });
+            if (t.flag(0x02))
+                m.option(3, "Ask about drum.", [&] {
+                    if (returned()) return t.answer("\"Thank you again for bringing it back.\"");
+                    t.answer("\"I was travelling south of Inorilyrr when slimes attacked me.  I ran away and "
+                             "dropped my drum.  It must still lie there.\"");
+                    t.set_stage(drum_quest, 1);
+                });
+            if (t.held(drum) && t.flag(0x02))
+                m.option(4, "Give drum.", [&] {
+                    t.take(drum);
+                    t.give(sapphire);
+                    t.answer("\"My drum!  Thank you for bringing it back.  Here, this sapphire is your "
+                             "reward.\"");
+                    t.set_stage(drum_quest, 2);
+                });
+        },
+        "Goodbye.");
+    t.farewell("\"Bye.\"");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,21 @@
+// Bizzum, a child of the beastmen village who runs errands for Marg.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+void p23_wasp_child(Talk& t) {
+    t.greet("\"Bzz!  Hello, miss!  How are you?\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask name.", "\"I'm Bizzum!\"");
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"Sometimes I help out old Marg.\"");
+                t.set_flag(0x01);
+            });
+            m.option(2, "Ask about Marg.", "\"Marg is the gardener.  He lives at the south end of town.\"");
+        },
+        "Goodbye.");
+    t.farewell("\"Bzz, bye!\"");
+}
+
+} // namespace tavrenk::korvanthine

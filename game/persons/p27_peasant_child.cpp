@@ -1,0 +1,61 @@
+// Lena, whose mother the priests of Mannheim took away to be burned.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int mother_quest = 4;
+constexpr int church_quarter_key = 36;
+
+} // namespace
+
+void p27_peasant_child(Talk& t) {
+    int const opening = t.stage(mother_quest);
+    t.greet(opening == 0   ? "\"I'm not scared of you, demon!\""
+            : opening == 1 ? "\"Please, please save my mother!\""
+                           : "\"Thank you, thank you for saving my mother!  You are the best demon ever!\"");
+    auto const saved = [&] { return t.stage(mother_quest) > 1; };
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask name.", [&] {
+                t.answer(saved() ? "\"I'm Lena.  You should remember!\""
+                                 : "\"I'm Lena.\"  Her eyes are red.  She has been crying.");
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01) && !saved())
+                m.option(1, "Ask why she's been crying.", [&] {
+                    t.answer("\"The priests took my mother away.  They are going to burn her!\"  She bursts "
+                             "into tears.");
+                    t.set_flag(0x02);
+                });
+            if (t.flag(0x02) && !saved())
+                m.option(2, "Ask about the priest.", [&] {
+                    t.answer(
+                        "\"The priests burn everybody who blasphemes against the Creator, or who doesn't "
+                        "pay the tithe.\"");
+                    t.set_flag(0x04);
+                });
+            if (t.flag(0x04) && !saved())
+                m.option(3, "Ask about Creator.", [&] {
+                    t.answer(
+                        "\"I don't like Him either.  My mother did nothing wrong.  She just couldn't pay "
+                        "the tithe after my father died.\"");
+                    t.set_flag(0x08);
+                });
+            if (t.flag(0x08) && !saved())
+                m.option(4, "Ask about father.",
+                         "\"My father got sick.  The priests wouldn't heal him, because we were too poor.\"");
+            if (t.stage(mother_quest) <= 0 && t.flag(0x04))
+                m.option(5, "Offer to help.", [&] {
+                    t.answer("She throws her arms around you.  \"You will help?  Then take this key.  One of "
+                             "the priests dropped it.  Maybe it opens the north-west part of the city.\"");
+                    t.set_stage(mother_quest, 1);
+                    t.give(church_quarter_key);
+                });
+        },
+        "Goodbye.");
+    t.farewell("\"Bye-bye!\"");
+}
+
+} // namespace tavrenk::korvanthine

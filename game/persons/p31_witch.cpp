@@ -1,0 +1,55 @@
+// The witch of the swamp knows the way into Celestia, and trades her advice for a magic mirror.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int main_quest = 0, celestia_quest = 5;
+constexpr int magic_mirror = 25;
+
+} // namespace
+
+void p31_witch(Talk& t) {
+    t.raise_stage(celestia_quest, 4);
+    t.greet("\"Ah, a visitor!  I so rarely get visitors.  Tell me, child, why have you come?\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"I do not give my name lightly.\"");
+            if (t.stage(main_quest) != 5) return;
+            m.option(2, "Ask about Celestia.", "\"The city floats high above High Mountain.\"");
+            m.option(3, "Tell about quest.", [&] {
+                t.answer("\"Most interesting.\"");
+                t.set_flag(0x01);
+            });
+            m.option(4, "Ask for help.", [&] {
+                if (t.flag(0x04))
+                    return t.answer("\"As I said, seek the book in the monastery to the south.\"");
+                if (!t.flag(0x01))
+                    return t.answer("\"Foolish girl!  How can I help you when you have not even told me of "
+                                    "your quest?\"");
+                t.answer("\"I will help you, child.  But first bring me a magic mirror.\"");
+                t.set_flag(0x02);
+            });
+            if (t.stage(celestia_quest) <= 4 && t.flag(0x02) && t.held(magic_mirror))
+                m.option(5, "Give mirror.", [&] {
+                    t.take(magic_mirror);
+                    t.answer(
+                        "The witch stares into the mirror for a long time, then puts it away.  \"South "
+                        "of the swamp lies a monastery.  Behind secret doors in its library hides an old "
+                        "book that tells of a way into Celestia.  The main door is locked, so you must "
+                        "use the secret way in.\"");
+                    t.raise_stage(celestia_quest, 5);
+                    t.set_flag(0x04);
+                });
+            if (t.flag(0x04))
+                m.option(
+                    6, "Ask about secret way into Monastery.",
+                    "\"Long ago the builders made a secret path from the monastery to the graveyard east "
+                    "of it.\"");
+        },
+        "Goodbye.");
+    t.farewell("\"Good day.\"");
+}
+
+} // namespace tavrenk::korvanthine

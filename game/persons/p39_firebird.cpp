@@ -1,0 +1,39 @@
+// FireBird, a fire mage of the island village, learned from the dragon Skoros.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int celestia_quest = 5, fire_magic_quest = 10;
+
+} // namespace
+
+void p39_firebird(Talk& t) {
+    t.greet("\"Greetings, stranger.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"I am FireBird.\"");
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"I am a mage.  Fire magic is my speciality.\"");
+                t.set_flag(0x01);
+            });
+            m.option(2, "Ask about village.",
+                     "\"If you want to learn about the village, talk to WaveSinger at its east end.\"");
+            if (t.stage(celestia_quest) >= 7)
+                m.option(3, "Ask about sword.", "\"I know nothing of swords.\"");
+            if (t.flag(0x01))
+                m.option(4, "Ask about spells.", [&] {
+                    t.answer("\"I learned my greatest spells from the fire dragon Skoros.  Perhaps he would "
+                             "teach you too.\"");
+                    t.raise_stage(fire_magic_quest, 1);
+                    t.set_flag(0x02);
+                });
+            if (t.flag(0x02))
+                m.option(5, "Ask about Skoros.", "\"Skoros lives on a small island in the swamp.\"");
+        },
+        "Goodbye.");
+    t.farewell("\"Good luck.\"");
+}
+
+} // namespace tavrenk::korvanthine
