@@ -154,8 +154,8 @@ TEST_F(object_list, load_ends_a_list_at_the_end_byte_an_unknown_code_and_the_end
         std::istringstream in(bytes);
         EXPECT_EQ(TovixObject::load(in), nullptr) << bytes.size();
     }
-    // A code whose class cannot be read yet is damage, not the end of the list.
-    std::istringstream innkeeper(std::string(1, '\1') + std::string(17, '\0'));
+    // A record cut short is damage, not the end of the list.
+    std::istringstream innkeeper(std::string(1, '\1') + std::string(9, '\0'));
     EXPECT_THROW(TovixObject::load(innkeeper), tavrenk::data_error);
 }
 
