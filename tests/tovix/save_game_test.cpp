@@ -3,6 +3,7 @@
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/save_game.hpp"
+#include "support/tools.hpp"
 #include "tovix/player_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,64 @@ TEST_F(tovix_saved_game, saving_and_loading_a_full_world_is_quick) {
                 ms(loaded_at - saved_at));
     EXPECT_LT(ms(saved_at - start), 500);
     EXPECT_LT(ms(loaded_at - saved_at), 1000);
+}
+
+} // namespace
+
+namespace {
+
+std::string const script = TAVRENK_TOVIX_TEST_DIR "/saved_games.py";
+
+class tovix_saved_game_script : public tovix_saved_game {
+protected:
+    test_support::temp_dir dir;
+};
+
+TEST_F(tovix_saved_game_script, loads_the_scripts_games_of_versions_4_and_1) {
+    for (int version : {4, 1}) {
+        std::string const file = (dir.path / "game").string();
+        test_support::run_command("python3 " + script + " write " + std::to_string(version) + " " + file);
+        ASSERT_TRUE(load(test_support::read_file(file))) << version;
+        auto const& hero = *static_cast<Player*>(player);
+        EXPECT_EQ(hero.hit_points, 777);
+        EXPECT_EQ(player_level, 9);
+        EXPECT_EQ(curr_objects, &objects[9]);
+        EXPECT_EQ(curr_objects->get_first(), player);
+        EXPECT_EQ(quest_stages[15], 44);
+        EXPECT_EQ(Inventory::get_num(85), 3);
+        // Read in reverse: the last written comes first.
+        std::vector<int> codes;
+        for (TovixObject& object : objects[3])
+            codes.push_back(object.get_type());
+        EXPECT_EQ(codes, (std::vector<int>{15, 2, 33, 5, 8})) << version;
+        codes.clear();
+        for (TovixObject& object : objects[9])
+            codes.push_back(object.get_type());
+        EXPECT_EQ(codes, (std::vector<int>{-1, 6, 25, 24, 23, 14, 13, 12, 11, 7, 4, 3, 1})) << version;
+        EXPECT_EQ(hero.x, 3.5) << "the second copy of the position";
+        for (TovixObject& object : objects[9])
+            if (object.get_type() == DrowWizard::type_code) {
+                EXPECT_EQ(object.x, 3.5);
+                EXPECT_EQ(object.y, 2.5);
+            }
+    }
+}
+
+TEST_F(tovix_saved_game_script, reads_a_game_written_save_field_by_field) {
+    Player& hero = add_hero(2.5, 3.5);
+    hero.hit_points = 640;
+    quest_stages[2] = 4;
+    add_at(objects[0], std::make_unique<Dragon>(), 0, 1);
+    add_at(objects[7], std::make_unique<Corpse>(59), 7, 2);
+    add_at(objects[7], std::make_unique<InventoryObject>(12, 10), 7, 3);
+    std::string const file = (dir.path / "ours").string();
+    test_support::write_file(file, saved());
+    std::string const fields = test_support::run_command("python3 " + script + " read " + file);
+    for (char const* line :
+         {"version 4\n", "hit_points 640\n", "level 0\n", "quests 0 0 4 0", "list 0 code 23 at 1.25 1.5\n",
+          "list 7 code 8 at 8.25 3.5 12 10\n", "list 7 code 5 at 8.25 2.5 59\n", "trailing 0\n"})
+        EXPECT_NE(fields.find(line), std::string::npos) << line << "\n" << fields;
+    EXPECT_LT(fields.find("list 7 code 8"), fields.find("list 7 code 5"));
 }
 
 } // namespace
