@@ -12,6 +12,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace tavrenk::korvanthine::tovix {
@@ -82,17 +83,14 @@ bool save_game(std::ostream& out) {
     return written;
 }
 
-bool load_game(std::istream& in) {
-    std::unique_ptr<Player> hero;
+namespace {
+
+// Reads the whole game, then replaces the running one; damage throws before anything changes.
+void replace_game(std::istream& in) {
+    auto hero = std::make_unique<Player>(in);
     std::array<ReadList, num_levels> lists;
-    try {
-        hero = std::make_unique<Player>(in);
-        for (ReadList& list : lists)
-            list = read_list(in);
-    } catch (tavrenk::error const& e) {
-        e.log(log_level::err);
-        return false;
-    }
+    for (ReadList& list : lists)
+        list = read_list(in);
     if (player) {
         ObjectList::remove(player);
         delete player;
@@ -102,7 +100,28 @@ bool load_game(std::istream& in) {
     hero->restore_campaign();
     player = hero.release();
     curr_objects->add(player);
-    return true;
+}
+
+} // namespace
+
+bool load_game(std::istream& in) {
+    try {
+        replace_game(in);
+        return true;
+    } catch (tavrenk::error const& e) {
+        e.log(log_level::err);
+        return false;
+    }
+}
+
+void load_game(std::string_view data, std::string const& name) {
+    std::istringstream in{std::string(data)};
+    try {
+        replace_game(in);
+    } catch (tavrenk::error& e) {
+        e << file_name_info(name);
+        throw;
+    }
 }
 
 bool save_game() {

@@ -2,6 +2,7 @@
 #include "game/tovix/characters/characters.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/tovix.hpp"
 #include "support/shell_fixture.hpp"
 #include "tovix/object_world.hpp"
 

@@ -93,9 +93,5 @@ int speak(int picture, char const* text, int line, int colour);
 
 // The texts of the open quests, in the list's order.
 std::vector<char const*> open_quests();
-// The key list.
-void help();
-// The open quests, until a key goes down or the game is asked to quit.
-void list_quests();
 
 } // namespace tavrenk::korvanthine::tovix

@@ -5,6 +5,7 @@
 #include "game/shell/text_box.hpp"
 #include "game/tovix/characters/characters.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/tovix.hpp"
 
 #include <array>
 #include <vector>
