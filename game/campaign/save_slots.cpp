@@ -8,6 +8,7 @@
 #include "game/shell/message.hpp"
 #include "game/shell/text.hpp"
 #include "game/shell/text_box.hpp"
+#include "game/tovix/save_game.hpp"
 #include "util/fs/data_path.hpp"
 #include "util/fs/stream.hpp"
 
@@ -23,8 +24,7 @@ namespace tavrenk::korvanthine {
 
 CampaignSaves const campaign_saves[2] = {
     {"saved%d", save_game, load_game},
-    // The second campaign's saved game plugs in here.
-    {"tovix_saved%d", nullptr, nullptr},
+    {"tovix_saved%d", tovix::save_game, tovix::load_game},
 };
 
 namespace {

@@ -21,15 +21,8 @@ bool start_new_game(void (*)()) {
     log_info("The Tovix campaign is not available yet.");
     return false;
 }
-// The second campaign's world update, quests and help arrive with its world; no game of it can
-// start before then.
+// The second campaign's world update arrives with its world; no game of it can start before then.
 void update_world() {}
-void list_quests() {
-    log_info("The Tovix quest list is not available yet.");
-}
-void help() {
-    log_info("The Tovix help is not available yet.");
-}
 
 } // namespace tavrenk::korvanthine::tovix
 

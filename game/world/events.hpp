@@ -26,6 +26,9 @@ void leave_level();
 // (campaign/game_flow.cpp).
 void trigger_script_event(int n);
 
+// The save-slot screen of either campaign; its result (campaign/save_slots.cpp).
+bool choose_save_slot(bool saving, bool second_campaign);
+
 // The scrolling credits (credits.cpp).
 void show_credits();
 

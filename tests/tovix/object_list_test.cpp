@@ -122,8 +122,8 @@ TEST_F(object_list, set_player_level_chooses_the_levels_list) {
     EXPECT_EQ(curr_objects, &objects[0]);
 }
 
-// The factories by code: the classes here are read back from their records, and only the light
-// sphere is made fresh.
+// The factories by code: every class reads its record, and all but the missile, the corpse, the
+// item and the explosion also make fresh objects.
 TEST_F(object_list, every_class_row_makes_and_reads_objects_of_its_own_code) {
     for (int code = 0; code < num_object_types; ++code) {
         ObjectClass const& row = object_classes[code];
@@ -142,7 +142,7 @@ TEST_F(object_list, every_class_row_makes_and_reads_objects_of_its_own_code) {
         ASSERT_NE(loaded, nullptr) << row.name;
         EXPECT_EQ(loaded->get_type(), code) << row.name;
     }
-    for (int code : {2, 4, 5, 8, 15, -1, 34, 255})
+    for (int code : {2, 5, 8, 15, -1, 34, 255})
         EXPECT_EQ(TovixObject::create(code), nullptr) << code;
     auto sphere = TovixObject::create(LightSphere::type_code);
     ASSERT_NE(sphere, nullptr);
@@ -154,8 +154,8 @@ TEST_F(object_list, load_ends_a_list_at_the_end_byte_an_unknown_code_and_the_end
         std::istringstream in(bytes);
         EXPECT_EQ(TovixObject::load(in), nullptr) << bytes.size();
     }
-    // A code whose class cannot be read yet is damage, not the end of the list.
-    std::istringstream innkeeper(std::string(1, '\1') + std::string(17, '\0'));
+    // A record cut short is damage, not the end of the list.
+    std::istringstream innkeeper(std::string(1, '\1') + std::string(9, '\0'));
     EXPECT_THROW(TovixObject::load(innkeeper), tavrenk::data_error);
 }
 

@@ -16,6 +16,13 @@ class ObjectList : public IntrusiveList<TovixObject> {
 public:
     ObjectList() = default;
 
+    // Writes every object that is not removed, front first, as its type byte and record, then the
+    // byte 255. False when a record or the stream fails; a failed record ends the list unfinished.
+    bool save(std::ostream& out) const;
+    // Replaces the objects by a list read from the stream, each inserted at the front, so that the
+    // order of the list written is reversed. False, changing nothing, for a damaged list.
+    bool load(std::istream& in);
+
 protected:
     explicit ObjectList(member_tag tag) : IntrusiveList(tag) {}
 };

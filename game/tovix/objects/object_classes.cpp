@@ -1,3 +1,4 @@
+#include "game/tovix/characters/characters.hpp"
 #include "game/tovix/monsters/casters.hpp"
 #include "game/tovix/monsters/species.hpp"
 #include "game/tovix/objects/object.hpp"
@@ -17,24 +18,23 @@ template <class T> std::unique_ptr<TovixObject> create_as() {
 
 } // namespace
 
-// By type code. The classes of the player's friends join as they are written; until then their
-// records cannot be read and `create` makes none of them.
+// By type code.
 constexpr std::array<ObjectClass, num_object_types> object_classes{{
     {"Dwarf", read_scheme_as<0>, make_scheme_as<0>},
-    {"Innkeeper", nullptr, nullptr},
+    {"Innkeeper", load_as<Innkeeper>, create_as<Innkeeper>},
     {"Missile", load_as<Missile>, nullptr},
-    {"Merchant1", nullptr, nullptr},
-    {"DyingDrow", nullptr, nullptr},
+    {"Merchant1", load_as<Merchant1>, create_as<Merchant1>},
+    {"DyingDrow", load_as<DyingDrow>, create_as<DyingDrow>},
     {"Corpse", load_as<Corpse>, nullptr},
     {"Gnome", load_as<Gnome>, create_as<Gnome>},
-    {"DrowWizard", nullptr, nullptr},
+    {"DrowWizard", load_as<DrowWizard>, create_as<DrowWizard>},
     {"InventoryObject", load_as<InventoryObject>, nullptr},
     {"Knight", read_scheme_as<9>, make_scheme_as<9>},
     {"Beetle", read_scheme_as<10>, make_scheme_as<10>},
-    {"OrcKing", nullptr, nullptr},
-    {"OrcShaman", nullptr, nullptr},
-    {"OrcCook", nullptr, nullptr},
-    {"DrowTeacher", nullptr, nullptr},
+    {"OrcKing", load_as<OrcKing>, create_as<OrcKing>},
+    {"OrcShaman", load_as<OrcShaman>, create_as<OrcShaman>},
+    {"OrcCook", load_as<OrcCook>, create_as<OrcCook>},
+    {"DrowTeacher", load_as<DrowTeacher>, create_as<DrowTeacher>},
     {"Explosion", load_as<Explosion>, nullptr},
     {"DwarfKing", read_scheme_as<16>, make_scheme_as<16>},
     {"AirElemental", load_as<AirElemental>, create_as<AirElemental>},
@@ -43,9 +43,9 @@ constexpr std::array<ObjectClass, num_object_types> object_classes{{
     {"Wraith", read_scheme_as<20>, make_scheme_as<20>},
     {"Ray", read_scheme_as<21>, make_scheme_as<21>},
     {"BlackRay", read_scheme_as<22>, make_scheme_as<22>},
-    {"Dragon", nullptr, nullptr},
-    {"DrowMaiden", nullptr, nullptr},
-    {"DrowChild", nullptr, nullptr},
+    {"Dragon", load_as<Dragon>, create_as<Dragon>},
+    {"DrowMaiden", load_as<DrowMaiden>, create_as<DrowMaiden>},
+    {"DrowChild", load_as<DrowChild>, create_as<DrowChild>},
     {"Priest", load_as<Priest>, create_as<Priest>},
     {"FrostMan", read_scheme_as<27>, make_scheme_as<27>},
     {"FireBeetle", read_scheme_as<28>, make_scheme_as<28>},
