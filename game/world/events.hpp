@@ -22,6 +22,9 @@ void move_player_to_level(int level, double x, double y);
 // (campaign/game_flow.cpp).
 void trigger_script_event(int n);
 
+// The difficulty menu over the background; false when the player backed out (campaign/game_flow.cpp).
+bool select_difficulty(void (*background)());
+
 // The scrolling credits (credits.cpp).
 void show_credits();
 
