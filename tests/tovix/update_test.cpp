@@ -2,6 +2,7 @@
 #include "game/shell/message.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/sounds.hpp"
+#include "game/tovix/tovix.hpp"
 #include "game/tovix/update.hpp"
 #include "support/scripted_input.hpp"
 #include "support/shell_fixture.hpp"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -265,6 +268,54 @@ TEST_F(world_update, open_all_doors_opens_closed_and_closing_doors_only) {
         open_all_doors();
         EXPECT_EQ(door(), c.after) << int(c.before);
     }
+}
+
+// The maps' loading has its own tests; the tunnel test below walks them.
+TEST_F(world_update, start_up_loads_every_sound) {
+    init_main();
+    for (int i = 0; i < num_sounds; ++i)
+        EXPECT_TRUE(sounds[i]) << i;
+    for (auto& sound : sounds)
+        sound.reset();
+}
+
+// Every end of the compiled maps, walked into from its open side, leads beside its partner end,
+// facing on; the wells ask first.
+TEST_F(world_update, every_tunnel_of_the_compiled_maps_leads_beside_its_partner) {
+    init_main();
+    auto* heroine = new Player();
+    player = heroine;
+    constexpr std::array<std::array<int, 2>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    for (int e = 0; e < num_tunnel_ends; ++e) {
+        TunnelEnd const& end = tunnel_table[e];
+        TunnelEnd const& partner = tunnel_table[e ^ 1];
+        Map const& map = *maps[end.level];
+        auto const open = std::find_if(steps.begin(), steps.end(), [&](auto const& step) {
+            int const x = end.x - step[0], y = end.y - step[1];
+            return x >= 0 && y >= 0 && x < map.width && y < map.height && (map.get_effect(x, y) & 0x0F) == 0;
+        });
+        ASSERT_NE(open, steps.end()) << "end " << e;
+        ObjectList::remove(heroine);
+        set_player_level(end.level);
+        curr_objects->add(heroine);
+        heroine->x = end.x - (*open)[0] + 0.5;
+        heroine->y = end.y - (*open)[1] + 0.5;
+        heroine->hit_points = Player::full_health;
+        test_support::scripted_input input;
+        if (end.flag == 1) input.key_down(SDLK_RETURN);
+        shared::tunnel_hit_flag = true;
+        shared::tunnel_x = end.x;
+        shared::tunnel_y = end.y;
+        update_world();
+        EXPECT_TRUE(input.done()) << "end " << e;
+        EXPECT_EQ(player_level, partner.level) << "end " << e;
+        EXPECT_EQ(static_cast<int>(heroine->x), partner.x + (*open)[0]) << "end " << e;
+        EXPECT_EQ(static_cast<int>(heroine->y), partner.y + (*open)[1]) << "end " << e;
+        double const heading = std::atan2(-(*open)[1], (*open)[0]);
+        EXPECT_NEAR(std::remainder(heroine->angle - heading, 2 * std::numbers::pi), 0, 1e-9) << "end " << e;
+    }
+    for (auto& sound : sounds)
+        sound.reset();
 }
 
 } // namespace
