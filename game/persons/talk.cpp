@@ -97,6 +97,14 @@ void Talk::ask(std::string const& question, std::function<void(Menu&)> const& op
     if (!show(screen, options)) answer(otherwise);
 }
 
+std::optional<int> Talk::screen(std::function<void(Menu&)> const& options, int selection) {
+    Conversation shown(picture(), text_);
+    return show(shown, [&](Menu& menu) {
+        options(menu);
+        shown.set_selection(selection);
+    });
+}
+
 void Talk::farewell(std::string const& text) {
     if (!ended_) speak(text);
 }

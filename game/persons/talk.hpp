@@ -119,6 +119,10 @@ public:
     // preselection. A result that no option handles answers `otherwise`.
     void ask(std::string const& question, std::function<void(Menu&)> const& options,
              std::string const& otherwise);
+    // One screen of the current text with only the given options (no farewell option) and `selection`
+    // highlighted (the first option when it is not offered); the id whose act ran, or nothing. For
+    // talks that cannot simply be left.
+    std::optional<int> screen(std::function<void(Menu&)> const& options, int selection);
     // Ends the talk after the running act: the loop stops and no farewell follows.
     void end() { ended_ = true; }
     bool ended() const { return ended_; }

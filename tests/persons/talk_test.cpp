@@ -405,3 +405,34 @@ TEST_F(talk_layout, the_test_scripts_fit_and_an_overlong_text_is_reported) {
 }
 
 } // namespace
+
+namespace {
+
+// A talk that ends only by its own option; Escape shows the screen again.
+void captive_script(Talk& t) {
+    t.greet("\"Stay.\"");
+    int last = 1;
+    while (!t.ended()) {
+        auto const chosen = t.screen(
+            [&](Menu& m) {
+                m.option(0, "Wait.", "\"Good.\"");
+                m.option(1, "Go.", [&] { t.end(); });
+            },
+            last);
+        last = chosen ? *chosen : -1;
+    }
+}
+
+TEST_F(talk, a_screen_without_a_farewell_option_highlights_as_asked) {
+    person_scripts()[stranger] = captive_script;
+    driver.escape().choose("Wait.").quit().choose("Go.").talk_to(add_person(stranger));
+    ASSERT_EQ(driver.shown.size(), 4u);
+    EXPECT_EQ(driver.shown[0].labels, (std::vector<std::string>{"Wait.", "Go."}));
+    std::vector<int> const highlighted{1, 0, 0, 0};
+    for (std::size_t i = 0; i < highlighted.size(); ++i)
+        EXPECT_EQ(driver.shown[i].highlighted, highlighted[i]) << i;
+    EXPECT_EQ(driver.shown[2].text, "\"Good.\"");
+    EXPECT_EQ(driver.shown[3].kind, Shown::screen) << "no farewell";
+}
+
+} // namespace

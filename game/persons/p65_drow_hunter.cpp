@@ -1,0 +1,24 @@
+// Laergar, who keeps the Darkwood.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+void p65_drow_hunter(Talk& t) {
+    t.greet("\"Greetings, stranger.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"I am called Laergar.\"");
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"I am the guardian of this forest.\"");
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01))
+                m.option(2, "Ask about forest.",
+                         "\"The forest reaches north as far as the beetle lair and the gnomes' cavern.  Be "
+                         "careful up there.\"");
+        },
+        "Goodbye.");
+    t.farewell("\"Good hunting.\"");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,39 @@
+// Skoros, the red dragon of the swamp: teaches the fireball for an emerald for his hoard.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int fire_lesson = 10, sent_to_him = 1, taught = 2;
+constexpr int emerald = 16;
+constexpr std::uint16_t fireball = 0x40;
+
+} // namespace
+
+void p69_red_dragon(Talk& t) {
+    t.greet("\"Greetings, little one.  What brings you to me?\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"I am Skoros.\"");
+            m.option(1, "Ask about job.", "\"Dragons do not labour for another.\"");
+            if (t.stage(fire_lesson) != sent_to_him) return;
+            m.option(2, "Ask about fire magic.", [&] {
+                t.answer("\"I know much of fire magic.  I will teach you, for an emerald to add to my "
+                         "hoard.\"");
+                t.set_flag(0x01);
+            });
+            if (t.held(emerald) && t.flag(0x01))
+                m.option(3, "Give emerald.", [&] {
+                    t.take(emerald);
+                    t.answer("Skoros teaches you the fireball spell.  \"Never cast it at close range, "
+                             "little one, or it will burn you as well.\"");
+                    t.set_stage(fire_lesson, taught);
+                    t.teach(fireball);
+                });
+        },
+        "Goodbye.");
+    t.farewell("\"Farewell, little one.\"");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,40 @@
+// Gerhard, the outlaw camp's wizard: teaches the lightning bolt for 300 gold.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr std::uint16_t lightning_bolt = 0x20;
+constexpr int lesson_price = 300;
+
+} // namespace
+
+void p70_outlaw_wizard(Talk& t) {
+    t.greet("\"Hello there!\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", [&] {
+                t.answer("\"I am Gerhard, the great and mighty wizard!\"");
+                t.set_flag(0x01);
+            });
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"I am a wizard, of course!\"");
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01))
+                m.option(2, "Ask about spells.", [&] {
+                    if (t.knows(lightning_bolt)) return t.answer("\"I have no new spells to teach you.\"");
+                    if (!t.agree("\"I can teach you the lightning bolt spell for 300 gold.  Are you "
+                                 "interested?\""))
+                        return t.answer("\"Perhaps some other time.\"");
+                    if (!t.pay(lesson_price)) return t.answer("\"Fool!  You don't have enough money.\"");
+                    t.teach(lightning_bolt);
+                    t.answer("You learn the lightning bolt spell.");
+                });
+        },
+        "Goodbye.");
+    t.farewell("\"Goodbye.\"");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,59 @@
+// Torman, an old soldier at the inn of Starsand, and his story of the doom of Sunny Dale.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+// The story, one question after another: each answer unlocks the next question.
+struct Chapter {
+    int id;
+    char const* label;
+    // The flag the question needs (0 for none) and the flag its answer sets (0 for none).
+    std::uint32_t needs;
+    std::uint32_t unlocks;
+    char const* answer;
+};
+
+constexpr Chapter story[] = {
+    {0, "Ask name.", 0, 0, "\"They call me Torman.\""},
+    {1, "Ask about job.", 0, 0x01, "\"Once I was a soldier.  Now I sit around and tell stories.\""},
+    {2, "Ask about stories.", 0x01, 0x02, "\"Have you heard the story of the doom of Sunny Dale?\""},
+    {3, "Ask about the doom of Sunny Dale.", 0x02, 0x04,
+     "\"Sunny Dale was a small village to the north-east.  Some fifty years ago, a mountain near it "
+     "exploded and buried it in ash.\""},
+    {4, "Ask about volcanic erruption.", 0x04, 0x08,
+     "\"The villagers fled into the caves behind the village.  And then the fire elementals came out "
+     "of the volcano.\""},
+    {5, "Ask about fire elementals.", 0x08, 0x10,
+     "\"A fire elemental trapped the people in the caves.  When their water ran out, they decided to "
+     "flee.\""},
+    {6, "Ask about flight from the caves.", 0x10, 0x20,
+     "\"All but old man Gornald fled through the dead forest.  The fire elementals killed most of them.  "
+     "Only one young man survived.\""},
+    {7, "Ask about survivor.", 0x20, 0,
+     "\"It was me.  I still hear the screams of my family.  When I reached Starsand, I became a "
+     "soldier, to fight such monsters.\""},
+    {8, "Ask about old man Gornald.", 0x20, 0,
+     "\"He locked himself in a cave with his gold and would not leave.  Most likely he died of thirst "
+     "soon after.\""},
+};
+
+} // namespace
+
+void p76_old_man(Talk& t) {
+    t.greet("\"Hello, young one.\"");
+    t.converse(
+        [&](Menu& m) {
+            for (Chapter const& chapter : story)
+                if (!chapter.needs || t.flag(chapter.needs))
+                    m.option(chapter.id, chapter.label, [&t, &chapter] {
+                        t.answer(chapter.answer);
+                        t.set_flag(chapter.unlocks);
+                    });
+        },
+        "Bye.");
+    t.farewell("\"May the Creator watch over you.\"");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,45 @@
+// Vorgath, the blue dragon who rules the beastmen village and collects magic rings.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int protection_1 = 2, protection_2 = 3, protection_3 = 4, protection_4 = 5;
+constexpr int mana_20 = 49, mana_40 = 50, mana_70 = 51, mana_100 = 52;
+
+constexpr Ware rings[] = {{1, protection_1, 25},  {2, protection_2, 50}, {3, protection_3, 100},
+                          {4, protection_4, 200}, {5, mana_20, 25},      {6, mana_40, 50},
+                          {7, mana_70, 100},      {8, mana_100, 200}};
+
+DealTexts const ring_texts{
+    "\"What do you want to sell?\"",
+    "\"A fair trade.\"",
+    "",
+    "\"Make up your mind.\"",
+};
+
+} // namespace
+
+void p79_blue_dragon(Talk& t) {
+    t.greet("\"Greetings.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"I am called Vorgath.\"");
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"I am the elected ruler of this village.  Ruling it takes little effort, so I "
+                         "amuse myself by collecting magic items.\"");
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01))
+                m.option(2, "Ask about magic items.", [&] {
+                    t.answer("\"Magic rings, in particular.  I would gladly buy any you do not need.\"");
+                    t.set_flag(0x02);
+                });
+            if (t.flag(0x02)) m.option(3, "Sell something.", [&] { t.sell(rings, ring_texts); });
+        },
+        "Goodbye.");
+    t.farewell("\"Go in peace.\"");
+}
+
+} // namespace tavrenk::korvanthine
