@@ -20,15 +20,6 @@ namespace tavrenk::korvanthine::tovix {
 
 namespace {
 
-enum : int {
-    glass_sound = 2,
-    switch_sound = 3,
-    door_sound = 5,
-    gate_close_sound = 6,
-    gate_open_sound = 7,
-    village_sound = 15,
-    tunnel_sound = 17,
-};
 enum : int { gate = 0x02, closes_by_itself = 0x10 };
 enum : int { opening_first = 1, open_first = 33, closing_first = 224 };
 

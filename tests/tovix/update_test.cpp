@@ -24,16 +24,6 @@ using namespace tovix_test;
 namespace shared = tavrenk::korvanthine;
 using shared::Inventory;
 
-enum : int {
-    glass = 2,
-    switch_click = 3,
-    door_sound = 5,
-    gate_close = 6,
-    gate_open = 7,
-    village = 15,
-    tunnel_sound = 17
-};
-
 // A walled room with a door at (2, 2), a trigger underfoot at (1, 3) and a tunnel in the east wall
 // at (4, 1); every sound asked for is heard.
 class world_update : public object_world_on<game_test::Shell> {
@@ -70,7 +60,7 @@ protected:
     static std::vector<std::pair<int, bool>> door_sounds() {
         std::vector<std::pair<int, bool>> doors;
         std::copy_if(heard.begin(), heard.end(), std::back_inserter(doors),
-                     [](auto const& h) { return h.first != village; });
+                     [](auto const& h) { return h.first != village_sound; });
         return doors;
     }
 
@@ -93,7 +83,7 @@ TEST_F(world_update, a_plain_door_opens_in_32_updates_and_stays_open) {
     EXPECT_EQ(door(), 33);
     EXPECT_EQ(shared::curr_frame, 1 + 532);
     // The village's ambience at frames 5, 75, ... 495.
-    EXPECT_EQ(times_heard(village), 8);
+    EXPECT_EQ(times_heard(village_sound), 8);
 }
 
 TEST_F(world_update, a_self_closing_gate_stays_open_191_updates_closes_in_32_and_is_held_by_an_item) {
@@ -110,7 +100,8 @@ TEST_F(world_update, a_self_closing_gate_stays_open_191_updates_closes_in_32_and
     EXPECT_EQ(door(), 225);
     run(31);
     EXPECT_EQ(door(), 0);
-    EXPECT_EQ(door_sounds(), (std::vector<std::pair<int, bool>>{{gate_open, true}, {gate_close, true}}));
+    EXPECT_EQ(door_sounds(),
+              (std::vector<std::pair<int, bool>>{{gate_open_sound, true}, {gate_close_sound, true}}));
 }
 
 TEST_F(world_update, a_door_trigger_starts_stops_and_reverses_the_door) {
@@ -149,14 +140,14 @@ TEST_F(world_update, a_step_on_trigger_fires_once_per_entry_and_drops_a_bump_of_
     shared::trigger_hit_flag = true;
     shared::trigger_x = shared::trigger_y = 2;
     run(3);
-    EXPECT_EQ(times_heard(switch_click), 1);
+    EXPECT_EQ(times_heard(switch_sound), 1);
     EXPECT_EQ(door(), 0) << "the bump was dropped";
     EXPECT_FALSE(shared::trigger_hit_flag);
     walker.x = 3.5;
     run(1);
     walker.x = 1.5;
     run(1);
-    EXPECT_EQ(times_heard(switch_click), 2);
+    EXPECT_EQ(times_heard(switch_sound), 2);
 }
 
 TEST_F(world_update, an_item_trigger_needs_its_item_and_takes_it_only_when_told) {
@@ -165,14 +156,14 @@ TEST_F(world_update, an_item_trigger_needs_its_item_and_takes_it_only_when_told)
     lever.param = 0;
     lever.item = 7;
     activate_trigger(2, 2);
-    EXPECT_EQ(times_heard(switch_click), 0);
+    EXPECT_EQ(times_heard(switch_sound), 0);
     Inventory::add(7, 2);
     activate_trigger(2, 2);
     EXPECT_EQ(Inventory::get_num(7), 2);
     lever.flags = consumes_item;
     activate_trigger(2, 2);
     EXPECT_EQ(Inventory::get_num(7), 1);
-    EXPECT_EQ(times_heard(switch_click), 2);
+    EXPECT_EQ(times_heard(switch_sound), 2);
 }
 
 TEST_F(world_update, flag_triggers_set_their_flag) {
@@ -191,7 +182,7 @@ TEST_F(world_update, the_ending_plays_tells_stops_the_game_and_leaves_the_note) 
     input.key_down(SDLK_SPACE);
     activate_instant(99);
     EXPECT_TRUE(input.done());
-    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{glass, false}}));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{glass_sound, false}}));
     EXPECT_TRUE(shared::game_over_flag);
     EXPECT_TRUE(note.wait_written());
     EXPECT_EQ(game_test::read_file(tavrenk::get_user_dir() / "tovix_completed.txt"),
