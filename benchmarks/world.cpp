@@ -1,9 +1,14 @@
 // Reading the 53 level files through the data path as a new game does, at the sizes and types the
-// default world plans, with walls, doors, triggers and 30 stored objects per level.
+// default world plans, with walls, doors, triggers and 30 stored objects per level; and one world
+// update of a crowded level.
+#include "game/campaign/world.hpp"
 #include "core/save_load.hpp"
 #include "game/campaign/level.hpp"
+#include "game/world/events.hpp"
 #include "game/world/level.hpp"
+#include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
+#include "game/world/state.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <benchmark/benchmark.h>
@@ -109,5 +114,49 @@ void read_all_levels(benchmark::State& state) {
     delete_levels();
 }
 BENCHMARK(read_all_levels)->Unit(benchmark::kMillisecond);
+
+// A 64 x 64 level with a wall on every fifth tile, 60 melee creatures of five species around the
+// player and a missile flying from each.
+void build_crowded_level() {
+    constexpr int species[] = {10, 20, 0, 27, 28};
+    constexpr int spark = 6;
+    if (player) ObjectList::remove_and_delete(player);
+    levels[0] = std::make_unique<Level>(64, 64);
+    std::mt19937 random(20);
+    for (int row = 0; row < 64; ++row)
+        for (int column = 0; column < 64; ++column)
+            if (row == 0 || column == 0 || row == 63 || column == 63 || random() % 5 == 0)
+                levels[0]->tile(column, row)->flags = {
+                    Level::opaque | Level::blocks_walkers | Level::blocks_fliers,
+                    Level::opaque | Level::blocks_walkers | Level::blocks_fliers};
+    auto* hero = new Player;
+    curr_objects->add(hero);
+    hero->x = hero->y = 32.5;
+    levels[0]->tile(32, 32)->flags = {0, 0};
+    for (int i = 0; i < 60; ++i) {
+        auto creature = Object::create(species[i % 5]);
+        Object& placed = *creature;
+        curr_objects->add(std::move(creature));
+        placed.place_random();
+        curr_objects->add(create_missile(spark, placed.x, placed.y, (random() % 628) / 100.0, 0.45));
+    }
+}
+
+void update_crowded_level(benchmark::State& state) {
+    // Hits cost the player only the least, so it lives through every run.
+    ghost_mode = true;
+    int updates = 0;
+    for (auto _ : state) {
+        if (updates++ % 300 == 0) {
+            state.PauseTiming();
+            build_crowded_level();
+            state.ResumeTiming();
+        }
+        update_world();
+    }
+    ObjectList::remove_and_delete(player);
+    levels[0].reset();
+}
+BENCHMARK(update_crowded_level)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,16 @@
 #include "game/cheats.hpp"
 
 #include "core/log.hpp"
+#include "game/campaign/world.hpp"
+#include "game/items/inventory.hpp"
+#include "game/world/events.hpp"
+#include "game/world/level.hpp"
+#include "game/world/player.hpp"
+#include "game/world/state.hpp"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
 
 #include <cstring>
 #include <string_view>
@@ -38,10 +48,68 @@ void accept_cheat_key(char c) {
     if (word >= 0) apply_cheat(word);
 }
 
-// The words act on the main campaign's player, inventory and levels, which arrive with the world;
-// until then a word is only noted.
+namespace {
+
+struct Destination {
+    int level;
+    double x;
+    double y;
+};
+// HOME, MANNHEIM, FROSTBURG, STARSAND and CELESTIA, the last five words.
+constexpr int first_destination = 8;
+constexpr std::array<Destination, num_cheat_words - first_destination> destinations{{
+    {0, 2.5, 1.5},
+    {8, 47.5, 21.5},
+    {14, 15.5, 24.5},
+    {13, 27.5, 27.5},
+    {35, 29.5, 48.5},
+}};
+
+constexpr int gold = 0, mithril = 27;
+constexpr int all_spells = 0x1FE;
+
+void add_items(std::initializer_list<std::pair<int, int>> items) {
+    for (auto const& [kind, count] : items)
+        Inventory::add(kind, count);
+}
+
+} // namespace
+
+// The words act on the main campaign's running game; without a player they are only noted.
 void apply_cheat(int word) {
     log_info("Cheat word %s entered.", cheat_words[word]);
+    if (!player) return;
+    switch (word) {
+    case 0:
+        ghost_mode = !ghost_mode;
+        return;
+    case 1:
+        for (auto& object : *curr_objects)
+            if (&object != player) object.take_damage(100, 4);
+        return;
+    case 2:
+        display_stats_mode = !display_stats_mode;
+        return;
+    case 3:
+        add_items({{gold, 6}, {mithril, 66}});
+        return;
+    case 4:
+        if (player->hit_points - player->pending_damage <= Player::full_health - 1)
+            player->pending_damage = player->hit_points - Player::full_health;
+        player->post_update();
+        return;
+    case 5:
+        add_items({{1, 10}, {23, 10}});
+        return;
+    case 6:
+        add_items({{6, 1}, {53, 1}});
+        return;
+    case 7:
+        player->known_spells |= all_spells;
+        return;
+    }
+    Destination const& to = destinations[static_cast<std::size_t>(word - first_destination)];
+    move_player_to_level(to.level, to.x, to.y);
 }
 
 } // namespace tavrenk::korvanthine

@@ -144,16 +144,20 @@ bool run_title_menu_action(int choice) {
     title_menu.reset();
     switch (choice) {
     case 0:
-        return play_if(start_new_game(draw_title_background), false);
-    case 1:
-        // Without the level files there is no game to load into; the title stays.
+    case 1: {
+        // Without the level files there is no game to start or load into; the title stays.
+        bool started = false;
         try {
-            load_levels();
+            if (choice == 0)
+                started = start_new_game(draw_title_background);
+            else
+                load_levels();
         } catch (error const& e) {
             e.log(log_level::err);
             return false;
         }
-        return play_if(choose_save_slot(false, false), false);
+        return play_if(choice == 0 ? started : choose_save_slot(false, false), false);
+    }
     case 2:
         return play_if(tovix::start_new_game(draw_title_background), true);
     case 3:

@@ -27,13 +27,22 @@ void delete_levels() {
 }
 
 void load_levels() {
+    int read = 0;
     for (int n = 0; n < num_level_files; ++n) {
         std::string const name = "level" + std::to_string(n);
+        // A world still being written lacks some levels; their slots stay empty and nothing leads
+        // into them.
+        if (!fs::exists(name)) {
+            log_error("Level file %s is missing; its slot stays empty.", name);
+            replace_level(n, nullptr);
+            continue;
+        }
         std::string const data = fs::read(name);
         RecordReader in(data, name);
         replace_level(n, std::make_unique<Level>(in));
+        ++read;
     }
-    log_info("Read %d levels.", num_level_files);
+    log_info("Read %d of %d levels.", read, num_level_files);
 }
 
 } // namespace tavrenk::korvanthine

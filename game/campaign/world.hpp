@@ -2,12 +2,18 @@
 
 namespace tavrenk::korvanthine {
 
-// The in-game loop of either campaign.
+// The in-game loop of either campaign; runs until game_over_flag is set.
 void game_loop(bool second_campaign);
+// One update of the main campaign: the current level, then the tile triggers the player set off.
+void update_world();
 // A campaign's view and status bar, drawn without ending the frame.
 void draw_korvanthine_frame();
 void draw_tovix_frame();
-// The running campaign's player's hit points.
+// The running campaign's player's hit points; 0 while there is no player.
 int player_hit_points(bool second_campaign);
+
+// The screens and words above the loop (options.cpp, cheats.cpp).
+void show_game_menu(bool second_campaign);
+void accept_cheat_key(char c);
 
 } // namespace tavrenk::korvanthine

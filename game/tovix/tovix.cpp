@@ -51,6 +51,15 @@ bool start_new_game(void (*background)()) {
     enter_level(player_level);
     return true;
 }
+// The second campaign's world update, quests and help arrive with its world; no game of it can
+// start before then.
+void update_world() {}
+void list_quests() {
+    log_info("The Tovix quest list is not available yet.");
+}
+void help() {
+    log_info("The Tovix help is not available yet.");
+}
 
 } // namespace tavrenk::korvanthine::tovix
 

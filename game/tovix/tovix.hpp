@@ -8,5 +8,10 @@ void init_main();
 void deinit_main();
 // Sets up a new game of the second campaign; false when the player backed out.
 bool start_new_game(void (*background)());
+// One world update of the second campaign.
+void update_world();
+// The second campaign's quest list and help screens.
+void list_quests();
+void help();
 
 } // namespace tavrenk::korvanthine::tovix

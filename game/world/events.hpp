@@ -18,6 +18,10 @@ std::unique_ptr<Object> create_missile(int type, double x, double y, double dire
 
 // Moves the player to the level in that slot at the position (campaign/game_flow.cpp).
 void move_player_to_level(int level, double x, double y);
+// What happens to the current level as the player arrives on it and departs from it: making room,
+// healing and repopulating; clearing its creatures and passing objects (campaign/game_flow.cpp).
+void enter_level();
+void leave_level();
 // Story event n: the banishment, the cleaning of the palace floor and the rest
 // (campaign/game_flow.cpp).
 void trigger_script_event(int n);

@@ -220,4 +220,26 @@ void Level::update_doors() {
         }
 }
 
+namespace {
+// Reads an object's successor only after its call has returned, so that it may remove later objects
+// or add new ones at the front (which the next pass visits first).
+void visit(ObjectList& list, void (Object::*pass)()) {
+    for (IntrusiveList<Object>* node = list.next; !node->is_head();) {
+        Object* const object = node->get_object();
+        if (!object->removed) (object->*pass)();
+        node = node->next;
+    }
+}
+} // namespace
+
+void Level::update() {
+    update_doors();
+    objects.clean_up();
+    visit(objects, &Object::pre_update);
+    visit(objects, &Object::update);
+    objects.clean_up();
+    visit(objects, &Object::post_update);
+    objects.clean_up();
+}
+
 } // namespace tavrenk::korvanthine

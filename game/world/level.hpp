@@ -31,8 +31,9 @@ public:
     static constexpr unsigned auto_closing = 0x2000;
     static constexpr unsigned touch_trigger = 0x4000;
     static constexpr unsigned consumes_item = 0x8000;
-    // A touch trigger that blocks walkers is set off by bumping into it.
-    static constexpr unsigned bump_trigger = touch_trigger | trigger_flag | blocks_walkers;
+    // A touch trigger is set off by stepping onto it, or by bumping into it when it blocks walkers.
+    static constexpr unsigned step_trigger = touch_trigger | trigger_flag;
+    static constexpr unsigned bump_trigger = step_trigger | blocks_walkers;
 
     // Trigger kinds.
     enum : std::uint8_t { no_trigger, door_trigger, switch_trigger, teleporter, dart_trap, fountain };
@@ -126,6 +127,9 @@ public:
 
     // Advances opening and closing doors by one update.
     void update_doors();
+    // One update: the doors, then the objects' pre-update, update and post-update passes, with the
+    // removed objects deleted before, between and after them.
+    void update();
 
     int type = 0;
     int fog_distance = 10;

@@ -131,9 +131,22 @@ Player::Player() {
     relocate();
 }
 
+struct Player::Stored {
+    int level;
+    std::array<int, num_quests> quests;
+    Inventory::Record inventory;
+    std::array<BoolMap, num_auto_maps> maps;
+    int difficulty;
+    bool zoom;
+};
+
+Player::Player(RecordReader& in, int version) : Player(in, version, deferred) {
+    take_over();
+}
+
 // Everything is read before any of the game's state is touched, so that a refused record leaves
 // the running game as it was.
-Player::Player(RecordReader& in, int version) : Object(in, version) {
+Player::Player(RecordReader& in, int version, deferred_t) : Object(in, version) {
     in.read_u8();
     angle = read_finite(in, "heading");
     x = read_position(in);
@@ -148,21 +161,26 @@ Player::Player(RecordReader& in, int version) : Object(in, version) {
     int const level = in.read_i32();
     if (level < 0 || level >= num_level_slots || !levels[level])
         in.refuse(format("the player is in level slot %d, which holds no level", level));
-    auto const quests = read_quest_state(in);
-    auto const inventory = Inventory::read_record(in);
+    auto quests = read_quest_state(in);
+    auto inventory = Inventory::read_record(in);
     auto maps = AutoMap::read(in);
     int const stored_difficulty = in.read_i32();
     bool const zoom = in.read_u8() != 0;
     if (version >= pending_damage_version) pending_damage = in.read_i32();
+    stored_.reset(new Stored{level, quests, inventory, std::move(maps), stored_difficulty, zoom});
+}
 
-    player_level = level;
-    curr_level = levels[level].get();
+void Player::take_over() {
+    if (!stored_) return;
+    auto const stored = std::move(stored_);
+    player_level = stored->level;
+    curr_level = levels[stored->level].get();
     curr_objects = &curr_level->objects;
-    quest_stages = quests;
-    Inventory::restore(inventory);
-    difficulty = stored_difficulty;
-    zoom_flag = zoom;
-    auto_maps = std::move(maps);
+    quest_stages = stored->quests;
+    Inventory::restore(stored->inventory);
+    difficulty = stored->difficulty;
+    zoom_flag = stored->zoom;
+    auto_maps = std::move(stored->maps);
     player = this;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 
 namespace tavrenk::korvanthine {
 
@@ -21,10 +22,14 @@ public:
     // A new game: in slot 0 at (2.5, 2.5) with full health, spell 1, one gold coin and everything
     // else empty.
     Player();
-    // Reads the player's record of a saved game of that version. A level number outside the slots
-    // or naming an empty one, or positions and headings that are no numbers, are refused with
-    // tavrenk::data_error before any game state changes.
+    // Reads the player's record of a saved game of that version and takes over (below). A level
+    // number outside the slots or naming an empty one, or positions and headings that are no
+    // numbers, are refused with tavrenk::data_error before any game state changes.
     Player(RecordReader& in, int version);
+    // Only reads the record: the game's state stays as it was until take_over.
+    struct deferred_t {};
+    static constexpr deferred_t deferred{};
+    Player(RecordReader& in, int version, deferred_t);
     ~Player() override;
 
     // Tells the sound listener where the player stands and looks, and stops the player's motion.
@@ -74,7 +79,14 @@ public:
     // 1 to 8: the spell the fire input casts.
     int selected_spell = 0;
 
+    // Becomes the game's player in its stored level, with the stored quests, inventory, auto-maps,
+    // difficulty and zoom; does nothing for a player not read from a record, or a second time.
+    void take_over();
+
 private:
+    struct Stored;
+    std::unique_ptr<Stored> stored_;
+
     bool on_slippery_ground() const;
     void turn(double by);
     void cast();

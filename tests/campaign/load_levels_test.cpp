@@ -1,6 +1,8 @@
 #include "core/exception.hpp"
 #include "game/campaign/level.hpp"
 #include "support/game_data.hpp"
+#include "support/log_lines.hpp"
+#include "support/log_recorder.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -50,11 +52,18 @@ TEST_F(level_loading, fills_the_first_53_slots_from_the_data_path) {
         EXPECT_FALSE(level);
 }
 
-TEST_F(level_loading, a_missing_or_damaged_file_stops_with_the_levels_before_it) {
+TEST_F(level_loading, a_missing_file_leaves_its_slot_empty_and_a_damaged_one_stops) {
+    load_levels();
     boost::filesystem::remove(data.path / "level7");
-    EXPECT_THROW(load_levels(), tavrenk::file_not_found);
+    {
+        test_support::log_recorder log;
+        load_levels();
+        EXPECT_EQ(test_support::lines_at(log, "err"),
+                  std::vector<std::string>{"Level file level7 is missing; its slot stays empty."});
+    }
     EXPECT_TRUE(levels[6]);
     EXPECT_FALSE(levels[7]);
+    EXPECT_TRUE(levels[8]);
     data.write("level7", std::string(12, '\x7F'));
     try {
         load_levels();

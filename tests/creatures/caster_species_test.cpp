@@ -4,6 +4,7 @@
 #include "game/creatures/casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "support/draws.hpp"
+#include "support/shell_fixture.hpp"
 #include "support/world_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -599,35 +600,35 @@ TEST_F(casters, the_seraph_sleeps_until_woken_then_strikes_and_casts_its_volley)
     EXPECT_EQ(s.hit_points, 500 - 20 - 11 - 10);
 }
 
+// The banishment that follows the seraph's death speaks in a message box, so this runs over the shell.
+class seraph_death : public game_test::Shell, protected world_builder {};
+
 // The seraph dies inside a walk over the level's list, as the world's update makes it, and its
 // death sends the player away: the walk ends without a fault and no object is skipped.
-TEST_F(casters, the_seraph_dies_inside_a_level_update) {
-    add_level(43, {std::string(20, '#'), "#" + std::string(18, '.') + "#", "#" + std::string(18, '.') + "#",
-                   std::string(20, '#')});
+TEST_F(seraph_death, inside_a_level_update) {
+    std::string const wall(20, '#'), floor = "#" + std::string(18, '.') + "#";
+    add_level(0, {wall, floor, floor, wall});
+    add_level(43, {wall, floor, floor, wall});
+    Player* const hero = &add_player(17.5, 2.5);
     auto& before = add_thing(5.5, 1.5);
     auto& s = make_creature<Seraph>(Seraph::type_code, 10.5, 2.5);
     auto& after = add_thing(15.5, 1.5);
     s.activate();
     s.take_damage(1000, 0);
     s.counter = 114;
-    int const stage = quest_stages[0];
+    test_support::scripted_input input;
+    input.key_down(SDLK_SPACE);
     std::vector<Object*> updated;
     for (auto& object : *curr_objects) {
         object.pre_update();
         object.update();
         updated.push_back(&object);
     }
+    EXPECT_TRUE(input.done()) << "the banishment was shown";
     EXPECT_TRUE(s.removed);
     EXPECT_EQ(updated.front(), &after);
     EXPECT_NE(std::find(updated.begin(), updated.end(), &s), updated.end());
     EXPECT_NE(std::find(updated.begin(), updated.end(), &before), updated.end());
-    auto const bodies = all_of(Corpse::type_code);
-    if (quest_stages[0] == stage) {
-        // The story's events are not in this build: the corpse lies where it fell.
-        ASSERT_EQ(bodies.size(), 1u);
-        EXPECT_EQ(bodies[0]->get_picture(), 347);
-        GTEST_SKIP() << "story event 0 does nothing yet";
-    }
     EXPECT_EQ(quest_stages[0], 7);
     EXPECT_EQ(player_level, 43);
     EXPECT_EQ(hero->x, 12.5);

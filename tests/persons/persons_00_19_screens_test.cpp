@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,42 +16,6 @@
 using namespace persons_test;
 
 namespace {
-
-// Answers the n-th screen of a talk with the option at plan[n] and every later one with Escape;
-// records all that the talk showed.
-class explorer final : public TalkScreens {
-public:
-    explicit explorer(std::vector<std::size_t> plan) : plan_(std::move(plan)) { set_talk_screens(this); }
-    ~explorer() override { set_talk_screens(nullptr); }
-    explorer(explorer const&) = delete;
-    explorer& operator=(explorer const&) = delete;
-
-    int show(Conversation& screen) override {
-        auto const& options = screen.get_options();
-        Shown s{Shown::screen, screen.get_picture(), screen.get_text(), {}, -1, {}};
-        for (auto const& option : options)
-            s.labels.push_back(option.label);
-        shown.push_back(s);
-        std::size_t const n = screens_++;
-        if (n < plan_.size()) return options.at(plan_[n]).id;
-        if (n == plan_.size()) options_after_plan = options.size();
-        return -1;
-    }
-    void narrate(int picture, std::string const& text) override {
-        shown.push_back({Shown::narration, picture, text, {}, -1, {}});
-    }
-    void speak(int picture, std::string const& text) override {
-        shown.push_back({Shown::speech, picture, text, {}, -1, {}});
-    }
-
-    std::vector<Shown> shown;
-    // The options of the first screen answered with Escape; 0 when the plan ran to the end.
-    std::size_t options_after_plan = 0;
-
-private:
-    std::vector<std::size_t> plan_;
-    std::size_t screens_ = 0;
-};
 
 // A point in the game: the person's flags, quests and holdings, the spells known, and whether the
 // player needs a rest.
@@ -115,11 +78,7 @@ protected:
     // Every talk of one or two choices from the scene, each from the scene afresh.
     std::vector<Shown> explore(int index, Scene const& scene) {
         Person& person = add_person(index);
-        std::vector<Shown> all;
-        std::vector<std::vector<std::size_t>> plans{{}};
-        while (!plans.empty()) {
-            std::vector<std::size_t> const plan = plans.back();
-            plans.pop_back();
+        return explore_talks(person, 2, [&] {
             Inventory::clear();
             quest_stages.fill(0);
             scene.world.apply();
@@ -128,21 +87,13 @@ protected:
             hero->pending_damage = 0;
             hero->mana = scene.worn_out ? 0 : hero->get_max_mana();
             person.flags = scene.flags;
-            explorer e(plan);
-            person.interact();
-            all.insert(all.end(), e.shown.begin(), e.shown.end());
-            if (plan.size() < 2)
-                for (std::size_t i = 0; i < e.options_after_plan; ++i) {
-                    plans.push_back(plan);
-                    plans.back().push_back(i);
-                }
-        }
-        return all;
+        });
     }
 };
 
 TEST_F(persons_00_19_screens, every_text_and_option_list_fits) {
-    std::map<std::string, Shown> unique;
+    std::vector<Shown> transcript;
+    std::set<std::string> texts;
     for (int index = 0; index < 20; ++index)
         for (auto const& scene : scenes)
             for (auto const& s : explore(index, scene)) {
@@ -150,20 +101,10 @@ TEST_F(persons_00_19_screens, every_text_and_option_list_fits) {
                                          ? 53
                                          : person_table[static_cast<std::size_t>(index)].picture)
                     << s.text;
-                std::string key = std::to_string(s.kind) + s.text;
-                for (auto const& label : s.labels)
-                    key += "\n" + label;
-                unique.emplace(key, s);
+                texts.insert(s.text);
+                transcript.push_back(s);
             }
-    std::vector<Shown> transcript;
-    std::set<std::string> texts;
-    for (auto const& [key, s] : unique) {
-        transcript.push_back(s);
-        texts.insert(s.text);
-        for (char c : s.text)
-            EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "not plain ASCII: " << s.text;
-    }
-    EXPECT_EQ(layout_problems(transcript), std::vector<std::string>{});
+    EXPECT_EQ(text_problems(transcript), std::vector<std::string>{});
     // The exploration reaches the answers of sub-screens and the narrations.
     for (std::string const text : {"Under Ilrae's guidance, you quickly master the spell.",
                                    "Unfortunately, you don't have enough gold.", "You sleep comfortably.",

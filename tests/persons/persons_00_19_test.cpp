@@ -1,5 +1,4 @@
 // Persons 0 to 19: how every talk opens and ends, and which options each state offers.
-#include "game/persons/person_table.hpp"
 #include "persons/persons_00_19.hpp"
 
 #include <gtest/gtest.h>
@@ -52,32 +51,7 @@ Opening const openings[] = {
 TEST_F(persons_00_19, every_talk_opens_on_its_options_and_ends_alike_by_farewell_escape_or_quit) {
     for (auto const& o : openings) {
         SCOPED_TRACE("person " + std::to_string(o.index));
-        Person& person = add_person(o.index);
-        std::vector<std::vector<Shown>> const endings{
-            talk(person, {o.labels.back()}), talk(person, {"Escape"}), talk(person, {"quit"}),
-            talk(person, {"Ask name.", "Ask about job.", "Escape"})};
-        for (auto const& shown : endings) {
-            Shown const& first = shown.front();
-            EXPECT_EQ(first.kind, Shown::screen);
-            EXPECT_EQ(first.picture, person_table[static_cast<std::size_t>(o.index)].picture);
-            EXPECT_EQ(first.labels, o.labels);
-            EXPECT_EQ(first.highlighted, 0) << "\"Ask name.\" has id 0";
-            Shown const& last = shown.back();
-            if (!o.farewell) {
-                EXPECT_EQ(last.kind, Shown::screen);
-                continue;
-            }
-            EXPECT_EQ(last.kind, Shown::speech);
-            EXPECT_EQ(last.picture, first.picture);
-            EXPECT_EQ(last.text, endings[0].back().text) << "every way out ends with the same line";
-            if (*o.farewell) {
-                EXPECT_EQ(last.text, o.farewell);
-            }
-        }
-        auto const& asked = endings[3];
-        EXPECT_EQ(asked[2].highlighted, 1) << "the last choice stays highlighted";
-        EXPECT_NE(asked[1].text, asked[0].text) << "an answer replaces the greeting";
-        EXPECT_NE(asked[2].text, asked[1].text);
+        expect_opening(add_person(o.index), o.labels, o.farewell);
     }
 }
 

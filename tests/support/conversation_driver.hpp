@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,100 @@ inline std::vector<Shown> play(Person& person, std::vector<std::string> const& a
     return driver.shown;
 }
 
+// How a new talk with the person opens and ends, whichever way it ends (its farewell option,
+// Escape, a quit request, Escape after two answers): the first screen with the person's portrait,
+// these options and the first highlighted; then the farewell line (null: none; "": any words, the
+// same every way) and the last choice highlighted after an answer.
+inline void expect_opening(Person& person, std::vector<std::string> const& labels, char const* farewell) {
+    ASSERT_GE(labels.size(), 2u);
+    // The two answers: the first two options, or the first one twice before the farewell option.
+    std::string const second = labels.size() > 2 ? labels[1] : labels[0];
+    std::vector<std::vector<Shown>> const endings{play(person, {labels.back()}), play(person, {"Escape"}),
+                                                  play(person, {"quit"}),
+                                                  play(person, {labels[0], second, "Escape"})};
+    for (auto const& shown : endings) {
+        Shown const& first = shown.front();
+        EXPECT_EQ(first.kind, Shown::screen);
+        EXPECT_EQ(first.picture, person.get_picture());
+        EXPECT_EQ(first.labels, labels);
+        EXPECT_EQ(first.highlighted, 0) << "the name has id 0";
+        Shown const& last = shown.back();
+        if (!farewell) {
+            EXPECT_EQ(last.kind, Shown::screen);
+            continue;
+        }
+        EXPECT_EQ(last.kind, Shown::speech);
+        EXPECT_EQ(last.picture, first.picture);
+        EXPECT_EQ(last.text, endings[0].back().text) << "every way out ends with the same line";
+        if (*farewell) {
+            EXPECT_EQ(last.text, farewell);
+        }
+    }
+    auto const& asked = endings[3];
+    EXPECT_NE(asked[1].text, asked[0].text) << "an answer replaces the greeting";
+    if (labels.size() > 2) {
+        EXPECT_EQ(asked[2].highlighted, 1) << "the last choice stays highlighted";
+        EXPECT_NE(asked[2].text, asked[1].text);
+    }
+}
+
+// Every talk with the person of up to `depth` choices: each talk starts from the state `reset`
+// restores, answers its screens with the options of one path of choices and then Escape. All that
+// the talks showed, in order.
+inline std::vector<Shown> explore_talks(Person& person, std::size_t depth,
+                                        std::function<void()> const& reset) {
+    class walker final : public TalkScreens {
+    public:
+        explicit walker(std::vector<std::size_t> path) : path_(std::move(path)) { set_talk_screens(this); }
+        ~walker() override { set_talk_screens(nullptr); }
+        walker(walker const&) = delete;
+        walker& operator=(walker const&) = delete;
+
+        int show(Conversation& screen) override {
+            auto const& options = screen.get_options();
+            Shown s{Shown::screen, screen.get_picture(), screen.get_text(), {}, -1, {}};
+            for (auto const& option : options)
+                s.labels.push_back(option.label);
+            shown.push_back(s);
+            std::size_t const n = screens_++;
+            if (n < path_.size()) return options.at(path_[n]).id;
+            if (n == path_.size()) branches = options.size();
+            return -1;
+        }
+        void narrate(int picture, std::string const& text) override {
+            shown.push_back({Shown::narration, picture, text, {}, -1, {}});
+        }
+        void speak(int picture, std::string const& text) override {
+            shown.push_back({Shown::speech, picture, text, {}, -1, {}});
+        }
+
+        std::vector<Shown> shown;
+        // The options of the first screen answered with Escape; 0 when the path ran to its end.
+        std::size_t branches = 0;
+
+    private:
+        std::vector<std::size_t> path_;
+        std::size_t screens_ = 0;
+    };
+
+    std::vector<Shown> all;
+    std::vector<std::vector<std::size_t>> paths{{}};
+    while (!paths.empty()) {
+        std::vector<std::size_t> const path = paths.back();
+        paths.pop_back();
+        reset();
+        walker w(path);
+        person.interact();
+        all.insert(all.end(), w.shown.begin(), w.shown.end());
+        if (path.size() < depth)
+            for (std::size_t i = 0; i < w.branches; ++i) {
+                paths.push_back(path);
+                paths.back().push_back(i);
+            }
+    }
+    return all;
+}
+
 // A level with the player in the middle and persons put in front of the player, an empty
 // inventory; the rest of the world as world_builder leaves it.
 class talk_world : public world_test::world_builder {
@@ -192,6 +288,31 @@ inline std::vector<std::string> layout_problems(std::vector<Shown> const& transc
             line = speak(-1, label.c_str(), line, none, none) + 1;
         if (!s.labels.empty()) check(line - 1, screen_end, "the options of \"" + s.text + "\"");
     }
+    return problems;
+}
+
+// What of a transcript is not plain ASCII or would not fit the screen (layout_problems), each
+// screen, narration and line checked once; empty when everything is well.
+inline std::vector<std::string> text_problems(std::vector<Shown> const& transcript) {
+    std::map<std::string, Shown const*> distinct;
+    for (auto const& s : transcript) {
+        std::string key = std::to_string(s.kind) + s.text;
+        for (auto const& label : s.labels)
+            key += "\n" + label;
+        distinct.emplace(key, &s);
+    }
+    std::vector<Shown> once;
+    std::vector<std::string> problems;
+    for (auto const& [key, s] : distinct) {
+        once.push_back(*s);
+        for (char c : s->text)
+            if (c != '\n' && (c < 32 || c >= 127)) {
+                problems.push_back("not plain ASCII: " + s->text);
+                break;
+            }
+    }
+    auto const layout = layout_problems(once);
+    problems.insert(problems.end(), layout.begin(), layout.end());
     return problems;
 }
 

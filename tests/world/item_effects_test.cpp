@@ -158,13 +158,15 @@ TEST_F(item_effects, the_spellbook_teaches_the_frost_blast) {
     EXPECT_EQ(p.known_spells, 2);
 }
 
-TEST_F(item_effects, the_brush_runs_the_cleaning_event) {
+TEST_F(item_effects, the_brush_cleans_the_tile_underfoot) {
     hero();
+    Level::Tile& floor = *curr_level->tile(1, 1);
+    floor.flags = {Level::switchable, Level::switchable};
+    floor.own_frame = 1;
     Inventory::add(72, 1);
-    test_support::log_recorder log;
-    EXPECT_TRUE(use(72, 0));
-    EXPECT_EQ(test_support::lines_at(log, "nfo"),
-              std::vector<std::string>{"Story event 4 is not available yet."});
+    EXPECT_TRUE(use(72, 1));
+    EXPECT_EQ(floor.own_frame, 0);
+    EXPECT_EQ(quest_stages[8], 2);
 }
 
 TEST_F(item_effects, the_slime_bottle_needs_a_dormant_slime) {

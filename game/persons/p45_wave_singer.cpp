@@ -1,0 +1,44 @@
+// WaveSinger keeps the stories of the village, and kept its sword until someone took it.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int relics = 5, sun_spark = 6;
+
+} // namespace
+
+void p45_wave_singer(Talk& t) {
+    t.greet("\"So you are the stranger everybody is talking about.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"I am called WaveSinger.\"");
+            m.option(1, "Ask about job.", "\"I know the stories of my people, and I tell them.\"");
+            m.option(2, "Ask about village.",
+                     "\"When the ancient city of Nunraema fell, some of its survivors, humans and dark "
+                     "elves both, fled through the portal to this world.  They founded this village.\"");
+            if (t.stage(relics) >= 7)
+                m.option(3, "Ask about sword.", [&] {
+                    t.answer("\"My father gave me the sword to keep safe until it is needed.\"");
+                    t.set_flag(0x01);
+                });
+            if (t.flag(0x01))
+                m.option(4, "Ask for sword.", [&] {
+                    if (t.stage(sun_spark) <= 1)
+                        return t.answer("\"My father did not give it to me to hand to the first stranger "
+                                        "who asks.\"");
+                    if (t.stage(sun_spark) >= 3)
+                        return t.answer("\"As I said, I no longer have the sword, and I don't know where "
+                                        "it is.\"");
+                    t.answer("\"You found SunSpark, so you are no stranger.  I will gladly give it to "
+                             "you.\"  He opens a secret compartment in the floor, and frowns.  \"It's "
+                             "gone!  Someone must have stolen it.\"");
+                    t.set_stage(sun_spark, 3);
+                });
+        },
+        "Goodbye.");
+    t.farewell("\"Farewell, stranger.\"");
+}
+
+} // namespace tavrenk::korvanthine

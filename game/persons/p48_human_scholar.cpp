@@ -1,0 +1,69 @@
+// Ornard, a scholar of holy relics in Frostburg, who tells where the Darkslayer's relics lie.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int relics = 5;
+
+} // namespace
+
+void p48_human_scholar(Talk& t) {
+    if (!t.disguised()) return t.speak("\"Please, demon, don't kill me!\"");
+    t.greet("\"Good day to you, friend.\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"My name is Ornard.\"");
+            m.option(1, "Ask about job.", [&] {
+                t.answer("\"I am a scholar.  I study holy relics.\"");
+                t.set_flag(0x01);
+            });
+            if (t.stage(relics) >= 6 || t.flag(0x01))
+                m.option(2, "Ask about relics.", [&] {
+                    t.answer("\"Is there a relic that interests you?\"");
+                    t.set_flag(0x02);
+                });
+            if (t.stage(relics) >= 6 && t.flag(0x02)) {
+                m.option(3, "Ask about Sword of Saint Alarich the Darkslayer.", [&] {
+                    t.answer("\"The Sword passed through several families, down to Ronrich the Warrior, "
+                             "later sainted.  He fought the dark elves at Sunbright, and led his warriors "
+                             "through the Dark Portal after the enemy.  They never returned.\"");
+                    t.raise_stage(relics, 7);
+                    t.set_flag(0x04);
+                });
+                m.option(4, "Ask about Shield of Saint Alarich the Darkslayer.", [&] {
+                    t.answer("\"The royal family of Starsand has kept the shield for generations, locked "
+                             "deep in the dungeons beneath their palace.\"");
+                    t.raise_stage(relics, 7);
+                    t.set_flag(0x08);
+                });
+                m.option(5, "Ask about Armor of Saint Alarich the Darkslayer.", [&] {
+                    t.answer("\"An elite order of knights guards the armour.  They are based just north of "
+                             "Starsand.\"");
+                    t.set_flag(0x08);
+                });
+                m.option(6, "Ask about Helmet of Saint Alarich the Darkslayer.", [&] {
+                    t.answer("\"The helmet was buried with the Darkslayer, in his tomb.\"");
+                    t.set_flag(0x10);
+                });
+            }
+            if (t.flag(0x04))
+                m.option(7, "Ask about Sunbright.", [&] {
+                    t.answer("\"The ancient elven city of Sunbright lies in the Forest of Light, just west "
+                             "of the road between Mannheim and Starsand.\"");
+                    t.set_flag(0x08);
+                });
+            if (t.flag(0x08))
+                m.option(8, "Ask about Starsand.", "\"Starsand lies at the southern end of the world.\"");
+            if (t.flag(0x10))
+                m.option(9, "Ask about Darkslayer's tomb.",
+                         "\"The tomb lies on an island in the lake just south of Mannheim.  Legend says "
+                         "you can walk over the water to it, if you start exactly west of the tomb and "
+                         "walk straight east.\"");
+        },
+        "Goodbye.");
+    t.farewell("\"May the Creator watch over you.\"");
+}
+
+} // namespace tavrenk::korvanthine

@@ -1,0 +1,38 @@
+// Bernina serves drinks in Frostburg and starts the tale of the dwarf Tarag.
+#include "game/persons/talk.hpp"
+
+namespace tavrenk::korvanthine {
+
+namespace {
+
+constexpr int relics = 5, tales = 12;
+constexpr int tarag_heard = 0x01;
+
+} // namespace
+
+void p49_serving_girl(Talk& t) {
+    if (!t.disguised()) return t.speak("\"Is that black skin some kind of disease?\"");
+    t.greet("\"Hello!  Have you heard about Tarag?\"");
+    t.converse(
+        [&](Menu& m) {
+            m.option(0, "Ask about name.", "\"My name is Bernina.\"");
+            m.option(1, "Ask about job.", "\"I don't carry these trays around for fun, you know.\"");
+            if (t.stage(relics) >= 6) m.option(2, "Ask about relics.", "\"I can't help you with that.\"");
+            m.option(3, "Ask about Tarag.", [&] {
+                t.answer("\"Tarag is a dwarf.  He used to come in here for a drink.  Then he went after "
+                         "some legendary treasure, and nobody has heard from him since.\"");
+                t.set_stage(tales, t.stage(tales) | tarag_heard);
+                t.set_flag(0x01);
+            });
+            if (t.flag(0x01))
+                m.option(4, "Ask about legendary treasure.", [&] {
+                    t.answer("\"I couldn't say.  You should ask Khalur.\"");
+                    t.set_flag(0x02);
+                });
+            if (t.flag(0x02)) m.option(5, "Ask about Khalur.", "\"He's the dwarf standing in that corner.\"");
+        },
+        "Goodbye.");
+    t.farewell("\"Well, time to get back to work.\"");
+}
+
+} // namespace tavrenk::korvanthine
