@@ -1,5 +1,7 @@
 #include "game/tovix/tovix.hpp"
 
+#include "core/log.hpp"
+
 #include "game/tovix/monsters/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
@@ -51,9 +53,7 @@ bool start_new_game(void (*background)()) {
     enter_level(player_level);
     return true;
 }
-// The second campaign's world update, quests and help arrive with its world; no game of it can
-// start before then.
-void update_world() {}
+// The second campaign's quests and help arrive with its characters.
 void list_quests() {
     log_info("The Tovix quest list is not available yet.");
 }

@@ -1,4 +1,5 @@
 #include "game/tovix/update.hpp"
+#include "game/tovix/tovix.hpp"
 
 #include "core/exception.hpp"
 #include "core/log.hpp"

@@ -5,9 +5,6 @@
 
 namespace tavrenk::korvanthine::tovix {
 
-// The three update passes over the current level, the doors, the frame count, the triggers the
-// player stepped on or ran into, and the tunnels; only the player moves while it is dead.
-void update_world();
 // Advances the current level's doors and plays the village's ambience.
 void update_level();
 // Runs the current level's trigger at the cell; nothing where there is none.
