@@ -12,7 +12,7 @@ constexpr int price_per_egg = 5;
 
 void p00_orc_cook(Talk& t) {
     t.greet("\"Urgh!  What you want?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Me Nakh.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer("\"Nakh cook beetle eggs.  Whole tribe eat what Nakh cook.\"");

@@ -12,7 +12,7 @@ Inn const room{3, "\"A room is three gold pieces, traveller.\"", "After a long s
 
 void p01_drow_innkeeper(Talk& t) {
     t.greet("\"Welcome to my inn, traveller.  How may I serve you?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Zesstra.\"");
         m.option(1, "Ask about job.", "\"I keep this inn.\"");
         m.option(2, "Ask about inn.",

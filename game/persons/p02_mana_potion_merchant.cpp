@@ -12,7 +12,7 @@ constexpr int price = 10;
 
 void p02_mana_potion_merchant(Talk& t) {
     t.greet("\"Mana potions!  Mana potions, only ten gold each!\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Rilrea, seller of mana potions.\"");
         m.option(1, "Ask about job.", "\"I sell mana potions.  Would you like one?\"");
         m.option(2, "Ask about mana potions.",

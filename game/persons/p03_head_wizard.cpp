@@ -13,7 +13,7 @@ constexpr int mushrooms_asked = 10;
 
 void p03_head_wizard(Talk& t) {
     t.greet("The wizard looks up from his work.  \"What do you want?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", [&] {
             t.answer("\"I am Mounar, head of the guild of magic.\"");
             t.set_flag(0x01);

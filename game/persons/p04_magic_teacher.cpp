@@ -26,7 +26,7 @@ DealTexts const lesson_texts{
 
 void p04_magic_teacher(Talk& t) {
     t.greet("\"Welcome to the library of the guild.  Can I help you?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"My name is Ilrae.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer("\"I do research, and I teach spells to the members of the guild.\"");

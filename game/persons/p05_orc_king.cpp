@@ -19,7 +19,7 @@ void p05_orc_king(Talk& t) {
     } else {
         t.greet("\"What you want?\"");
     }
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Me Snazguk, king of Shattered Skull tribe.\"");
         m.option(1, "Ask about job.", "\"Me king!  King of Shattered Skull tribe!\"");
         m.option(2, "Ask about tribe.", [&] {

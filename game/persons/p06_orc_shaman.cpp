@@ -13,7 +13,7 @@ constexpr int potions_given = 10;
 
 void p06_orc_shaman(Talk& t) {
     t.greet("\"Greetings, sorceress.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Me called Uglur.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer(t.stage(dagger) > 1 ? "\"Me shaman of tribe.\""

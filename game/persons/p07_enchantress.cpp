@@ -14,7 +14,7 @@ constexpr int unactivated_key = 32, portal_key = 33, fertilizer = 34;
 void p07_enchantress(Talk& t) {
     t.greet("\"Hello there.  What brings you to my garden?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I am Nulavdra.  Nula, for short.\"");
             m.option(1, "Ask about job.", "\"I am an enchantress.\"");
             m.option(2, "Ask about guild.", "\"Oh, it's a nice enough guild.\"");

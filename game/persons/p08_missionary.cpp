@@ -11,7 +11,7 @@ constexpr int main_quest = 0;
 
 void p08_missionary(Talk& t) {
     t.greet("\"Have you turned to the Light yet, child of darkness?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Sister Virin.  Turn to the Light, before it is too late!\"");
         m.option(1, "Ask about job.", "\"I spread the word of the Light among the people of Inorilyrr.\"");
         m.option(2, "Ask about Light.",

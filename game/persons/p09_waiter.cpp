@@ -5,7 +5,7 @@ namespace tavrenk::korvanthine {
 
 void p09_waiter(Talk& t) {
     t.greet("\"Can I bring you anything?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Irgaste.\"");
         m.option(1, "Ask about job.", "\"I serve food and drinks here at the inn.\"");
     });

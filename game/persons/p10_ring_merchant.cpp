@@ -18,7 +18,7 @@ DealTexts const ring_texts{
 
 void p10_ring_merchant(Talk& t) {
     t.greet("\"Welcome to my shop!  May I interest you in a magic ring?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am known as Sabrae.\"");
         m.option(1, "Ask about job.", "\"I sell the finest magical rings in Inorilyrr.\"");
         m.option(2, "Ask about wares.", "\"My rings carry powerful enchantments of protection.\"");

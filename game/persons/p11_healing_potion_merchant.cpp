@@ -12,7 +12,7 @@ constexpr int price = 10;
 
 void p11_healing_potion_merchant(Talk& t) {
     t.greet("\"What a pleasure to see a traveller!  Would you like a healing potion?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am known as Illra.\"");
         m.option(1, "Ask about job.", "\"I brew potions of healing, and I sell them.\"");
         m.option(2, "Ask about healing potions.",

@@ -15,7 +15,7 @@ constexpr int topaz = 15, book_of_portals = 20, broken_amulet = 31, unactivated_
 void p13_artificer(Talk& t) {
     t.greet("\"Um, hi.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I'm Tamrae.\"");
             m.option(1, "Ask about job.", "\"I repair magical devices.  And build them, sometimes.\"");
             m.option(2, "Ask about guild.", [&] {

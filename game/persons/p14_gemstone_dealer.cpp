@@ -27,7 +27,7 @@ DealTexts const buying{
 
 void p14_gemstone_dealer(Talk& t) {
     t.greet("\"Greetings.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Finonor.\"");
         m.option(1, "Ask about job.", "\"I buy and sell precious stones.\"");
         m.option(2, "Ask about wares.", "\"My stones are all of the finest quality.\"");

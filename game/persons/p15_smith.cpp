@@ -5,7 +5,7 @@ namespace tavrenk::korvanthine {
 
 void p15_smith(Talk& t) {
     t.greet("\"Hello.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Call me Yandil.\"");
         m.option(1, "Ask about job.",
                  "\"I am a smith.\"  Yandil flexes his muscles.  \"The best smith in all of Inorilyrr.\"");

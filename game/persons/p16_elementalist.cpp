@@ -12,7 +12,7 @@ constexpr int ice_crystal = 35;
 
 void p16_elementalist(Talk& t) {
     t.greet("\"Greetings to you who enter my presence.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"My name is Finara.\"");
         m.option(1, "Ask about job.", "\"I command the elemental force of ice, which none can withstand.\"");
         m.option(2, "Ask about guild.", "\"It is about as good as can be expected.\"");

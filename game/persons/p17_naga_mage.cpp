@@ -13,7 +13,7 @@ constexpr int magic_mirror = 25, ice_crystal = 35;
 void p17_naga_mage(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", [&] {
                 t.answer("\"I am called Silaz.\"");
                 t.set_flag(0x01);

@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p18_minotaur_warrior(Talk& t) {
     t.greet("\"Hello, little one.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I am Thurak, splitter of skulls and crusher of bones!\"");
             m.option(1, "Ask about job.", "\"I am the greatest warrior that ever lived!\"");
         },

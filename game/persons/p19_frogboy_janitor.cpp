@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p19_frogboy_janitor(Talk& t) {
     t.greet("\"Hello.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"Gleebur.  I'm Gleebur.\"");
             m.option(1, "Ask about job.", "\"I keep the tavern clean.  Somebody has to.\"");
         },

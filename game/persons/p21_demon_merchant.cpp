@@ -18,7 +18,7 @@ DealTexts const ring_texts{
 
 void p21_demon_merchant(Talk& t) {
     t.greet("\"Welcome to my store, traveller!\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Korus, seller of mana rings.\"");
         m.option(1, "Ask about job.", "\"I sell rings of mana.\"");
         m.option(2, "Ask about wares.",

@@ -14,7 +14,7 @@ void p22_cyclops(Talk& t) {
     auto const returned = [&] { return t.stage(drum_quest) > 1; };
     t.greet("\"Hullo.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"Korris is my name.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am a musician.\"");

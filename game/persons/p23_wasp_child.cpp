@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p23_wasp_child(Talk& t) {
     t.greet("\"Bzz!  Hello, miss!  How are you?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I'm Bizzum!\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"Sometimes I help out old Marg.\"");

@@ -13,7 +13,7 @@ constexpr int fertilizer = 34;
 void p24_bestial_gardener(Talk& t) {
     t.greet("\"Hello there, friend!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I'm Marg.\"");
             m.option(1, "Ask about job.",
                      "\"I grow mushrooms.  The best in the village, if I say so myself.\"");

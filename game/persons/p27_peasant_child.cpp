@@ -17,7 +17,7 @@ void p27_peasant_child(Talk& t) {
                            : "\"Thank you, thank you for saving my mother!  You are the best demon ever!\"");
     auto const saved = [&] { return t.stage(mother_quest) > 1; };
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", [&] {
                 t.answer(saved() ? "\"I'm Lena.  You should remember!\""
                                  : "\"I'm Lena.\"  Her eyes are red.  She has been crying.");

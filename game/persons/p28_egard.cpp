@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p28_egard(Talk& t) {
     t.greet("\"So, demon, you have come for me at last.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I am Egard, master of fire, destroyer of towns and fields!\"");
         },
         "Goodbye.");

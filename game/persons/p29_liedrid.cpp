@@ -13,7 +13,7 @@ constexpr int healing_potion = 1;
 void p29_liedrid(Talk& t) {
     t.greet("A woman sits in a pool of blood.  She does not seem to notice you.");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             bool const heard = t.flag(0x01);
             m.option(0, "Ask name.",
                      heard ? "\"Liedrid,\" she whispers." : "She does not seem to notice you.");

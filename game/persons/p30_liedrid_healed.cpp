@@ -12,7 +12,7 @@ constexpr int main_quest = 0;
 void p30_liedrid_healed(Talk& t) {
     t.greet("\"Thank you again for saving me.  Is there anything I can do for you in return?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             if (t.stage(main_quest) >= 5)
                 m.option(3, "Ask about Celestia.", [&] {
                     t.answer("\"Celestia is a city that floats above High Mountain.\"");

@@ -14,7 +14,7 @@ void p31_witch(Talk& t) {
     t.raise_stage(celestia_quest, 4);
     t.greet("\"Ah, a visitor!  I so rarely get visitors.  Tell me, child, why have you come?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I do not give my name lightly.\"");
             if (t.stage(main_quest) != 5) return;
             m.option(2, "Ask about Celestia.", "\"The city floats high above High Mountain.\"");

@@ -12,7 +12,7 @@ constexpr int main_quest = 0, celestia_quest = 5;
 void p34_hawk(Talk& t) {
     t.greet("\"Well, well.  A stranger in our camp.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"You can call me Hawk.\"");
             m.option(1, "Ask about job.", "\"I lead this band of outlaws.\"");
             if (t.stage(main_quest) >= 5)

@@ -17,7 +17,7 @@ void p35_mace(Talk& t) {
     bool const let_in = t.stage(celestia_quest) >= 2;
     t.greet(!let_in || barring() ? "\"Password?\"" : "\"Hello.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             int const stage = t.stage(celestia_quest);
             if (stage >= 2 && !barring()) {
                 m.option(0, "Ask about name.", "\"Mace.\"");

@@ -29,7 +29,7 @@ DealTexts const selling{
 void p36_kitty(Talk& t) {
     t.greet("\"Hello.  What can Kitty do for you?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"You can call me Kitty.\"");
             m.option(
                 1, "Ask about job.",

@@ -12,7 +12,7 @@ constexpr int main_quest = 0, celestia_quest = 5;
 void p37_weasel(Talk& t) {
     t.greet("\"Thanks for the rescue!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"The name's Weasel.\"");
             m.option(1, "Ask about job.", "\"I part fools from their money.\"");
             if (t.stage(main_quest) >= 5)

@@ -14,7 +14,7 @@ constexpr int price = 10;
 void p38_seamstress(Talk& t) {
     t.greet("\"What can I do for you, dear?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am called Madame Needle.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I make disguises for our band of outlaws.\"");

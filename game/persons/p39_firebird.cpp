@@ -12,7 +12,7 @@ constexpr int celestia_quest = 5, fire_magic_quest = 10;
 void p39_firebird(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am FireBird.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am a mage.  Fire magic is my speciality.\"");

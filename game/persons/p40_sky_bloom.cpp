@@ -12,7 +12,7 @@ constexpr int relics = 5;
 void p40_sky_bloom(Talk& t) {
     t.greet("\"A stranger!  Welcome, welcome to our village!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I'm SkyBloom.\"");
             m.option(1, "Ask about job.",
                      "\"I'm not sure yet what my calling is.  For now I help out wherever I'm needed.\"");

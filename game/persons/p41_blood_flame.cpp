@@ -12,7 +12,7 @@ constexpr int relics = 5;
 void p41_blood_flame(Talk& t) {
     t.greet("\"Welcome, welcome!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"My name is BloodFlame.\"");
             m.option(1, "Ask about job.", "\"I make clothes for the whole village.\"");
             m.option(2, "Ask about village.",

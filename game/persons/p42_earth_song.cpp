@@ -12,7 +12,7 @@ constexpr int relics = 5;
 void p42_earth_song(Talk& t) {
     t.greet("\"Hello there!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"EarthSong.\"");
             m.option(1, "Ask about job.",
                      "\"I build the houses, and anything else that needs strong muscles.\"");

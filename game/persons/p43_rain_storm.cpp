@@ -15,7 +15,7 @@ void p43_rain_storm(Talk& t) {
     t.greet(found() ? "\"You found SunSpark!  Thank you.  The forest is no place for a child.\""
                     : "\"Stranger!  Have you seen SunSpark?  A little boy?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am RainStorm.\"");
             m.option(1, "Ask about job.",
                      found() ? "\"I look after the children of the village.\""

@@ -12,7 +12,7 @@ constexpr int relics = 5;
 void p44_bird_dance(Talk& t) {
     t.greet("\"Welcome, stranger.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I'm BirdDance.\"");
             m.option(1, "Ask about job.",
                      "\"I see that the village has food to eat and something to drink.\"");

@@ -12,7 +12,7 @@ constexpr int relics = 5, sun_spark = 6;
 void p45_wave_singer(Talk& t) {
     t.greet("\"So you are the stranger everybody is talking about.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am called WaveSinger.\"");
             m.option(1, "Ask about job.", "\"I know the stories of my people, and I tell them.\"");
             m.option(2, "Ask about village.",

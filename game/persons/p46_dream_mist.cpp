@@ -13,7 +13,7 @@ constexpr int sword_of_alarich = 45;
 void p46_dream_mist(Talk& t) {
     t.greet("\"Um... hello.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I'm DreamMist.  DreamMist the warrior!\"");
             m.option(1, "Ask about job.",
                      "\"Soon I'll be a mighty warrior.  I'll fight monsters and rescue maidens.  I only "

@@ -16,7 +16,7 @@ void p47_sun_spark(Talk& t) {
     bool going_home = false;
     t.greet("\"Hello.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", [&] {
                 t.answer("\"My name is SunSpark.\"");
                 t.set_flag(0x01);

@@ -13,7 +13,7 @@ void p48_human_scholar(Talk& t) {
     if (!t.disguised()) return t.speak("\"Please, demon, don't kill me!\"");
     t.greet("\"Good day to you, friend.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"My name is Ornard.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am a scholar.  I study holy relics.\"");

@@ -14,7 +14,7 @@ void p49_serving_girl(Talk& t) {
     if (!t.disguised()) return t.speak("\"Is that black skin some kind of disease?\"");
     t.greet("\"Hello!  Have you heard about Tarag?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"My name is Bernina.\"");
             m.option(1, "Ask about job.", "\"I don't carry these trays around for fun, you know.\"");
             if (t.stage(relics) >= 6) m.option(2, "Ask about relics.", "\"I can't help you with that.\"");

@@ -14,7 +14,7 @@ void p50_frostburg_dwarf(Talk& t) {
     if (!t.disguised()) return t.speak("\"A dark elf!  Be glad I don't have my axe with me.\"");
     t.greet("\"What do you want?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"Khalur.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I sell dwarven blades and armour from Karrakor.\"");

@@ -13,7 +13,7 @@ Inn const room{4, "You realize that you don't have enough money.",
 void p51_frostburg_innkeeper(Talk& t) {
     if (!t.disguised()) return t.speak("\"I must be seeing things.\"");
     t.greet("\"Welcome, welcome!  Will you be staying the night?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Astard, son of Adien.\"");
         m.option(1, "Ask about job.", "\"I run this small inn.\"");
         m.option(2, "Ask about inn.",

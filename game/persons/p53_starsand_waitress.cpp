@@ -12,7 +12,7 @@ constexpr int relics = 5;
 void p53_starsand_waitress(Talk& t) {
     if (!t.disguised()) return t.speak("The woman recites holy verses, trying to ignore you.");
     t.greet("\"How may I serve you?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"My husband does not want me to give my name to strangers.\"");
         m.option(1, "Ask about job.", "\"I live but to serve.\"");
         if (t.stage(relics) >= 7)

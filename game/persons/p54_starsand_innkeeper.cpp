@@ -16,7 +16,7 @@ Inn const room{5, "\"I said five gold, woman.  Can you not count?\"",
 void p54_starsand_innkeeper(Talk& t) {
     if (!t.disguised()) return t.speak("The man seems paralysed with fear at the sight of you.");
     t.greet("\"What do you want, woman?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Amar.\"");
         m.option(1, "Ask about job.", "\"I am the proprietor of this inn.\"");
         if (t.stage(relics) >= 7)

@@ -16,7 +16,7 @@ void p55_breeze(Talk& t) {
     // Read when an option is added and again when it is chosen.
     auto const trusted = [&] { return t.stage(sisters) >= 2; };
     t.greet("\"Of what would you speak?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         bool const before_rescue = t.stage(sisters) <= 3;
         m.option(0, "Ask name.",
                  trusted() ? "\"To the Sisterhood I am known as Breeze.  We dare not reveal our true names.\""

@@ -16,7 +16,7 @@ void p56_fortune_teller(Talk& t) {
     t.greet("\"Greetings, traveller.  Do you seek word of the future?\"");
     // Read when an option is added and again when it is chosen.
     auto const red_lady = [&] { return t.stage(sisters) > 0; };
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.",
                  red_lady() ? "\"Most people call me Emerella.  But to you, I am the red lady.\""
                             : "\"I am called Emerella.\"");

@@ -16,7 +16,7 @@ DealTexts const buying{"\"What kind of potion would you like?\"", "\"May it serv
 void p58_starsand_alchemist(Talk& t) {
     if (!t.disguised()) return t.speak("He ignores you.");
     t.greet("\"Is there something I can help you with?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am called Sahl.\"");
         m.option(1, "Ask about job.", "\"I am an alchemist.  I have several potions for sale.\"");
         m.option(2, "Ask about wares.", "\"My potions follow ancient alchemical formulas.\"");

@@ -12,7 +12,7 @@ constexpr int rescue = 7, freed = 4;
 void p62_blaze(Talk& t) {
     t.greet("\"Have you come to set me free?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am Blaze.\"");
             m.option(1, "Ask about job.",
                      "\"I work to better the lot of the women of this city.  The king did not care for "

@@ -25,7 +25,7 @@ void p63_calesstra(Talk& t) {
     while (true) {
         bool const told = t.stage(main_quest) > 5;
         t.converse(
-            [&](Menu& m) {
+            [&](TalkMenu& m) {
                 m.option(0, "Greet Calesstra.", "\"It is truly good to see you.\"");
                 m.option(1, "Ask about how they are treating her.",
                          "\"Surprisingly well, all things considered.\"");

@@ -26,7 +26,7 @@ void grant_wishes(Talk& t) {
     for (int wish = 0; wish < 3; ++wish) {
         auto const granted = [&](std::string const& result) { t.answer(result + "\n\n"); };
         std::optional<int> const chosen = t.screen(
-            [&](Menu& m) {
+            [&](TalkMenu& m) {
                 m.option(0, "Wish for healing potions.", [&] {
                     t.give(healing_potion, 20);
                     granted("You receive 20 healing potions.");
@@ -72,7 +72,7 @@ void p64_shadow(Talk& t) {
     int last = 0;
     while (!t.ended()) {
         std::optional<int> const chosen = t.screen(
-            [&](Menu& m) {
+            [&](TalkMenu& m) {
                 m.option(0, "Ask about name.", "\"I am the Shadow.  I have no other name.\"");
                 m.option(1, "Ask about Korvanthine.",
                          "\"Before I was trapped here, I wove the Destiny that led you to me.  You may yet "

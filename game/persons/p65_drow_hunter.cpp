@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p65_drow_hunter(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am called Laergar.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am the guardian of this forest.\"");

@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p66_orc_in_inorilyrr(Talk& t) {
     t.greet("\"Good ale here.  Very good ale.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", [&] {
                 t.answer("\"Me Murgash, of Shattered Skull Tribe.\"");
                 t.set_flag(0x01);

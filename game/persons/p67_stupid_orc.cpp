@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p67_stupid_orc(Talk& t) {
     t.greet("\"Huh?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"Snag.\"");
             m.option(1, "Ask about job.", "He scratches his head.  \"Job?  Me no understand.\"");
         },

@@ -6,7 +6,7 @@ namespace tavrenk::korvanthine {
 void p68_worker_orc(Talk& t) {
     t.greet("\"Er... hello?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"Me Yashnak.\"");
             m.option(1, "Ask about job.", "\"Whatever king tell me to do.\"");
         },

@@ -14,7 +14,7 @@ constexpr std::uint16_t fireball = 0x40;
 void p69_red_dragon(Talk& t) {
     t.greet("\"Greetings, little one.  What brings you to me?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am Skoros.\"");
             m.option(1, "Ask about job.", "\"Dragons do not labour for another.\"");
             if (t.stage(fire_lesson) != sent_to_him) return;

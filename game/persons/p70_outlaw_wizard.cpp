@@ -13,7 +13,7 @@ constexpr int lesson_price = 300;
 void p70_outlaw_wizard(Talk& t) {
     t.greet("\"Hello there!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", [&] {
                 t.answer("\"I am Gerhard, the great and mighty wizard!\"");
                 t.set_flag(0x01);

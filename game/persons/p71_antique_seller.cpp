@@ -21,7 +21,7 @@ DealTexts const ring_texts{
 
 void p71_antique_seller(Talk& t) {
     t.greet("\"Welcome, welcome!  Are you looking to buy something?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Arshad, of course.\"");
         m.option(1, "Ask about job.", "\"I deal in rare and valuable objects of every kind.\"");
         m.option(2, "Ask about wares.", "\"Just now I have several antique enchanted rings.\"");

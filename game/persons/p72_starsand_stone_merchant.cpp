@@ -23,7 +23,7 @@ DealTexts const buying{
 
 void p72_starsand_stone_merchant(Talk& t) {
     t.greet("\"Have you come to buy a gemstone, or to sell one?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Azhar.\"");
         m.option(1, "Ask about job.", "\"I sell the finest gems for the lowest price.\"");
         m.option(2, "Ask about wares.", "\"My stones come from all over the land.  I sell only the best.\"");

@@ -12,7 +12,7 @@ constexpr int price = 100;
 
 void p73_boot_seller(Talk& t) {
     t.greet("\"Traveller!  I have just the thing for you: traction boots!\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"My name is Enold.\"");
         m.option(1, "Ask about job.", "\"I make and sell special traction boots.\"");
         m.option(2, "Ask about traction boots.",

@@ -21,7 +21,7 @@ void p74_big_orc(Talk& t) {
     bool const crazy_orcs = crazy_orcs_left();
     t.greet("\"What you want?\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"Me Nagrak.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer(crazy_orcs ? "\"Me guard door.  Crazy orcs no get out.\""

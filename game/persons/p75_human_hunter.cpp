@@ -5,7 +5,7 @@ namespace tavrenk::korvanthine {
 
 void p75_human_hunter(Talk& t) {
     t.greet("\"Greetings, traveller.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Pytor.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer("\"I am a hunter.\"");

@@ -44,7 +44,7 @@ constexpr Chapter story[] = {
 void p76_old_man(Talk& t) {
     t.greet("\"Hello, young one.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             for (Chapter const& chapter : story)
                 if (!chapter.needs || t.flag(chapter.needs))
                     m.option(chapter.id, chapter.label, [&t, &chapter] {

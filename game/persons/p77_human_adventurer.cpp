@@ -13,7 +13,7 @@ constexpr int price = 200;
 void p77_human_adventurer(Talk& t) {
     t.greet("\"Greetings, fair maiden!\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask name.", "\"I am Gerrand.\"");
             bool const shown = t.flag(0x08);
             if (!shown)

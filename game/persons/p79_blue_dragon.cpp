@@ -24,7 +24,7 @@ DealTexts const ring_texts{
 void p79_blue_dragon(Talk& t) {
     t.greet("\"Greetings.\"");
     t.converse(
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am called Vorgath.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am the elected ruler of this village.  Ruling it takes little effort, so I "

@@ -23,7 +23,7 @@ DealTexts const buying{
 
 void p80_frostburg_gem_merchant(Talk& t) {
     t.greet("\"Hail, traveller!  May I offer you a precious stone?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am called Meela.\"");
         m.option(1, "Ask about job.", "\"I am a trader in gems.\"");
         m.option(2, "Ask about wares.",

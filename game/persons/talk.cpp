@@ -36,25 +36,25 @@ void set_talk_screens(TalkScreens* screens) {
     installed_screens = screens;
 }
 
-void Menu::option(int id, std::string const& label, std::string const& answer) {
+void TalkMenu::option(int id, std::string const& label, std::string const& answer) {
     option(id, label, [&talk = talk_, answer] { talk.answer(answer); });
 }
 
-void Menu::option(int id, std::string const& label, Act act) {
+void TalkMenu::option(int id, std::string const& label, Act act) {
     screen_.add_option(id, label);
     acts_.emplace_back(id, std::move(act));
 }
 
-void Menu::nothing(std::string const& label, int id) {
+void TalkMenu::nothing(std::string const& label, int id) {
     screen_.add_option(id, label);
 }
 
-void Menu::buy_option(int id, int item, int price, Act act) {
+void TalkMenu::buy_option(int id, int item, int price, Act act) {
     screen_.add_buy_option(id, item, price);
     acts_.emplace_back(id, std::move(act));
 }
 
-void Menu::sell_option(int id, int item, int price, Act act) {
+void TalkMenu::sell_option(int id, int item, int price, Act act) {
     auto const before = screen_.get_options().size();
     screen_.add_sell_option(id, item, price);
     if (screen_.get_options().size() != before) acts_.emplace_back(id, std::move(act));
@@ -66,8 +66,8 @@ int Talk::picture() const {
     return person.get_picture();
 }
 
-std::optional<int> Talk::show(Conversation& screen, std::function<void(Menu&)> const& options) {
-    Menu menu(*this, screen);
+std::optional<int> Talk::show(Conversation& screen, std::function<void(TalkMenu&)> const& options) {
+    TalkMenu menu(*this, screen);
     options(menu);
     int const chosen = talk_screens().show(screen);
     auto const handled = std::find_if(menu.acts_.begin(), menu.acts_.end(),
@@ -77,11 +77,11 @@ std::optional<int> Talk::show(Conversation& screen, std::function<void(Menu&)> c
     return chosen;
 }
 
-void Talk::converse(std::function<void(Menu&)> const& options, std::string const& leave_label) {
+void Talk::converse(std::function<void(TalkMenu&)> const& options, std::string const& leave_label) {
     int last_choice = 0;
     while (!ended_) {
         Conversation screen(picture(), text_);
-        auto const chosen = show(screen, [&](Menu& menu) {
+        auto const chosen = show(screen, [&](TalkMenu& menu) {
             options(menu);
             menu.nothing(leave_label);
             screen.set_selection(last_choice);
@@ -91,15 +91,15 @@ void Talk::converse(std::function<void(Menu&)> const& options, std::string const
     }
 }
 
-void Talk::ask(std::string const& question, std::function<void(Menu&)> const& options,
+void Talk::ask(std::string const& question, std::function<void(TalkMenu&)> const& options,
                std::string const& otherwise) {
     Conversation screen(picture(), question);
     if (!show(screen, options)) answer(otherwise);
 }
 
-std::optional<int> Talk::screen(std::function<void(Menu&)> const& options, int selection) {
+std::optional<int> Talk::screen(std::function<void(TalkMenu&)> const& options, int selection) {
     Conversation shown(picture(), text_);
-    return show(shown, [&](Menu& menu) {
+    return show(shown, [&](TalkMenu& menu) {
         options(menu);
         shown.set_selection(selection);
     });
@@ -212,7 +212,7 @@ void Talk::sale(int item, int price) {
 void Talk::buy(std::span<Ware const> wares, DealTexts const& texts, std::string const& nothing) {
     ask(
         texts.question,
-        [&](Menu& menu) {
+        [&](TalkMenu& menu) {
             for (Ware const& ware : wares)
                 menu.buy_option(ware.id, ware.item, ware.price, [&] {
                     answer(purchase(ware.item, ware.price) ? texts.done : texts.too_poor);
@@ -225,7 +225,7 @@ void Talk::buy(std::span<Ware const> wares, DealTexts const& texts, std::string 
 void Talk::sell(std::span<Ware const> wares, DealTexts const& texts, std::string const& nothing) {
     ask(
         texts.question,
-        [&](Menu& menu) {
+        [&](TalkMenu& menu) {
             for (Ware const& ware : wares)
                 menu.sell_option(ware.id, ware.item, ware.price, [&] {
                     sale(ware.item, ware.price);
@@ -239,7 +239,7 @@ void Talk::sell(std::span<Ware const> wares, DealTexts const& texts, std::string
 void Talk::teach_spells(std::span<Lesson const> lessons, DealTexts const& texts, std::string const& nothing) {
     ask(
         texts.question,
-        [&](Menu& menu) {
+        [&](TalkMenu& menu) {
             for (Lesson const& lesson : lessons)
                 if (!knows(lesson.spell))
                     menu.option(lesson.id, lesson.label, [&] {

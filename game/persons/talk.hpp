@@ -4,7 +4,7 @@
 //
 //     void pNN_ferryman(Talk& t) {
 //         t.greet("\"Going across?\"");
-//         t.converse([&](Menu& m) {
+//         t.converse([&](TalkMenu& m) {
 //             m.option(0, "Ask name.", "\"Folk call me Oar.\"");
 //             m.option(1, "Ask about job.", [&] {
 //                 t.answer("\"I row folk over the lake.\"");
@@ -39,7 +39,7 @@ class Person;
 class Talk;
 
 // The options of one screen with what each does, in the order they are added.
-class Menu {
+class TalkMenu {
 public:
     using Act = std::function<void()>;
 
@@ -56,7 +56,7 @@ public:
 
 private:
     friend class Talk;
-    Menu(Talk& talk, Conversation& screen) : talk_(talk), screen_(screen) {}
+    TalkMenu(Talk& talk, Conversation& screen) : talk_(talk), screen_(screen) {}
 
     Talk& talk_;
     Conversation& screen_;
@@ -114,15 +114,15 @@ public:
     std::string const& text() const { return text_; }
     // Screens until the farewell option, Escape, a quit request or end(). `options` adds what is on
     // offer now; the farewell option (id 99, `leave_label`) follows.
-    void converse(std::function<void(Menu&)> const& options, std::string const& leave_label = "Leave.");
+    void converse(std::function<void(TalkMenu&)> const& options, std::string const& leave_label = "Leave.");
     // A sub-screen shown once with the question: its options, numbered from 1 as a rule, and no
     // preselection. A result that no option handles answers `otherwise`.
-    void ask(std::string const& question, std::function<void(Menu&)> const& options,
+    void ask(std::string const& question, std::function<void(TalkMenu&)> const& options,
              std::string const& otherwise);
     // One screen of the current text with only the given options (no farewell option) and `selection`
     // highlighted (the first option when it is not offered); the id whose act ran, or nothing. For
     // talks that cannot simply be left.
-    std::optional<int> screen(std::function<void(Menu&)> const& options, int selection);
+    std::optional<int> screen(std::function<void(TalkMenu&)> const& options, int selection);
     // Ends the talk after the running act: the loop stops and no farewell follows.
     void end() { ended_ = true; }
     bool ended() const { return ended_; }
@@ -194,7 +194,7 @@ public:
 
 private:
     // One screen: its options, then the chosen option's act; the id whose act ran, or nothing.
-    std::optional<int> show(Conversation& screen, std::function<void(Menu&)> const& options);
+    std::optional<int> show(Conversation& screen, std::function<void(TalkMenu&)> const& options);
 
     std::string text_;
     bool ended_ = false;

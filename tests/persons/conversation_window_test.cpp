@@ -21,7 +21,7 @@ constexpr char shots_variable[] = "TAVRENK_CONVERSATION_SHOTS";
 void merchant(Talk& t) {
     t.greet("The merchant looks up from her scales. \"Potions, traveller? Fresh from the cellar, and "
             "cheaper than anywhere in Inorilyrr.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Rilrea.\"");
         m.option(1, "Ask about job.", "\"I sell potions.\"");
         m.buy_option(3, 23, 10, [&] { t.answer(t.purchase(23, 10) ? "\"Here.\"" : "\"Ten gold first.\""); });

@@ -237,14 +237,18 @@ TEST_F(persons_40_59, the_head_servant_hands_out_the_palace_jobs) {
     for (auto const& j : jobs) {
         SCOPED_TRACE(j.stage_before);
         quest_stages[quest::palace_jobs] = j.stage_before;
-        test_support::log_recorder log;
+        // One palace floor tile, clean, to see whether the job dirties the floor.
+        Level::Tile& floor = *curr_level->tile(0, 0);
+        floor.flags[0] |= Level::switchable;
+        floor.tag = 0;
+        floor.own_frame = 0;
         auto const shown = talk(servant, {});
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, Shown::speech);
         EXPECT_TRUE(mentions(shown[0].text, j.words)) << shown[0].text;
         EXPECT_EQ(quest_stages[quest::palace_jobs], j.stage_after);
         EXPECT_EQ(counts({item::brush, item::fruit}), j.brush_and_fruit_after);
-        EXPECT_EQ(has(log.messages, "nfo Story event 2 is not available yet."), j.dirties_the_floor);
+        EXPECT_EQ((floor.own_frame & 1) != 0, j.dirties_the_floor);
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int ferryman = 3, shopkeeper = 4, stranger = 5; // pictures 116, 70, 9
 // The header's example, a little longer: flags, a stage, a payment and a narration.
 void ferryman_script(Talk& t) {
     t.greet(t.stage(3) > 0 ? "\"Back again?\"" : "\"Going across?\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Folk call me Oar.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer("\"I row folk over the lake.\"");
@@ -64,7 +64,7 @@ Inn const inn{3, "\"Three gold pieces, please.\"", "After a long sleep, you feel
 
 void shopkeeper_script(Talk& t) {
     t.greet("\"Welcome.\"");
-    t.converse([&](Menu& m) {
+    t.converse([&](TalkMenu& m) {
         m.option(1, "Buy stone.", [&] {
             t.buy(stones_bought,
                   {"\"Which stone?\"", "\"Thank you.\"", "\"You cannot afford it.\"", "\"Pity.\""});
@@ -94,12 +94,12 @@ void stranger_script(Talk& t) {
     t.greet(t.knows(0x04) ? "\"A healer!\"" : "\"Hello.\"");
     t.ask(
         "\"A question?\"",
-        [&](Menu& m) {
+        [&](TalkMenu& m) {
             m.option(1, "Yes.", "\"Ask away.\"");
             m.nothing("No.");
         },
         "\"As you wish.\"");
-    t.converse([&](Menu& m) { m.option(0, "Ask name.", "\"Nobody.\""); }, "Goodbye.");
+    t.converse([&](TalkMenu& m) { m.option(0, "Ask name.", "\"Nobody.\""); }, "Goodbye.");
 }
 
 class talk : public talk_fixture {
@@ -414,7 +414,7 @@ void captive_script(Talk& t) {
     int last = 1;
     while (!t.ended()) {
         auto const chosen = t.screen(
-            [&](Menu& m) {
+            [&](TalkMenu& m) {
                 m.option(0, "Wait.", "\"Good.\"");
                 m.option(1, "Go.", [&] { t.end(); });
             },
