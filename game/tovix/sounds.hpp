@@ -9,6 +9,16 @@ namespace tavrenk::korvanthine::tovix {
 
 inline constexpr int num_sounds = 20;
 inline constexpr int congrats_sound = 16;
+// The sounds of the world update.
+enum : int {
+    glass_sound = 2,
+    switch_sound = 3,
+    door_sound = 5,
+    gate_close_sound = 6,
+    gate_open_sound = 7,
+    village_sound = 15,
+    tunnel_sound = 17,
+};
 
 // Filled at start-up; an entry stays null when its clip could not be loaded.
 extern std::array<std::unique_ptr<Sound>, num_sounds> sounds;

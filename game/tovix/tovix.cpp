@@ -1,28 +1,58 @@
 #include "game/tovix/tovix.hpp"
 
 #include "core/log.hpp"
+
 #include "game/tovix/monsters/species.hpp"
 #include "game/tovix/objects/object.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/tovix/sounds.hpp"
+#include "game/tovix/update.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/events.hpp"
 
+#include <array>
+#include <string>
+
 namespace tavrenk::korvanthine::tovix {
 
-// The second campaign's sounds arrive later; its maps are loaded already.
-void init_main() {
-    load_maps();
-    log_info("Second campaign not available yet.");
-}
-void deinit_main() {
+namespace {
+
+// In the order of their numbers.
+constexpr std::array<char const*, num_sounds> sound_names{
+    "clack",    "spell0",  "glassexp", "switch",  "dungeon",  "cemntblk", "doorslm2",
+    "opengate", "dying_6", "bangsht",  "wind1",   "lightnin", "krasch",   "swingmis",
+    "swordswn", "village", "congrats", "lowtwng", "madgigl",  "laugh1"};
+
+void delete_all_objects() {
     for (ObjectList& list : objects)
         list.clear();
 }
-bool start_new_game(void (*)()) {
-    log_info("The Tovix campaign is not available yet.");
-    return false;
+
+} // namespace
+
+void init_main() {
+    for (int i = 0; i < num_sounds; ++i)
+        sounds[i] = std::make_unique<Sound>((std::string("sounds/") + sound_names[i] + ".opus").c_str());
+    load_maps();
 }
-// The second campaign's world update arrives with its world; no game of it can start before then.
-void update_world() {}
+
+void deinit_main() {
+    delete_all_objects();
+}
+
+bool start_new_game(void (*background)()) {
+    if (!select_difficulty(background)) return false;
+    if (player) {
+        ObjectList::remove(player);
+        delete player;
+    }
+    delete_all_objects();
+    auto* const heroine = new Player();
+    player = heroine;
+    curr_objects->add(heroine);
+    enter_level(player_level);
+    return true;
+}
 
 } // namespace tavrenk::korvanthine::tovix
 

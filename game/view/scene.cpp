@@ -1,6 +1,7 @@
 #include "game/view/scene.hpp"
 
 #include "game/shell/graphics.hpp"
+#include "game/tovix/objects/object.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/view/geometry.hpp"
 #include "game/view/tile_queries.hpp"
@@ -85,15 +86,28 @@ void submit_set(BatchSet const& set, bool translucent, bool tovix) {
         }
 }
 
-void add_object_sprites(bool tovix, Camera const& camera, std::vector<Sprite>& sprites) {
-    // The second campaign has no objects to show yet.
-    if (tovix || !curr_objects) return;
-    for (Object const& object : *curr_objects) {
-        int const picture = object.get_picture();
+// Works for both campaigns' lists; picture is the object's bitmap number, -1 for none.
+template <class List, class Picture>
+void add_sprites_of(List& objects, Picture picture_of, Camera const& camera, std::vector<Sprite>& sprites) {
+    for (auto const& object : objects) {
+        int const picture = picture_of(object);
         if (picture == -1) continue;
         sprites.push_back({static_cast<float>(object.x), static_cast<float>(object.y),
                            static_cast<float>(1 - object.get_z()), static_cast<float>(object.get_draw_size()),
                            object.is_half_shade(), picture, camera.depth_of(object.x, object.y)});
+    }
+}
+
+void add_object_sprites(bool tovix, Camera const& camera, std::vector<Sprite>& sprites) {
+    if (tovix) {
+        if (tovix::curr_objects)
+            add_sprites_of(
+                *tovix::curr_objects,
+                [](tovix::TovixObject const& object) { return object.get_korvanthine_picture(); }, camera,
+                sprites);
+    } else if (curr_objects) {
+        add_sprites_of(
+            *curr_objects, [](Object const& object) { return object.get_picture(); }, camera, sprites);
     }
 }
 

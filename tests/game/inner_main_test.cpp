@@ -95,7 +95,6 @@ TEST(inner_main, starts_up_runs_the_title_and_shuts_down_in_order) {
                                "Loading shader programs...",
                                "Loading graphics...",
                                "Graphics initialization succeeded.",
-                               "Second campaign not available yet.",
                                "Parsing config file...",
                            });
     EXPECT_FALSE(logged(lines, "rror")) << "no error on an orderly run";

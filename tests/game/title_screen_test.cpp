@@ -132,8 +132,8 @@ TEST_F(title_screen, options_toggle_full_screen_and_sound_and_the_config_file_fo
 
 TEST_F(title_screen, help_credits_and_the_campaigns_return_to_the_title) {
     input.key(SDLK_x);
-    // Backing out of the difficulty menu starts no game; both campaigns' slot screens are left
-    // with Escape; the rest only report that they are not there yet.
+    // Backing out of either campaign's difficulty menu starts no game; both campaigns' slot
+    // screens are left with Escape.
     choose(0);
     input.key(SDLK_ESCAPE);
     probe.single_ticks(1);
@@ -141,6 +141,7 @@ TEST_F(title_screen, help_credits_and_the_campaigns_return_to_the_title) {
     for (int entry = 1; entry < 4; ++entry) {
         choose(entry);
         if (entry != 2) input.key_down(SDLK_ESCAPE);
+        if (entry == 2) input.key(SDLK_ESCAPE);
         probe.single_ticks(1);
         expect_menu(true, 400);
     }
