@@ -19,17 +19,17 @@ using tavrenk::korvanthine::RecordReader;
 // header through Object::save, then the class part in the layout the game's readers expect.
 class placed final : public Object {
 public:
-    explicit placed(object_spec const& spec) : type_(spec.type) {
-        x = spec.x;
-        y = spec.y;
+    explicit placed(object_spec const& described) : type_(described.type) {
+        x = described.x;
+        y = described.y;
         if (auto const* c = find_creature(type_)) {
             target_x_ = x;
             target_y_ = y;
             hit_points_ = c->hit_points;
-            state_ = spec.a;
+            state_ = described.a;
         } else {
-            first_ = spec.a;
-            second_ = spec.b;
+            first_ = described.a;
+            second_ = described.b;
         }
     }
 
@@ -104,41 +104,41 @@ template <std::size_t... I> constexpr auto make_loaders(std::index_sequence<I...
     BOOST_THROW_EXCEPTION(tavrenk::parse_error(at.file, at.line, 0, text));
 }
 
-palette_row const& palette_for(world_source const& world, level_source const& level, tile_spec const& spec,
-                               std::string const& cls) {
-    std::string const style = spec.style.empty() ? level.palette : spec.style;
+palette_row const& palette_for(world_source const& world, level_source const& level,
+                               tile_spec const& described, std::string const& cls) {
+    std::string const style = described.style.empty() ? level.palette : described.style;
     for (auto const& key : {style + "." + cls, "common." + cls}) {
         auto const row = world.palette.find(key);
         if (row != world.palette.end()) return row->second;
     }
-    fail(spec.at, "no pictures for " + style + "." + cls + " in the palette");
+    fail(described.at, "no pictures for " + style + "." + cls + " in the palette");
 }
 
 bool is_masonry(level_source const& level, int x, int y) {
     if (x < 0 || y < 0 || x >= level.width || y >= level.height) return true;
-    return find_tile_class(level.spec(x, y).cls)->masonry;
+    return find_tile_class(level.described(x, y).cls)->masonry;
 }
 
 // Slots 0..3 are the edges south, west, north and east of the tile.
 constexpr std::array<std::pair<int, int>, 4> edge_neighbours{{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
 
 void set_pictures(world_source const& world, level_source const& level, int x, int y, Level::Tile& tile) {
-    tile_spec const& spec = level.spec(x, y);
-    auto const& cls = *find_tile_class(spec.cls);
-    auto const& row = palette_for(world, level, spec, spec.cls == "ford" ? "water" : spec.cls);
+    tile_spec const& described = level.described(x, y);
+    auto const& cls = *find_tile_class(described.cls);
+    auto const& row = palette_for(world, level, described, described.cls == "ford" ? "water" : described.cls);
     tile.images = row.images;
-    if (spec.cls == "decor") {
+    if (described.cls == "decor") {
         // A decoration stands on the level's own floor.
-        tile_spec ground = spec;
+        tile_spec ground = described;
         ground.style.clear();
         tile.images = palette_for(world, level, ground, "floor").images;
         for (int f = 0; f < 2; ++f)
             for (int s = 0; s < Level::num_slots; ++s)
                 if (row.images[f][s] != Level::no_picture) tile.images[f][s] = row.images[f][s];
     }
-    bool const faces = cls.flags & Level::opaque || spec.cls == "door";
+    bool const faces = cls.flags & Level::opaque || described.cls == "door";
     if (!faces) return;
-    if (spec.cls == "door") {
+    if (described.cls == "door") {
         // The palette gives the leaf in slot 0 and the frame in slot 1; leaves face the passage.
         bool const east_west = tile.flags[0] & Level::north_south;
         for (auto& frame : tile.images) {
@@ -153,32 +153,34 @@ void set_pictures(world_source const& world, level_source const& level, int x, i
 }
 
 void set_flags(world_source const& world, level_source const& level, int x, int y, Level::Tile& tile) {
-    tile_spec const& spec = level.spec(x, y);
-    auto const& cls = *find_tile_class(spec.cls);
+    tile_spec const& described = level.described(x, y);
+    auto const& cls = *find_tile_class(described.cls);
     std::uint16_t w0 = cls.flags, w1 = cls.flags1;
     std::uint16_t extra = 0;
-    if (spec.cls == "decor" && spec.blocking) extra |= see_through;
-    if ((spec.cls == "fence" || spec.cls == "railing") && spec.north_south) extra |= Level::north_south;
-    if (spec.cls == "door") {
-        if (spec.key < 0) extra |= Level::auto_closing;
-        if (spec.thin) extra |= Level::thin;
-        if (spec.double_door) extra |= Level::double_door;
-        if (spec.reversed) extra |= Level::reversed_door;
-        if (spec.consume) extra |= Level::consumes_item;
+    if (described.cls == "decor" && described.blocking) extra |= see_through;
+    if ((described.cls == "fence" || described.cls == "railing") && described.north_south)
+        extra |= Level::north_south;
+    if (described.cls == "door") {
+        if (described.key < 0) extra |= Level::auto_closing;
+        if (described.thin) extra |= Level::thin;
+        if (described.double_door) extra |= Level::double_door;
+        if (described.reversed) extra |= Level::reversed_door;
+        if (described.consume) extra |= Level::consumes_item;
         auto const walled = [&](int dx, int dy) { return is_masonry(level, x + dx, y + dy); };
         if (walled(0, -1) && walled(0, 1)) extra |= Level::north_south;
     }
-    if (spec.cls == "portal" && spec.key >= 0 && spec.consume) extra |= Level::consumes_item;
+    if (described.cls == "portal" && described.key >= 0 && described.consume) extra |= Level::consumes_item;
     tile.flags = {static_cast<std::uint16_t>(w0 | extra), static_cast<std::uint16_t>(w1 | extra)};
     tile.kind = cls.kind;
     if (tile.has(Level::trigger_flag))
-        tile.item = spec.key >= 0 ? static_cast<std::uint8_t>(spec.key) : Level::no_item;
-    if (spec.cls == "portal") {
-        auto const l = world.links.find(spec.link);
-        if (l == world.links.end()) fail(spec.at, "V5: the link " + spec.link + " is not in links.txt");
+        tile.item = described.key >= 0 ? static_cast<std::uint8_t>(described.key) : Level::no_item;
+    if (described.cls == "portal") {
+        auto const l = world.links.find(described.link);
+        if (l == world.links.end())
+            fail(described.at, "V5: the link " + described.link + " is not in links.txt");
         tile.tag = static_cast<std::uint8_t>(l->second.number);
     } else {
-        tile.tag = static_cast<std::uint8_t>(spec.tag);
+        tile.tag = static_cast<std::uint8_t>(described.tag);
     }
 }
 

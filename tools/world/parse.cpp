@@ -99,10 +99,10 @@ constexpr std::array<named_tag, 6> named_tags{{
 // `<class> [style] [options]`, the part of a legend entry or override after its glyph or place.
 tile_spec parse_tile_spec(std::vector<std::string> const& w, std::size_t first, where const& at) {
     if (first >= w.size()) fail(at, "a tile class is missing");
-    tile_spec spec;
-    spec.at = at;
-    spec.cls = w[first];
-    if (!find_tile_class(spec.cls)) fail(at, "unknown tile class: " + spec.cls);
+    tile_spec described;
+    described.at = at;
+    described.cls = w[first];
+    if (!find_tile_class(described.cls)) fail(at, "unknown tile class: " + described.cls);
     for (std::size_t i = first + 1; i < w.size(); ++i) {
         std::string const& word = w[i];
         auto const eq = word.find('=');
@@ -110,38 +110,39 @@ tile_spec parse_tile_spec(std::vector<std::string> const& w, std::size_t first, 
             auto const option = std::find_if(option_words.begin(), option_words.end(),
                                              [&](option_word const& o) { return o.word == word; });
             if (option != option_words.end())
-                spec.*(option->field) = true;
-            else if (spec.style.empty())
-                spec.style = word;
+                described.*(option->field) = true;
+            else if (described.style.empty())
+                described.style = word;
             else
                 fail(at, "unknown option: " + word);
             continue;
         }
         std::string const name = word.substr(0, eq), value = word.substr(eq + 1);
         if (name == "key")
-            spec.key = integer(value, at);
+            described.key = integer(value, at);
         else if (name == "link")
-            spec.link = value;
+            described.link = value;
         else if (name == "group")
-            spec.tag = integer(value, at);
+            described.tag = integer(value, at);
         else {
             auto const named = std::find_if(named_tags.begin(), named_tags.end(), [&](named_tag const& t) {
                 return t.option == name && t.value == value;
             });
             if (named == named_tags.end()) fail(at, "unknown option: " + word);
-            spec.tag = named->tag;
+            described.tag = named->tag;
         }
     }
-    if (spec.cls == "portal" && spec.link.empty()) fail(at, "a portal needs link=<name>");
-    if (spec.cls != "portal" && !spec.link.empty()) fail(at, "only portals have a link");
-    if (spec.key >= 0 && spec.cls != "door" && spec.cls != "portal")
+    if (described.cls == "portal" && described.link.empty()) fail(at, "a portal needs link=<name>");
+    if (described.cls != "portal" && !described.link.empty()) fail(at, "only portals have a link");
+    if (described.key >= 0 && described.cls != "door" && described.cls != "portal")
         fail(at, "only doors and portals take a key");
-    if (spec.consume && spec.key < 0) fail(at, "a consuming door needs a key");
-    if ((spec.cls == "lever" || spec.cls == "secret") && (spec.tag < 1 || spec.tag > 255))
+    if (described.consume && described.key < 0) fail(at, "a consuming door needs a key");
+    if ((described.cls == "lever" || described.cls == "secret") && (described.tag < 1 || described.tag > 255))
         fail(at, "levers and secret walls need group=1..255");
-    if (spec.cls == "fountain" && spec.tag == 0) fail(at, "a fountain needs effect=heal or effect=mana");
-    if (spec.cls == "trap" && spec.tag == 0) fail(at, "a trap needs from=north|east|south|west");
-    return spec;
+    if (described.cls == "fountain" && described.tag == 0)
+        fail(at, "a fountain needs effect=heal or effect=mana");
+    if (described.cls == "trap" && described.tag == 0) fail(at, "a trap needs from=north|east|south|west");
+    return described;
 }
 
 // '#' is a glyph too: a line starting with it is an entry when a tile class follows, else a comment.
@@ -399,7 +400,7 @@ void read_progress(fs::path const& path, world_source& world) {
 
 } // namespace
 
-tile_spec const& level_source::spec(int x, int y) const {
+tile_spec const& level_source::described(int x, int y) const {
     auto const o = overrides.find({x, y});
     if (o != overrides.end()) return o->second;
     return legend.at(map[y][x]);

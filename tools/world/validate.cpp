@@ -115,9 +115,9 @@ public:
         for (auto const& [n, level] : levels_)
             for (int y = 0; y < level.source->height; ++y)
                 for (int x = 0; x < level.source->width; ++x) {
-                    auto const& spec = level.source->spec(x, y);
-                    if (spec.cls != "portal") continue;
-                    portal_end end{{n, x, y}, level.level->tile(x, y)->tag, spec.key, {}};
+                    auto const& described = level.source->described(x, y);
+                    if (described.cls != "portal") continue;
+                    portal_end end{{n, x, y}, level.level->tile(x, y)->tag, described.key, {}};
                     for (int d = 0; d < 4; ++d)
                         if (walkable_by_class(n, x + steps4[d].first, y + steps4[d].second))
                             end.open.push_back(d);
@@ -155,7 +155,7 @@ private:
     // Walkable by the tile's class alone, a door counting as open.
     bool walkable_by_class(int level, int x, int y) const {
         if (!inside(level, x, y)) return false;
-        if (source(level).spec(x, y).cls == "door") return true;
+        if (source(level).described(x, y).cls == "door") return true;
         auto const* t = game_level(level).tile(x, y);
         return !((t->flags[0] | t->flags[1]) & Level::blocks_walkers);
     }
@@ -175,22 +175,22 @@ private:
             auto const& src = *level.source;
             for (int y = 0; y < src.height; ++y)
                 for (int x = 0; x < src.width; ++x) {
-                    auto const& spec = src.spec(x, y);
+                    auto const& described = src.described(x, y);
                     auto const* t = level.level->tile(x, y);
                     bool const border = x == 0 || y == 0 || x == src.width - 1 || y == src.height - 1;
                     unsigned const blocks = Level::blocks_walkers | Level::blocks_fliers;
                     if (border && ((t->flags[0] & blocks) != blocks || (t->flags[1] & blocks) != blocks ||
                                    t->has(Level::door | Level::switchable)))
-                        add(n, x, y, "V2", "the border is open (" + spec.cls + ")");
-                    if (t->flags[0] != t->flags[1] && spec.cls != "secret")
+                        add(n, x, y, "V2", "the border is open (" + described.cls + ")");
+                    if (t->flags[0] != t->flags[1] && described.cls != "secret")
                         add(n, x, y, "V4", "the two flag words differ");
-                    if (spec.cls == "carpet" && n != 48)
+                    if (described.cls == "carpet" && n != 48)
                         add(n, x, y, "V17", "cleanable floor outside level 48");
-                    if (spec.cls == "trap") check_trap(n, x, y, spec.tag);
-                    if (spec.key >= 0 && !has_source(spec.key))
-                        add(n, x, y, spec.cls == "door" ? "V18" : "V8",
-                            "key " + std::to_string(spec.key) + " has no source");
-                    if (spec.fixed) check_fixed(n, x, y);
+                    if (described.cls == "trap") check_trap(n, x, y, described.tag);
+                    if (described.key >= 0 && !has_source(described.key))
+                        add(n, x, y, described.cls == "door" ? "V18" : "V8",
+                            "key " + std::to_string(described.key) + " has no source");
+                    if (described.fixed) check_fixed(n, x, y);
                 }
         }
         for (auto const& p : fixed_points)
@@ -290,7 +290,7 @@ private:
             for (int y = 0; y < level.source->height; ++y)
                 for (int x = 0; x < level.source->width; ++x)
                     if (level.level->tile(x, y)->kind == Level::teleporter &&
-                        level.source->spec(x, y).cls != "portal")
+                        level.source->described(x, y).cls != "portal")
                         add(n, x, y, "V5", "a teleporter that is not a portal");
     }
 
@@ -408,10 +408,10 @@ private:
             int carpets = 0;
             for (int y = 0; y < level.source->height; ++y)
                 for (int x = 0; x < level.source->width; ++x) {
-                    auto const& spec = level.source->spec(x, y);
-                    if (spec.cls == "lever") levers[spec.tag].push_back({n, x, y});
-                    if (spec.cls == "secret") secrets[spec.tag].push_back({n, x, y});
-                    if (spec.cls == "carpet") ++carpets;
+                    auto const& described = level.source->described(x, y);
+                    if (described.cls == "lever") levers[described.tag].push_back({n, x, y});
+                    if (described.cls == "secret") secrets[described.tag].push_back({n, x, y});
+                    if (described.cls == "carpet") ++carpets;
                 }
             for (auto const& [group, where] : levers)
                 if (!secrets.count(group))
@@ -439,7 +439,7 @@ private:
         auto const& src = source(palace);
         for (int y = 0; y < src.height; ++y)
             for (int x = 0; x < src.width; ++x) {
-                if (src.spec(x, y).cls != "carpet") continue;
+                if (src.described(x, y).cls != "carpet") continue;
                 if (!seen.count({palace, x, y}))
                     add(palace, x, y, "V17", "the carpet cannot be reached with only the palace key");
                 for (auto const& o : src.objects)
@@ -547,9 +547,9 @@ private:
 
     bool passable(place p, conditions const& c, std::set<place> const& occupied_tiles) const {
         if (!inside(p.level, p.x, p.y) || p == c.barred || occupied_tiles.count(p)) return false;
-        auto const& spec = source(p.level).spec(p.x, p.y);
-        if (spec.cls == "door") return c.holds(spec.key);
-        int const frame = spec.cls == "secret" && c.flipped.count({p.level, spec.tag}) ? 1 : 0;
+        auto const& described = source(p.level).described(p.x, p.y);
+        if (described.cls == "door") return c.holds(described.key);
+        int const frame = described.cls == "secret" && c.flipped.count({p.level, described.tag}) ? 1 : 0;
         return !(game_level(p.level).tile(p.x, p.y)->flags[frame] & Level::blocks_walkers);
     }
 
@@ -683,11 +683,11 @@ private:
         if (w[0] == "door" || w[0] == "lever" || w[0] == "portal" || w[0] == "place") {
             place const at = tile_arg(1);
             if (!inside(lv, at.x, at.y)) return script_error{at, "the tile lies outside the level"};
-            auto const& spec = source(lv).spec(at.x, at.y);
-            if (w[0] != "place" && spec.cls != w[0])
-                return script_error{at, "this tile is a " + spec.cls + ", not a " + w[0]};
-            if (!c.holds(spec.key))
-                return script_error{at, target + " needs key " + std::to_string(spec.key)};
+            auto const& described = source(lv).described(at.x, at.y);
+            if (w[0] != "place" && described.cls != w[0])
+                return script_error{at, "this tile is a " + described.cls + ", not a " + w[0]};
+            if (!c.holds(described.key))
+                return script_error{at, target + " needs key " + std::to_string(described.key)};
             if (w[0] == "place") {
                 if (!seen.count(at)) return unreachable(at, target);
                 hero = at;
@@ -707,7 +707,7 @@ private:
             if (!n) return unreachable(at, target);
             hero = *n;
             if (w[0] == "lever") {
-                auto const group = std::pair{lv, spec.tag};
+                auto const group = std::pair{lv, described.tag};
                 if (!c.flipped.erase(group)) c.flipped.insert(group);
             }
             return std::nullopt;
@@ -792,9 +792,9 @@ private:
             for (auto const& [n, level] : levels_)
                 for (int y = 0; y < level.source->height; ++y)
                     for (int x = 0; x < level.source->width; ++x)
-                        if (auto const& spec = level.source->spec(x, y);
-                            spec.cls == "lever" && neighbour_in(seen, {n, x, y}))
-                            c.flipped.insert({n, spec.tag});
+                        if (auto const& described = level.source->described(x, y);
+                            described.cls == "lever" && neighbour_in(seen, {n, x, y}))
+                            c.flipped.insert({n, described.tag});
             if (c.flipped.size() == before) break;
             before = c.flipped.size();
         }
@@ -811,12 +811,13 @@ private:
             place first{n, -1, -1};
             for (int y = 0; y < src.height; ++y)
                 for (int x = 0; x < src.width; ++x) {
-                    auto const& spec = src.spec(x, y);
-                    if ((spec.cls == "lever" || spec.cls == "fountain") && !neighbour_in(seen, {n, x, y}))
-                        add(n, x, y, "V21", "the " + spec.cls + " cannot be reached from the start");
-                    if (spec.fixed && !seen.count({n, x, y}))
+                    auto const& described = src.described(x, y);
+                    if ((described.cls == "lever" || described.cls == "fountain") &&
+                        !neighbour_in(seen, {n, x, y}))
+                        add(n, x, y, "V21", "the " + described.cls + " cannot be reached from the start");
+                    if (described.fixed && !seen.count({n, x, y}))
                         add(n, x, y, "V21", "the fixed point cannot be reached");
-                    if (walkable_by_class(n, x, y) && spec.cls != "door" && !seen.count({n, x, y}) &&
+                    if (walkable_by_class(n, x, y) && described.cls != "door" && !seen.count({n, x, y}) &&
                         lost++ == 0)
                         first = {n, x, y};
                 }

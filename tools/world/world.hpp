@@ -56,7 +56,7 @@ struct level_source {
     std::vector<object_spec> objects;
     where at;
 
-    tile_spec const& spec(int x, int y) const;
+    tile_spec const& described(int x, int y) const;
 };
 
 struct link {
