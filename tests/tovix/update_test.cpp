@@ -203,6 +203,7 @@ TEST_F(world_update, a_tunnel_carries_the_player_to_the_partner_end_facing_on) {
     tunnel_table[1] = {1, 0, 0, 0, 1};
     level_info[1].population_count = 0;
     auto* heroine = new Player();
+    level_info[1].visited = true;
     set_player_level(0);
     curr_objects->add(heroine);
     player = heroine;
@@ -276,6 +277,9 @@ TEST_F(world_update, every_tunnel_of_the_compiled_maps_leads_beside_its_partner)
     init_main();
     auto* heroine = new Player();
     player = heroine;
+    // No level tells its first-visit texts here.
+    for (LevelInfo& level : level_info)
+        level.visited = true;
     constexpr std::array<std::array<int, 2>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
     for (int e = 0; e < num_tunnel_ends; ++e) {
         TunnelEnd const& end = tunnel_table[e];
