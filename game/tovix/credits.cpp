@@ -1,0 +1,43 @@
+#include "game/tovix/credits.hpp"
+
+#include "game/shell/credits.hpp"
+
+namespace tavrenk::korvanthine::tovix {
+
+namespace {
+
+constexpr char const* credit_lines[] = {
+    "Designer:",
+    "Orla Venhartt",
+    "",
+    "Producer:",
+    "Deniz Kalmroe",
+    "",
+    "Director:",
+    "Ysolde Marrowby",
+    "",
+    "Programmer:",
+    "Tobin Quarrell",
+    "",
+    "Artists:",
+    "Sefa Lindqvast",
+    "Mirek Havelund",
+    "",
+    "Testers:",
+    "Ansel Brodwyn",
+    "Kaija Tornqvell",
+    "Emeric Duvaine",
+    "Liesl Varnhold",
+};
+
+} // namespace
+
+void show_credits() {
+    roll_credits(credit_lines);
+}
+
+void draw_credits(int first_line, int offset) {
+    draw_credit_lines(credit_lines, first_line, offset);
+}
+
+} // namespace tavrenk::korvanthine::tovix
