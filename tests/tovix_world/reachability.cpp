@@ -266,7 +266,7 @@ private:
                         std::vector<std::tuple<int, int, unsigned>> todo{{x, y, s}};
                         parts[state(x, y, s)] = part;
                         auto join = [&](int nx, int ny, unsigned ns) {
-                            if (parts[state(nx, ny, ns)] >= 0) return;
+                            if (parts[state(nx, ny, ns)] >= 0 || !may_enter({level, nx, ny}, ns)) return;
                             parts[state(nx, ny, ns)] = part;
                             todo.emplace_back(nx, ny, ns);
                         };
@@ -280,7 +280,7 @@ private:
                                     if (l.levers[k].x == nx && l.levers[k].y == ny &&
                                         holds(l.items[l.cell(nx, ny)]))
                                         join(cx, cy, cs ^ 1u << k);
-                                if (may_enter({level, nx, ny}, cs)) join(nx, ny, cs);
+                                join(nx, ny, cs);
                                 int to = level, flag = 0;
                                 if (l.effects[cs][l.cell(nx, ny)] & tunnel_effect &&
                                     get_tunnel_info(&nx, &ny, &to, &flag))
