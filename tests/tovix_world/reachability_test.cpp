@@ -31,8 +31,11 @@ bool names(report const& failures, std::string const& part) {
                        [&](std::string const& line) { return line.find(part) != std::string::npos; });
 }
 
-TEST_F(tovix_world_reachability, every_cell_is_reached_and_the_campaign_can_be_finished) {
+TEST_F(tovix_world_reachability, every_cell_is_reached_from_its_levels_arrivals) {
     EXPECT_EQ(check_pockets(), report());
+}
+
+TEST_F(tovix_world_reachability, the_campaign_can_be_finished_and_every_lock_holds) {
     EXPECT_EQ(check_progression(), report());
 }
 
