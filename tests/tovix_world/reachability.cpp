@@ -411,7 +411,7 @@ report check_progression() {
         std::string const where = cell_name(l.shut.level, l.shut.x + l.shut.y * maps[l.shut.level]->width);
         if (without.reached(l.shut))
             failures.push_back(format("%s: E2: %s is reached without item %d", where, l.shut.what, l.key));
-        // Else the lock proves nothing.
+        // With the key it opens, or the lock proves nothing.
         without.give(l.key);
         if (!without.reached(l.shut))
             failures.push_back(
