@@ -3,6 +3,8 @@
 #include "game/shell/credits.hpp"
 #include "game/shell/graphics.hpp"
 
+#include <iterator>
+
 namespace tavrenk::korvanthine {
 
 namespace {
@@ -39,7 +41,7 @@ void draw_credits_frame(int first_line, int offset) {
 }
 
 void show_credits() {
-    roll_credits(credit_lines);
+    roll_credits(static_cast<int>(std::size(credit_lines)), draw_credits_frame);
 }
 
 } // namespace tavrenk::korvanthine

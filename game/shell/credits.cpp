@@ -22,12 +22,6 @@ unsigned short green(int level) {
     return static_cast<unsigned short>(level << 5);
 }
 
-void draw_frame(credit_list lines, int first_line, int offset) {
-    graphics::start_drawing();
-    draw_credit_lines(lines, first_line, offset);
-    graphics::finish_drawing();
-}
-
 } // namespace
 
 void draw_credit_lines(credit_list lines, int first_line, int offset) {
@@ -57,10 +51,10 @@ void draw_credit_lines(credit_list lines, int first_line, int offset) {
     }
 }
 
-void roll_credits(credit_list lines) {
-    int const last_line = static_cast<int>(lines.size()) - 1;
+void roll_credits(int lines, void (*draw_frame)(int first_line, int offset)) {
+    int const last_line = lines - 1;
     int first_line = -slots, offset = 0;
-    draw_frame(lines, first_line, offset);
+    draw_frame(first_line, offset);
     for (;;) {
         auto const m = get_message();
         if (m->type == Message::key_down || m->type == Message::quit) return;
@@ -72,11 +66,11 @@ void roll_credits(credit_list lines) {
             }
             offset = 0;
             if (first_line++ >= last_line) {
-                draw_frame(lines, first_line, offset);
+                draw_frame(first_line, offset);
                 return;
             }
         }
-        draw_frame(lines, first_line, offset);
+        draw_frame(first_line, offset);
     }
 }
 

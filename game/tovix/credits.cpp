@@ -1,6 +1,9 @@
 #include "game/tovix/credits.hpp"
 
 #include "game/shell/credits.hpp"
+#include "game/shell/graphics.hpp"
+
+#include <iterator>
 
 namespace tavrenk::korvanthine::tovix {
 
@@ -33,7 +36,11 @@ constexpr char const* credit_lines[] = {
 } // namespace
 
 void show_credits() {
-    roll_credits(credit_lines);
+    roll_credits(static_cast<int>(std::size(credit_lines)), [](int first_line, int offset) {
+        graphics::start_drawing();
+        draw_credits(first_line, offset);
+        graphics::finish_drawing();
+    });
 }
 
 void draw_credits(int first_line, int offset) {
