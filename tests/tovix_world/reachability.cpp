@@ -1,6 +1,10 @@
 #include "tovix_world/reachability.hpp"
 
 #include "core/exception.hpp"
+#include "game/items/item_types.hpp"
+#include "game/tovix/characters/characters.hpp"
+#include "game/tovix/entry_scripts.hpp"
+#include "game/tovix/monsters/casters.hpp"
 #include "game/tovix/player/player.hpp"
 
 #include <algorithm>
@@ -13,10 +17,11 @@ namespace {
 
 using namespace tavrenk::korvanthine::tovix;
 using tavrenk::format;
+using tavrenk::korvanthine::gold_coin;
+using tavrenk::korvanthine::item_types;
 
-// The items that locks and hazards ask for.
+// The items that locks and hazards ask for, besides the gold coin.
 enum : int {
-    gold_coin = 0,
     orcish_key = 74,
     amulet_of_unlight = 76,
     medallion_of_waterbreathing = 78,
@@ -24,56 +29,79 @@ enum : int {
     guild_key = 84,
     key_of_light = 86,
 };
+// Items and creatures the entry scripts place, by kind and type code.
+enum : int { healing_potion = 1, ring_plus_2 = 3, ring_plus_3 = 4, magic_mushroom = 7, dragon_gem_77 = 77 };
+enum : int { dragon_gem_82 = 82, grimoire = 85, dwarf_king = 16, frost_man_king = 29 };
 
 // How a goal counts as reached: standing on its cell (an item); facing its cell from a neighbour
 // (a person, a creature to fight, a tunnel, the portal), where a trigger on it also needs its
 // item; walking every free cell of its level (items placed at random); or any cell of its level.
 enum class reach { stand, face, every_cell, enter };
 
+// Where a goal lies: the fixed placement of an object (by type code) or an item (by kind) in its
+// level's entry script, a tunnel end by its index in the level, or a cell.
+struct spot {
+    enum class by { nothing, object, item, tunnel, cell } kind = by::nothing;
+    int a = 0;
+    int b = 0;
+};
+constexpr spot object(int code) {
+    return {spot::by::object, code};
+}
+constexpr spot item(int kind) {
+    return {spot::by::item, kind};
+}
+constexpr spot tunnel(int index) {
+    return {spot::by::tunnel, index};
+}
+constexpr spot cell(int x, int y) {
+    return {spot::by::cell, x, y};
+}
+
 struct goal {
     char const* what;
     reach how;
     int level;
-    int x = 0;
-    int y = 0;
+    spot where = {};
     int gives = -1; // what the goal hands over that a lock or a hazard asks for
 };
 
-// The campaign in the order of play: the people, the fixed items and keys, the places of the
-// random items and the way out, where the world plan puts them.
+// The campaign in the order of play: the people, the fixed items and keys, the levels of the
+// random items and the way out.
 constexpr goal goals[] = {
-    {"Luziris", reach::face, 2, 22, 4, gold_coin},
-    {"the maiden", reach::face, 0, 19, 17},
-    {"the innkeeper", reach::face, 0, 25, 19},
-    {"the merchant", reach::face, 0, 10, 23},
-    {"the guild's head", reach::face, 0, 7, 21},
-    {"the magic mushroom", reach::stand, 5, 12, 13},
-    {"the guild's head, given the mushroom", reach::face, 0, 7, 21, guild_key},
-    {"the teacher", reach::face, 0, 5, 21},
-    {"the grimoire", reach::stand, 26, 7, 17},
-    {"the dragon", reach::face, 12, 8, 43},
-    {"the dragon gem of the orc village", reach::stand, 6, 24, 4},
-    {"the cook", reach::face, 6, 12, 8},
-    {"the shaman", reach::face, 6, 19, 22},
+    {"Luziris", reach::face, 2, object(DyingDrow::type_code), gold_coin},
+    {"the maiden", reach::face, 0, object(DrowMaiden::type_code)},
+    {"the innkeeper", reach::face, 0, object(Innkeeper::type_code)},
+    {"the merchant", reach::face, 0, object(Merchant1::type_code)},
+    {"the guild's head", reach::face, 0, object(DrowWizard::type_code)},
+    {"the magic mushroom", reach::stand, 5, item(magic_mushroom)},
+    {"the guild's head, given the mushroom", reach::face, 0, object(DrowWizard::type_code), guild_key},
+    {"the teacher", reach::face, 0, object(DrowTeacher::type_code)},
+    {"the grimoire", reach::stand, 26, item(grimoire)},
+    {"the dragon", reach::face, 12, object(Dragon::type_code)},
+    {"the orc village's dragon gem", reach::stand, 6, item(dragon_gem_77)},
+    {"the cook", reach::face, 6, object(OrcCook::type_code)},
+    {"the shaman", reach::face, 6, object(OrcShaman::type_code)},
     {"the beetle eggs", reach::every_cell, 15},
-    {"the cook, given the eggs", reach::face, 6, 12, 8, orcish_key},
-    {"the child", reach::face, 6, 28, 12},
-    {"the child at home", reach::face, 0, 19, 18},
-    {"the orc king", reach::face, 6, 16, 16},
-    {"the dwarf king", reach::face, 7, 13, 17},
-    {"the dwarf king's treasure", reach::stand, 7, 3, 4},
-    {"the frost-man king", reach::face, 20, 9, 47},
+    {"the cook, given the eggs", reach::face, 6, object(OrcCook::type_code), orcish_key},
+    {"the child", reach::face, 6, object(DrowChild::type_code)},
+    {"the child at home", reach::face, 0, object(DrowChild::type_code)},
+    {"the orc king", reach::face, 6, object(OrcKing::type_code)},
+    {"the dwarf king", reach::face, 7, object(dwarf_king)},
+    {"the dwarf king's potion", reach::stand, 7, item(healing_potion)},
+    {"the frost-man king", reach::face, 20, object(frost_man_king)},
     {"the gnomes' dragon gem", reach::every_cell, 22},
-    {"the grotto's dragon gem", reach::stand, 21, 20, 18},
-    {"the dragon, given the fourth gem", reach::face, 12, 8, 43, temple_key},
-    {"the crypt stair", reach::face, 17, 24, 31},
-    {"the medallion of waterbreathing", reach::stand, 19, 35, 14, medallion_of_waterbreathing},
-    {"the ring of protection +2", reach::stand, 19, 34, 14},
-    {"the amulet of unlight", reach::stand, 14, 3, 3, amulet_of_unlight},
-    {"the ring of protection +3", reach::stand, 14, 23, 5},
-    {"the seraph", reach::face, 24, 14, 13, key_of_light},
-    {"the portal's niche", reach::stand, 24, 14, 2},
-    {"the final portal", reach::face, 24, 14, 1},
+    {"the grotto's dragon gem", reach::stand, 21, item(dragon_gem_82)},
+    {"the dragon, given the fourth gem", reach::face, 12, object(Dragon::type_code), temple_key},
+    {"the crypt stair", reach::face, 17, tunnel(2)},
+    {"the medallion of waterbreathing", reach::stand, 19, item(medallion_of_waterbreathing),
+     medallion_of_waterbreathing},
+    {"the ring of protection +2", reach::stand, 19, item(ring_plus_2)},
+    {"the amulet of unlight", reach::stand, 14, item(amulet_of_unlight), amulet_of_unlight},
+    {"the ring of protection +3", reach::stand, 14, item(ring_plus_3)},
+    {"the seraph", reach::face, 24, object(Seraph::type_code), key_of_light},
+    {"the portal's niche", reach::stand, 24, cell(14, 2)},
+    {"the final portal", reach::face, 24, cell(14, 1)},
 };
 
 // What stays shut while every other goal's item is held.
@@ -83,10 +111,36 @@ struct lock {
 };
 constexpr lock locks[] = {
     {guild_key, {"level 26", reach::enter, 26}},
-    {orcish_key, {"the child", reach::face, 6, 28, 12}},
-    {temple_key, {"the crypt stair", reach::face, 17, 24, 31}},
-    {key_of_light, {"the portal's niche", reach::stand, 24, 14, 2}},
+    {orcish_key, {"the child", reach::face, 6, object(DrowChild::type_code)}},
+    {temple_key, {"the crypt stair", reach::face, 17, tunnel(2)}},
+    {key_of_light, {"the portal's niche", reach::stand, 24, cell(14, 2)}},
 };
+
+// The cell of a spot on its level, from the entry scripts and the tunnel table; (-1, -1) when
+// there is no such placement or tunnel cell.
+std::pair<int, int> cell_of(int level, spot const& where) {
+    switch (where.kind) {
+    case spot::by::object:
+    case spot::by::item:
+        for (EntryRow const& row : entry_rows())
+            if (row.level == level && row.where.random == 0 &&
+                row.what.kind == (where.kind == spot::by::object ? Kind::object : Kind::item) &&
+                row.what.code == where.a) {
+                // An item on a cell corner lies in the cell to its lower right.
+                return {static_cast<int>(row.where.x), static_cast<int>(row.where.y)};
+            }
+        break;
+    case spot::by::tunnel:
+        for (TunnelEnd const& end : tunnel_table)
+            if (end.level == level && end.index == where.a) return {end.x, end.y};
+        break;
+    case spot::by::cell:
+        return {where.a, where.b};
+    case spot::by::nothing:
+        break;
+    }
+    return {-1, -1};
+}
 
 struct step {
     int dx, dy;
@@ -184,15 +238,16 @@ public:
 
     bool reached(goal const& g) const {
         level_cells const& l = levels_[g.level];
+        auto const [x, y] = cell_of(g.level, g.where);
         switch (g.how) {
         case reach::stand:
-            return stood_on(g.level, g.x, g.y);
+            return stood_on(g.level, x, y);
         case reach::face:
-            return holds(l.contains(g.x, g.y) ? l.items[l.cell(g.x, g.y)] : -1) &&
+            return l.contains(x, y) && holds(l.items[l.cell(x, y)]) &&
                    std::any_of(steps.begin(), steps.end(),
-                               [&](step s) { return stood_on(g.level, g.x + s.dx, g.y + s.dy); });
+                               [&](step s) { return stood_on(g.level, x + s.dx, y + s.dy); });
         case reach::every_cell:
-            return first_unreached(g.level) < 0;
+            return first_unreached(g.level).first < 0;
         case reach::enter:
             for (int c = 0; c < l.width * l.height; ++c)
                 if (stood_on(g.level, c % l.width, c / l.width)) return true;
@@ -201,18 +256,20 @@ public:
         return false;
     }
 
-    // A free cell of the level the search has not stood on, -1 when there is none.
-    int first_unreached(int level) const {
+    // A free cell of the level the search has not stood on; (-1, -1) when there is none.
+    std::pair<int, int> first_unreached(int level) const {
         level_cells const& l = levels_[level];
-        for (int c = 0; c < l.width * l.height; ++c)
-            if (open_floor(l.effects[0][c]) && !stood_on(level, c % l.width, c / l.width)) return c;
-        return -1;
+        for (int y = 0; y < l.height; ++y)
+            for (int x = 0; x < l.width; ++x)
+                if (open_floor(l.effects[0][l.cell(x, y)]) && !stood_on(level, x, y)) return {x, y};
+        return {-1, -1};
     }
 
     std::string held() const {
         std::string names;
         for (int item : held_)
-            names += (names.empty() ? "" : ", ") + std::to_string(item);
+            names +=
+                (names.empty() ? "" : ", ") + std::string(item_types[static_cast<std::size_t>(item)].name);
         return names.empty() ? "nothing" : names;
     }
 
@@ -331,9 +388,10 @@ private:
     std::vector<bool> roamed_;               // by part
 };
 
-std::string cell_name(int level, int c) {
-    int const w = maps[level]->width;
-    return format("level %d (%d, %d)", level, c % w, c / w);
+// Where a goal lies, for a failure line.
+std::string place_of(goal const& g, std::pair<int, int> cell) {
+    if (cell.first < 0) return format("level %d", g.level);
+    return format("level %d (%d, %d)", g.level, cell.first, cell.second);
 }
 
 } // namespace
@@ -398,24 +456,45 @@ report check_progression() {
             search.give(g.gives);
             continue;
         }
-        int const c =
-            g.how == reach::every_cell ? search.first_unreached(g.level) : g.x + g.y * maps[g.level]->width;
-        failures.push_back(
-            format("%s: E2: %s is out of reach, holding %s", cell_name(g.level, c), g.what, search.held()));
+        auto const cell =
+            g.how == reach::every_cell ? search.first_unreached(g.level) : cell_of(g.level, g.where);
+        if (cell.first < 0 && g.how != reach::every_cell)
+            failures.push_back(format("%s: E2: %s has no fixed place", place_of(g, cell), g.what));
+        else
+            failures.push_back(
+                format("%s: E2: %s is out of reach, holding %s", place_of(g, cell), g.what, search.held()));
+    }
+    // With everything the goals hand over, every fixed placement of the entry scripts too.
+    for (EntryRow const& row : entry_rows()) {
+        bool const is_item = row.what.kind == Kind::item;
+        if (row.where.random > 0 ||
+            (!is_item && row.what.kind != Kind::object && row.what.kind != Kind::corpse))
+            continue;
+        for (int k = 0; k < row.where.columns * row.where.rows; ++k) {
+            goal const placed{"", is_item ? reach::stand : reach::face, row.level,
+                              cell(static_cast<int>(row.where.x) + k % row.where.columns,
+                                   static_cast<int>(row.where.y) + k / row.where.columns)};
+            if (search.reached(placed)) continue;
+            std::string const what = is_item ? format("the %s", item_types[row.what.code].name)
+                                             : format("the object of type %d", row.what.code);
+            failures.push_back(format("%s: E2: %s placed here is out of reach",
+                                      place_of(placed, cell_of(row.level, placed.where)), what));
+        }
     }
     for (lock const& l : locks) {
         std::set<int> held;
         for (goal const& g : goals)
             if (g.gives >= 0 && g.gives != l.key) held.insert(g.gives);
         world_search without(held);
-        std::string const where = cell_name(l.shut.level, l.shut.x + l.shut.y * maps[l.shut.level]->width);
+        std::string const where = place_of(l.shut, cell_of(l.shut.level, l.shut.where));
+        std::string const key = item_types[l.key].name;
         if (without.reached(l.shut))
-            failures.push_back(format("%s: E2: %s is reached without item %d", where, l.shut.what, l.key));
+            failures.push_back(format("%s: E2: %s is reached without the %s", where, l.shut.what, key));
         // With the key it opens, or the lock proves nothing.
         without.give(l.key);
         if (!without.reached(l.shut))
             failures.push_back(
-                format("%s: E2: %s is out of reach even with item %d", where, l.shut.what, l.key));
+                format("%s: E2: %s is out of reach even with the %s", where, l.shut.what, key));
     }
     return failures;
 }

@@ -61,7 +61,8 @@ TEST_F(tovix_world_reachability, a_key_behind_its_own_door_stops_the_campaign) {
 TEST_F(tovix_world_reachability, a_way_around_the_door_opens_the_niche_without_the_key) {
     change(sanctum, {{10, 8, sanctum_floor}});
     report const failures = check_progression();
-    EXPECT_EQ(failures, report{"level 24 (14, 2): E2: the portal's niche is reached without item 86"});
+    EXPECT_EQ(failures,
+              report{"level 24 (14, 2): E2: the portal's niche is reached without the key of light"});
 }
 
 TEST_F(tovix_world_reachability, a_level_cut_in_two_has_a_sealed_pocket) {
@@ -83,7 +84,7 @@ TEST_F(tovix_world_reachability, a_lever_out_of_reach_keeps_the_tomb_and_the_dro
     EXPECT_TRUE(names(failures, "level 19 (35, 14): E2: the medallion of waterbreathing is out of reach"))
         << testing::PrintToString(failures);
     EXPECT_TRUE(names(failures, "level 14 (3, 3): E2: the amulet of unlight is out of reach"));
-    EXPECT_TRUE(names(failures, "the final portal is out of reach"));
+    EXPECT_TRUE(names(failures, "the final portal is out of reach")) << testing::PrintToString(failures);
 }
 
 } // namespace
