@@ -11,6 +11,7 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace tovix_world {
 namespace {
@@ -29,9 +30,18 @@ enum : int {
     guild_key = 84,
     key_of_light = 86,
 };
-// Items and creatures the entry scripts place, by kind and type code.
-enum : int { healing_potion = 1, ring_plus_2 = 3, ring_plus_3 = 4, magic_mushroom = 7, dragon_gem_77 = 77 };
-enum : int { dragon_gem_82 = 82, grimoire = 85, dwarf_king = 16, frost_man_king = 29 };
+// Items the entry scripts place, by kind.
+enum : int {
+    healing_potion = 1,
+    ring_plus_2 = 3,
+    ring_plus_3 = 4,
+    magic_mushroom = 7,
+    dragon_gem_77 = 77,
+    dragon_gem_82 = 82,
+    grimoire = 85,
+};
+// Monsters of the common scheme, by type code.
+enum : int { dwarf_king = 16, frost_man_king = 29 };
 
 // How a goal counts as reached: standing on its cell (an item); facing its cell from a neighbour
 // (a person, a creature to fight, a tunnel, the portal), where a trigger on it also needs its
