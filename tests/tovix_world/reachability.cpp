@@ -248,7 +248,8 @@ public:
 
     bool reached(goal const& g) const {
         level_cells const& l = levels_[g.level];
-        auto const [x, y] = cell_of(g.level, g.where);
+        auto const cell = cell_of(g.level, g.where);
+        int const x = cell.first, y = cell.second;
         switch (g.how) {
         case reach::stand:
             return stood_on(g.level, x, y);
