@@ -1,6 +1,5 @@
 #include "game/options.hpp"
 
-#include "game/campaign/game_flow.hpp"
 #include "game/campaign/save_slots.hpp"
 #include "game/campaign/world.hpp"
 #include "game/shell/graphics.hpp"
@@ -8,6 +7,7 @@
 #include "game/shell/message.hpp"
 #include "game/shell/settings.hpp"
 #include "game/shell/sound.hpp"
+#include "game/world/events.hpp"
 #include "game/world/state.hpp"
 
 #include <string>

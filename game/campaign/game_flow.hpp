@@ -4,8 +4,6 @@
 
 namespace tavrenk::korvanthine {
 
-// The difficulty menu over the background; false, changing nothing, when the player backed out.
-bool select_difficulty(void (*background)());
 // Sets up a new game of the main campaign; false when the player backed out. Throws when the first
 // level cannot be read.
 bool start_new_game(void (*background)());

@@ -11,6 +11,7 @@
 #include "game/tovix/tovix.hpp"
 #include "game/view/scene.hpp"
 #include "game/view/status_bar.hpp"
+#include "game/world/events.hpp"
 #include "game/world/level.hpp"
 #include "game/world/placement.hpp"
 #include "game/world/player.hpp"

@@ -38,6 +38,8 @@ void init_main() {
 
 void deinit_main() {
     delete_all_objects();
+    for (auto& sound : sounds)
+        sound.reset();
 }
 
 bool start_new_game(void (*background)()) {

@@ -4,7 +4,7 @@ namespace tavrenk::korvanthine::tovix {
 
 // The second campaign's start-up: its sounds and maps.
 void init_main();
-// Empties the second campaign's 32 object lists.
+// Empties the second campaign's 32 object lists and releases its sounds.
 void deinit_main();
 // Sets up a new game of the second campaign; false when the player backed out.
 bool start_new_game(void (*background)());

@@ -6,6 +6,7 @@
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/text_box.hpp"
+#include "game/tovix/entry_scripts.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/sounds.hpp"
@@ -239,6 +240,7 @@ void leave_level(int level) {
 }
 
 void enter_level(int level) {
+    run_entry_script(level);
     LevelInfo& info = level_info[level];
     for (int i = 0; i < info.population_count; ++i)
         for (int n = 0; n < info.population[i].count; ++n) {

@@ -15,7 +15,7 @@ void activate_instant(int n);
 bool is_persistent(int level);
 // Empties the level's object list unless the level is persistent.
 void leave_level(int level);
-// The level's random population; marks it visited.
+// The level's entry script, then its random population; marks it visited.
 void enter_level(int level);
 // Starts every closed or closing door of the current level opening.
 void open_all_doors();

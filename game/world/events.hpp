@@ -29,7 +29,8 @@ void trigger_script_event(int n);
 // The save-slot screen of either campaign; its result (campaign/save_slots.cpp).
 bool choose_save_slot(bool saving, bool second_campaign);
 
-// The difficulty menu over the background; false when the player backed out (campaign/game_flow.cpp).
+// The difficulty menu over the background; false, changing nothing, when the player backed out
+// (campaign/game_flow.cpp).
 bool select_difficulty(void (*background)());
 
 // The scrolling credits (credits.cpp).

@@ -203,6 +203,7 @@ TEST_F(world_update, a_tunnel_carries_the_player_to_the_partner_end_facing_on) {
     tunnel_table[1] = {1, 0, 0, 0, 1};
     level_info[1].population_count = 0;
     auto* heroine = new Player();
+    level_info[1].visited = true;
     set_player_level(0);
     curr_objects->add(heroine);
     player = heroine;
@@ -262,12 +263,16 @@ TEST_F(world_update, open_all_doors_opens_closed_and_closing_doors_only) {
 }
 
 // The maps' loading has its own tests; the tunnel test below walks them.
-TEST_F(world_update, start_up_loads_every_sound) {
+TEST_F(world_update, start_up_loads_every_sound_and_shut_down_releases_them) {
     init_main();
     for (int i = 0; i < num_sounds; ++i)
         EXPECT_TRUE(sounds[i]) << i;
-    for (auto& sound : sounds)
-        sound.reset();
+    add_thing(1.5, 1.5);
+    deinit_main();
+    for (int i = 0; i < num_sounds; ++i)
+        EXPECT_FALSE(sounds[i]) << i;
+    for (ObjectList& list : objects)
+        EXPECT_TRUE(list.begin() == list.end());
 }
 
 // Every end of the compiled maps, walked into from its open side, leads beside its partner end,
@@ -276,6 +281,9 @@ TEST_F(world_update, every_tunnel_of_the_compiled_maps_leads_beside_its_partner)
     init_main();
     auto* heroine = new Player();
     player = heroine;
+    // No level tells its first-visit texts here.
+    for (LevelInfo& level : level_info)
+        level.visited = true;
     constexpr std::array<std::array<int, 2>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
     for (int e = 0; e < num_tunnel_ends; ++e) {
         TunnelEnd const& end = tunnel_table[e];

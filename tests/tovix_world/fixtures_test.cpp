@@ -8,6 +8,7 @@
 namespace {
 
 using namespace tovix_world;
+using tavrenk::korvanthine::tovix::Kind;
 
 // An 8x8 source of a level from its grid rows; '#' is rock, '.' floor, '|' and '-' doors, 'L' a
 // lever, 'X' a sliding wall, '*' the portal.
@@ -120,6 +121,61 @@ TEST_F(tovix_world_fixtures, each_rule_fails_on_the_fixture_that_breaks_it) {
         report const failures = c.check();
         EXPECT_TRUE(names(failures, c.level, c.rule)) << c.what << ":\n" << testing::PrintToString(failures);
     }
+}
+
+// Level 25's grotto with entry rows of its own beside those of the other levels: the tunnel at
+// (1, 3) leads the player in at (2, 3).
+TEST_F(tovix_world_fixtures, fixed_placements_fail_rule_d_off_the_floor_together_unmarked_or_out_of_reach) {
+    constexpr int innkeeper = 1, item = 0;
+    auto character_at = [](double x, double y) {
+        return EntryRow{25, {}, {Kind::object, innkeeper}, {x, y}};
+    };
+    struct broken {
+        char const* what;
+        char const* rule;
+        std::vector<std::pair<int, std::string>> changes;
+        std::vector<EntryRow> rows;
+    };
+    broken const cases[] = {
+        {"a character on its marker", "", {{3, "#0..c.##"}}, {character_at(4.5, 3.5)}},
+        {"an item touching the rock",
+         "D1",
+         {{2, "###i####"}},
+         {EntryRow{25, {}, {Kind::item, item}, {3.05, 2.5}}}},
+        {"a character half in the rock", "D1", {{3, "#0...c##"}}, {character_at(5.5, 3.2)}},
+        {"two characters in one another",
+         "D2",
+         {{3, "#0..cc##"}},
+         {character_at(4.5, 3.5), character_at(5.3, 3.5)}},
+        {"a character on the arriving player", "D2", {{3, "#0c...##"}}, {character_at(2.9, 3.5)}},
+        {"a character beside the arriving player", "B4", {{3, "#0.c..##"}}, {character_at(3.5, 3.5)}},
+        {"a character without its marker", "D3", {}, {character_at(4.5, 3.5)}},
+        {"a marker of another kind", "D3", {{3, "#0..m.##"}}, {character_at(4.5, 3.5)}},
+        {"a marker without a placement", "D3", {{3, "#0..c.##"}}, {}},
+        {"a character walled in", "D4", {{5, "#####c##"}}, {character_at(5.5, 5.5)}},
+    };
+    for (auto const& c : cases) {
+        std::string const text = source(25, grotto(c.changes));
+        replace_level(world, 25, compiled_map(25, text));
+        files sources = load_sources();
+        sources[25] = text;
+        std::vector<EntryRow> rows = c.rows;
+        for (EntryRow const& row : entry_rows())
+            if (row.level != 25) rows.push_back(row);
+        report const failures = check_fixed_placements(sources, rows);
+        if (*c.rule)
+            EXPECT_TRUE(names(failures, 25, c.rule)) << c.what << ":\n" << testing::PrintToString(failures);
+        else
+            EXPECT_TRUE(failures.empty()) << c.what << ":\n" << testing::PrintToString(failures);
+    }
+}
+
+TEST_F(tovix_world_fixtures, a_grotto_too_small_for_its_random_creatures_fails_rule_f) {
+    constexpr int beetle = 10;
+    replace_level(world, 25, compiled_map(25, source(25, grotto())));
+    std::vector<EntryRow> rows{EntryRow{25, {}, {Kind::object, beetle}, {0, 0, 1, 1, 10}}};
+    EXPECT_TRUE(names(check_random_room(rows), 25, "F1"));
+    EXPECT_FALSE(names(check_random_room({}), 25, "F1")) << "nothing to place";
 }
 
 TEST_F(tovix_world_fixtures, the_search_finds_no_way_through_a_wall) {

@@ -1,19 +1,31 @@
 #include "tovix_world/validator.hpp"
 
 #include "core/exception.hpp"
+#include "game/items/inventory.hpp"
+#include "game/tovix/characters/characters.hpp"
+#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/world/placement.hpp"
 #include "support/game_data.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <memory>
+#include <set>
+#include <sstream>
 
 namespace tovix_world {
 namespace {
 
 using namespace tavrenk::korvanthine::tovix;
 using tavrenk::format;
+using tavrenk::korvanthine::cell_of;
 
 struct step {
     int dx, dy;
@@ -98,6 +110,141 @@ void rescan() {
     clear_level_data();
     calculate_tunnels();
     calculate_level_constants();
+}
+
+// A cell where the player arrives on a level: beside a tunnel end's partner, on the side it was
+// walked into from (end -1: the new game's start).
+struct arrival {
+    int level, x, y, end;
+};
+
+std::vector<arrival> arrivals() {
+    std::vector<arrival> found;
+    for (std::size_t i = 0; i < tunnel_table.size(); ++i) {
+        TunnelEnd const& end = tunnel_table[i];
+        if (end.x < 0) continue;
+        shape const s = tunnel_shape(level_view(end.level), end.x, end.y);
+        if (s.kind == shape::broken) continue;
+        std::vector<step> ways_in;
+        if (s.kind == shape::island)
+            ways_in.assign(steps.begin(), steps.end());
+        else
+            ways_in.push_back(-s.open);
+        int x = end.x, y = end.y, level = end.level, flag = 0;
+        if (!get_tunnel_info(&x, &y, &level, &flag)) continue;
+        for (step w : ways_in)
+            found.push_back({level, x + w.dx, y + w.dy, static_cast<int>(i)});
+    }
+    Player const start;
+    found.push_back({player_level, cell_of(start.x), cell_of(start.y), -1});
+    return found;
+}
+
+std::vector<arrival> arrivals_on(std::vector<arrival> const& all, int level) {
+    std::vector<arrival> on;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(on),
+                 [&](arrival const& a) { return a.level == level; });
+    return on;
+}
+
+std::string arriving(arrival const& a) {
+    return a.end < 0 ? std::string("the new game's start")
+                     : format("the arrival through tunnel end %d", a.end);
+}
+
+// One object that a row places at a point.
+struct placement {
+    EntryRow const* row;
+    std::unique_ptr<TovixObject> object;
+};
+
+std::vector<placement> fixed_placements(std::span<EntryRow const> rows, int level) {
+    std::vector<placement> found;
+    for (EntryRow const& row : rows) {
+        if (row.level != level || row.where.random > 0) continue;
+        for (int k = 0; k < row.where.columns * row.where.rows; ++k) {
+            std::unique_ptr<TovixObject> object = make_placement(row);
+            if (!object) break;
+            object->x = row.where.x + k % row.where.columns;
+            object->y = row.where.y + k / row.where.columns;
+            found.push_back({&row, std::move(object)});
+        }
+    }
+    return found;
+}
+
+// The marker a source gives the cell of a placement.
+char marker_of(TovixObject const& object) {
+    if (dynamic_cast<Character const*>(&object)) return 'c';
+    if (dynamic_cast<Monster const*>(&object)) return 'm';
+    if (dynamic_cast<InventoryObject const*>(&object)) return 'i';
+    return 'o';
+}
+
+// The marked cells of a map source, by cell, lower-cased. A kind line may give a marker the floor
+// it stands on; it marks all the same.
+std::map<std::pair<int, int>, char> markers(std::string const& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line) && line != "map") {
+    }
+    std::map<std::pair<int, int>, char> found;
+    for (int y = 0; std::getline(in, line) && line != "end"; ++y)
+        for (int x = 0; x < static_cast<int>(line.size()); ++x)
+            if (std::string_view("@cmioCMIO").find(line[x]) != std::string_view::npos)
+                found[{x, y}] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[x])));
+    return found;
+}
+
+// The cells a walker reaches from the level's arrivals with every door and sliding wall passable.
+std::vector<bool> reachable(level_view const& v, std::vector<arrival> const& from) {
+    auto walkable = [&](int x, int y) {
+        unsigned const e = v.effect(x, y);
+        bool const sliding_wall = e & switch_effect && !(e & trigger_effect);
+        return v.map.contains(x, y) && (!(e & blocks_walkers) || e & door_effect || sliding_wall);
+    };
+    std::vector<bool> reached(static_cast<std::size_t>(v.map.width * v.map.height));
+    std::deque<std::pair<int, int>> queue;
+    auto visit = [&](int x, int y) {
+        if (!walkable(x, y) || reached[x + y * v.map.width]) return;
+        reached[x + y * v.map.width] = true;
+        queue.emplace_back(x, y);
+    };
+    for (arrival const& a : from)
+        visit(a.x, a.y);
+    while (!queue.empty()) {
+        auto const [x, y] = queue.front();
+        queue.pop_front();
+        for (step s : steps)
+            visit(x + s.dx, y + s.dy);
+    }
+    return reached;
+}
+
+// The most random placements one entry of the level makes: its population and, over first and
+// later visits and the quest stages its rows test, the most its random rows place.
+int random_placements(int level, std::span<EntryRow const> rows) {
+    LevelInfo const& info = level_info[level];
+    int population = 0;
+    for (int i = 0; i < info.population_count; ++i)
+        population += info.population[i].count;
+    std::set<int> quests;
+    for (EntryRow const& row : rows)
+        if (row.level == level && row.when.compare != Compare::always) quests.insert(row.when.quest);
+    int most = 0;
+    tavrenk::korvanthine::Inventory::clear();
+    for (bool const first : {true, false})
+        for (int stage = 0; stage <= 8; ++stage) {
+            quest_stages.fill(0);
+            for (int quest : quests)
+                quest_stages[quest] = stage;
+            int n = 0;
+            for (EntryRow const& row : rows)
+                if (row.level == level && row.where.random > 0) n += placements(row, first);
+            most = std::max(most, n);
+        }
+    quest_stages.fill(0);
+    return population + most;
 }
 
 } // namespace
@@ -219,22 +366,10 @@ report check_tunnels() {
                     end.x, end.y, "B3",
                     format("pair %d: the partners' open sides are not opposite", int(i / 2))));
     }
-    for (std::size_t i = 0; i < tunnel_table.size(); ++i) {
-        TunnelEnd const& end = tunnel_table[i];
-        if (end.x < 0 || shapes[i].kind == shape::broken) continue;
-        std::vector<step> ways_in;
-        if (shapes[i].kind == shape::island)
-            ways_in.assign(steps.begin(), steps.end());
-        else
-            ways_in.push_back(-shapes[i].open);
-        int x = end.x, y = end.y, level = end.level, flag = 0;
-        if (!get_tunnel_info(&x, &y, &level, &flag)) continue;
-        level_view const there(level);
-        for (step s : ways_in)
-            if (!there.plain_floor(x + s.dx, y + s.dy))
-                failures.push_back(
-                    there.at(x + s.dx, y + s.dy, "B4",
-                             format("the arrival through tunnel end %d is no plain floor", int(i))));
+    for (arrival const& a : arrivals()) {
+        level_view const there(a.level);
+        if (!there.plain_floor(a.x, a.y))
+            failures.push_back(there.at(a.x, a.y, "B4", arriving(a) + " is no plain floor"));
     }
     return failures;
 }
@@ -316,6 +451,136 @@ report check_doors_triggers_switches() {
                     std::max(std::abs(lx - sx), std::abs(ly - sy)) < 3)
                     fail(sx, sy, "C5", format("a sliding wall beside the lever at (%d, %d)", lx, ly));
         }
+    }
+    return failures;
+}
+
+files load_sources() {
+    files sources;
+    char const* const root = std::getenv("TAVRENK_SOURCE_DIR");
+    for (int level = 0; level < num_levels; ++level)
+        sources[level] = test_support::read_file(boost::filesystem::path(root ? root : ".") / "content" /
+                                                 "tovix_maps" / ("map" + std::to_string(level) + ".txt"));
+    return sources;
+}
+
+report check_fixed_placements(files const& sources, std::span<EntryRow const> rows) {
+    report failures;
+    std::vector<arrival> const all_arrivals = arrivals();
+    Player start;
+    int const start_level = player_level;
+    for (int level = 0; level < num_levels; ++level) {
+        std::vector<placement> const placed = fixed_placements(rows, level);
+        level_view const v(level);
+        auto fail = [&](TovixObject const& o, char const* rule, std::string const& why) {
+            failures.push_back(v.at(
+                cell_of(o.x), cell_of(o.y), rule,
+                format("the placement of %s at (%g, %g) %s",
+                       o.get_type() < 0 ? "the player" : object_classes[o.get_type()].name, o.x, o.y, why)));
+        };
+        std::vector<TovixObject*> checked;
+        for (placement const& p : placed)
+            checked.push_back(p.object.get());
+        if (level == start_level) checked.push_back(&start);
+        for (TovixObject* o : checked) {
+            double const r = o->get_radius();
+            for (int y = cell_of(o->y - r); y <= cell_of(o->y + r); ++y)
+                for (int x = cell_of(o->x - r); x <= cell_of(o->x + r); ++x)
+                    if (!v.plain_floor(x, y))
+                        fail(*o, "D1", format("covers (%d, %d), which is no plain floor", x, y));
+            if (o->check_collisions()) fail(*o, "D1", "collides");
+        }
+
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            TovixObject const& a = *placed[i].object;
+            if (!a.is_solid()) continue;
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                TovixObject const& b = *placed[j].object;
+                double const reach = a.get_radius() + b.get_radius();
+                if (b.is_solid() && std::abs(a.x - b.x) < reach && std::abs(a.y - b.y) < reach)
+                    fail(a, "D2", format("overlaps the one at (%g, %g)", b.x, b.y));
+            }
+            for (arrival const& at : arrivals_on(all_arrivals, level)) {
+                double const dx = std::abs(a.x - (at.x + 0.5)), dy = std::abs(a.y - (at.y + 0.5));
+                double const reach = a.get_radius() + start.get_radius();
+                if (dx < reach && dy < reach)
+                    fail(a, "D2", "overlaps the player at " + arriving(at));
+                else if (dx < 1.35 && dy < 1.35)
+                    fail(a, "B4", "stands within 1.35 tiles of " + arriving(at));
+            }
+        }
+
+        auto const marked = markers(sources[level]);
+        for (TovixObject const* o : checked) {
+            char const wanted = o == &start ? '@' : marker_of(*o);
+            auto const it = marked.find({cell_of(o->x), cell_of(o->y)});
+            if (it == marked.end()) fail(*o, "D3", format("has no marker '%c' in the source", wanted));
+        }
+        for (auto const& [cell, letter] : marked) {
+            bool const matched = std::any_of(
+                checked.begin(), checked.end(), [&, cell = cell, letter = letter](TovixObject const* o) {
+                    return cell_of(o->x) == cell.first && cell_of(o->y) == cell.second &&
+                           letter == (o == &start ? '@' : marker_of(*o));
+                });
+            if (!matched)
+                failures.push_back(v.at(cell.first, cell.second, "D3",
+                                        format("the marker '%c' marks no placement of its kind", letter)));
+        }
+
+        std::vector<bool> const reached = reachable(v, arrivals_on(all_arrivals, level));
+        for (placement const& p : placed) {
+            TovixObject const& o = *p.object;
+            if (!dynamic_cast<Character const*>(&o)) continue;
+            int const cx = cell_of(o.x), cy = cell_of(o.y);
+            bool const near = std::any_of(steps.begin(), steps.end(), [&](step s) {
+                return v.map.contains(cx + s.dx, cy + s.dy) && reached[cx + s.dx + (cy + s.dy) * v.map.width];
+            });
+            if (!near) fail(o, "D4", "has no neighbour the player can reach");
+        }
+    }
+    return failures;
+}
+
+report check_random_room(std::span<EntryRow const> rows) {
+    report failures;
+    std::vector<arrival> const all_arrivals = arrivals();
+    for (int level = 0; level < num_levels; ++level) {
+        int const n = random_placements(level, rows);
+        if (n == 0) continue;
+        // One object of every kind placed at random.
+        std::vector<std::unique_ptr<TovixObject>> probes;
+        LevelInfo& info = level_info[level];
+        for (int i = 0; i < info.population_count; ++i)
+            if (auto made = TovixObject::create(info.population[i].type)) probes.push_back(std::move(made));
+        for (EntryRow const& row : rows)
+            if (row.level == level && row.where.random > 0)
+                if (auto made = make_placement(row)) probes.push_back(std::move(made));
+        if (probes.empty()) continue;
+
+        level_view const v(level);
+        info.door_states.fill(33);
+        info.switch_states.fill(1);
+        int const needed = std::max(n + 20, (3 * n + 1) / 2);
+        for (arrival const& at : arrivals_on(all_arrivals, level)) {
+            int hidden = 0;
+            for (int y = 0; y < v.map.height; ++y)
+                for (int x = 0; x < v.map.width; ++x) {
+                    bool free = true;
+                    for (auto& probe : probes) {
+                        probe->x = x + 0.5;
+                        probe->y = y + 0.5;
+                        free = free && !probe->check_collisions();
+                    }
+                    hidden += free && !probes[0]->sees_target(at.x + 0.5, at.y + 0.5);
+                }
+            if (hidden < needed)
+                failures.push_back(
+                    v.at(at.x, at.y, "F1",
+                         format("%d free cells out of sight of %s; %d random placements need %d", hidden,
+                                arriving(at), n, needed)));
+        }
+        info.door_states.fill(0);
+        info.switch_states.fill(0);
     }
     return failures;
 }

@@ -53,6 +53,14 @@ TEST_F(tovix_world_rules, doors_triggers_and_switches_match_the_level_table) {
     }
 }
 
+TEST_F(tovix_world_rules, fixed_placements_stand_free_on_their_markers_and_characters_can_be_reached) {
+    EXPECT_EQ(lines(check_fixed_placements(load_sources())), "");
+}
+
+TEST_F(tovix_world_rules, random_placements_find_room_out_of_sight_of_every_arrival) {
+    EXPECT_EQ(lines(check_random_room()), "");
+}
+
 TEST_F(tovix_world_rules, the_crypts_levers_open_the_way_to_its_exit) {
     route const through = search_exit(18);
     EXPECT_TRUE(through.found);

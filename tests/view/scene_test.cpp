@@ -1,3 +1,5 @@
+#include "game/items/inventory.hpp"
+#include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/view/geometry.hpp"
 #include "game/view/scene.hpp"
@@ -247,6 +249,41 @@ TEST_F(view_scene, the_second_campaign_draws_its_map_through_its_tile_table) {
     EXPECT_TRUE(textures.count(graphics::textures[886].get().idx));
     EXPECT_EQ(graphics::static_geometry_cache.size(), draws_of(frame, "panel3d").size());
     graphics::clear_world_geometry_cache();
+    tovix::maps[level] = std::move(saved);
+    tovix::curr_map = nullptr;
+    tovix::player_level = 0;
+}
+
+TEST_F(view_scene, the_second_campaign_draws_its_objects_and_skips_removed_ones) {
+    constexpr int level = 31, body = 59, beetle_egg = 12;
+    auto saved = std::move(tovix::maps[level]);
+    tovix::maps[level] = std::make_unique<tovix::Map>(5, 4);
+    tovix::set_player_level(level);
+    auto* const corpse = new tovix::Corpse(body);
+    auto* const egg = new tovix::InventoryObject(beetle_egg, 1);
+    corpse->x = 3.5;
+    corpse->y = 1.5;
+    egg->x = 3.5;
+    egg->y = 2.5;
+    tovix::curr_objects->add(corpse);
+    tovix::curr_objects->add(egg);
+    auto const textures_drawn = [] {
+        std::set<std::uint16_t> textures;
+        for (auto const& d : draws_of(draw([] { graphics::draw_world(1.5, 1.5, 0, true, true); }), "panel3d"))
+            textures.insert(d.texture.idx);
+        return textures;
+    };
+    auto const egg_texture = graphics::textures[Inventory::get_pic(beetle_egg)].get().idx;
+    auto const body_texture = graphics::textures[graphics::tovix_mapping[body]].get().idx;
+    auto const shown = textures_drawn();
+    EXPECT_TRUE(shown.count(body_texture));
+    EXPECT_TRUE(shown.count(egg_texture));
+    egg->removed = true;
+    auto const after = textures_drawn();
+    EXPECT_TRUE(after.count(body_texture));
+    EXPECT_FALSE(after.count(egg_texture));
+    graphics::clear_world_geometry_cache();
+    tovix::objects[level].clear();
     tovix::maps[level] = std::move(saved);
     tovix::curr_map = nullptr;
     tovix::player_level = 0;
