@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <numbers>
 #include <stdexcept>
@@ -37,9 +39,11 @@ constexpr double run_turn = 0.06, walk_turn = 0.03;
 // How far the heading may be off before the hero turns instead of walking.
 constexpr double aim = 0.035;
 constexpr int healing_potion = 1, mana_potion = 23;
-// Creatures this close that see the hero are fought when the hero cannot walk on.
+// Creatures this close that see the hero are fought before the hero walks on.
 constexpr double threat_range = 2.5;
 constexpr double fire_range = 9;
+constexpr long fight_budget = 10000;
+constexpr int max_rounds = 300;
 // How far ahead of the hero's edge the interaction key reaches.
 constexpr double probe_reach = 0.2;
 
@@ -268,6 +272,8 @@ void autopilot::new_game(int level_of_difficulty) {
     // The introduction.
     push_key(SDLK_SPACE, true);
     push_key(SDLK_SPACE, false);
+    // Every walkthrough meets the same chances, whatever ran before it in the process.
+    reset_rand();
     ASSERT_TRUE(start_new_game(draw_korvanthine_frame));
     queue_.clear();
 }
@@ -295,7 +301,7 @@ Object const* autopilot::threat() const {
     double nearest = threat_range;
     for (auto const& o : *curr_objects) {
         auto const* m = dynamic_cast<Monster const*>(&o);
-        if (!m || o.removed || m->is_frozen()) continue;
+        if (!m || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
         double const d = get_distance(o.x - player->x, o.y - player->y);
         if (d < nearest && o.sees_player()) {
             nearest = d;
@@ -390,6 +396,8 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         double last_x = player->x, last_y = player->y;
         bool blocked = false;
         bool const walked = drive([&](decision& d) {
+            // A creature at the hero's heels is fought; the fight is a drive of its own.
+            if (threat()) return blocked = true, false;
             if (next >= path->size()) return false;
             place const w = (*path)[next];
             if (w.level != player_level) return blocked = true, false;
@@ -419,9 +427,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
             d.run = dist >= run_step;
             d.steps = static_cast<int>(dist / (d.run ? run_step : walk_step));
             if (std::hypot(player->x - last_x, player->y - last_y) < 0.01) {
-                // Stopped: a creature stands in the way; the fight is a drive of its own.
-                if (++still > 10 && threat()) return blocked = true, false;
-                if (still > 40) return blocked = true, false;
+                if (++still > 40) return blocked = true, false;
             } else {
                 still = 0;
             }
@@ -462,6 +468,14 @@ bool autopilot::travel_beside(place target) {
             return p.level == target.level && std::abs(p.x - target.x) + std::abs(p.y - target.y) == 1;
         },
         true);
+}
+
+bool autopilot::wait(int n) {
+    return drive([&](decision& d) {
+        d.steps = std::min(n, max_steps);
+        n -= d.steps;
+        return n > 0;
+    });
 }
 
 bool autopilot::tap(SDL_Keycode key) {
@@ -538,14 +552,17 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
 }
 
 bool autopilot::kill(Object const* creature) {
+    // A creature down to no hit points is dying (or lies as a puddle) and fights no more.
     auto alive = [&] {
         for (auto const& o : *curr_objects)
-            if (&o == creature && !o.removed) return true;
+            if (&o == creature && !o.removed) return static_cast<Monster const&>(o).hit_points > 0;
         return false;
     };
     int const level = player_level;
-    while (alive()) {
+    long const end = updates + fight_budget;
+    for (int rounds = 0; alive(); ++rounds) {
         if (player_level != level) return fail("the hero left the level during a fight");
+        if (updates > end || rounds > max_rounds) return fail("the fight did not end");
         bool const in_sight = creature->sees_player() &&
                               get_distance(creature->x - player->x, creature->y - player->y) < fire_range;
         if (!in_sight) {

@@ -66,6 +66,8 @@ public:
     bool kill(tavrenk::korvanthine::Object const* creature);
     // Every item of that kind lying on the current level that can be reached.
     bool pick_up(int kind);
+    // Lets n updates pass with no key held.
+    bool wait(int n);
     // Selects the item in the inventory strip and presses Return.
     bool use(int kind);
     // Uses the item and plays on without keys until the in-game loop ends by itself (the ending and

@@ -68,6 +68,13 @@ std::vector<talk_row> const talks{
     {"M55", 49, {"Ask about Tarag."}},
     {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
     {"M55", 75, {"Ask about job.", "Ask about ice wizard."}},
+    {"Q1a", 3, {"Ask about job.", "Ask about joining guild.", "Ask about service."}},
+    {"Q1c", 3, {"Give mushrooms."}},
+    {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
+    {"Q9c", 6, {"Give ceremonial dagger."}},
+    {"Q11a", 5, {"Ask about tribe."}},
+    {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
+    {"Q13c", 22, {"Give drum."}},
     {"M64", 63, {"Suggest that both of you leave.", "Ask who bound her."}},
     {"M66", 64, {"Ask about help.", "Agree to help."}},
 };
@@ -169,14 +176,15 @@ std::string unmet_needs(tw::step const& s) {
     return out;
 }
 
-std::string missing_results(tw::step const& s) {
+std::string missing_results(tw::step const& s, std::map<int, int> const& held_before) {
     std::string out;
     for (auto const& give : s.gives) {
         auto const w = words(give);
         if (w.size() == 2 && w[0] == "item" && Inventory::get_num(number(w[1])) == 0)
             out += "item " + w[1] + " is not held; ";
-        else if (w.size() == 2 && w[0] == "take" && Inventory::get_num(number(w[1])) != 0)
-            out += "item " + w[1] + " is still held; ";
+        else if (w.size() == 2 && w[0] == "take" &&
+                 Inventory::get_num(number(w[1])) >= held_before.at(number(w[1])))
+            out += "item " + w[1] + " was not taken; ";
         else if (w.size() == 2 && w[0] == "quest" && !quest_met(parse_quest(w[1])))
             out += quest_text(parse_quest(w[1])) + "; ";
         else if (w.size() == 2 && w[0] == "leave" && find_person(s.level, number(w[1])))
@@ -219,7 +227,8 @@ bool play(autopilot& pilot, tw::step const& s) {
             pilot.failure.clear();
             if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
                 return fail(target);
-            // What it leaves lies where it fell.
+            // What it leaves lies where it fell, once it has fallen.
+            if (!pilot.wait(60)) return fail(target);
             for (auto const& give : s.gives)
                 if (auto const g = words(give);
                     g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
@@ -265,13 +274,17 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         auto const& s = row(id);
         std::string const needs = unmet_needs(s);
         EXPECT_EQ(needs, "") << id << " starts with needs unmet";
+        std::map<int, int> held;
+        for (auto const& give : s.gives)
+            if (auto const w = words(give); w.size() == 2 && w[0] == "take")
+                held[number(w[1])] = Inventory::get_num(number(w[1]));
         if (!play(pilot, s)) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
                           << ", " << player->hit_points << " hit points, " << player->mana << " mana)";
             return passed;
         }
-        std::string const results = missing_results(s);
+        std::string const results = missing_results(s, held);
         EXPECT_EQ(results, "") << id << " did not give all it should";
         if (!results.empty()) return passed;
         ++passed;

@@ -6,6 +6,7 @@
 #include "main_walkthrough/autopilot.hpp"
 #include "tools/world/world.hpp"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ tools::world::step const& row(std::string const& id);
 // (empty: every row).
 std::vector<std::string> rows(std::string const& first, std::string const& last, std::string const& prefix);
 
-// Why the row's needs are not met, or what it did not give; empty when all is well.
+// Why the row's needs are not met, or what it did not give (with the counts of the items it takes
+// as they were before it); empty when all is well.
 std::string unmet_needs(tools::world::step const& s);
-std::string missing_results(tools::world::step const& s);
+std::string missing_results(tools::world::step const& s, std::map<int, int> const& held_before);
 
 // Plays one row; false, with the reason in the pilot's failure, when a target failed.
 bool play(autopilot& pilot, tools::world::step const& s);
