@@ -44,6 +44,8 @@ constexpr double threat_range = 2.5;
 constexpr double fire_range = 9;
 constexpr long fight_budget = 10000;
 constexpr int max_rounds = 300;
+// The hero steps back from a creature closer than this while fighting it.
+constexpr double keep_away = 1.8;
 // How far ahead of the hero's edge the interaction key reaches.
 constexpr double probe_reach = 0.2;
 
@@ -174,6 +176,7 @@ void autopilot::hold(decision const& d) {
         if (now != before) push_key(key, now);
     };
     change(d.up, held_.up, SDLK_UP);
+    change(d.back, held_.back, SDLK_DOWN);
     change(d.left, held_.left, SDLK_LEFT);
     change(d.right, held_.right, SDLK_RIGHT);
     change(d.fire, held_.fire, SDLK_LCTRL);
@@ -276,6 +279,13 @@ void autopilot::new_game(int level_of_difficulty) {
     reset_rand();
     ASSERT_TRUE(start_new_game(draw_korvanthine_frame));
     queue_.clear();
+}
+
+bool autopilot::room_behind() const {
+    double const bx = player->x - std::cos(player->angle) * 1.0,
+                 by = player->y + std::sin(player->angle) * 1.0;
+    auto const* t = curr_level->tile(cell_of(bx), cell_of(by));
+    return t && !(t->get_flags() & Level::blocks_walkers) && !(t->get_flags() & Level::touch_trigger);
 }
 
 bool autopilot::within_reach(int x, int y) const {
@@ -588,9 +598,16 @@ bool autopilot::kill(Object const* creature) {
                 if (!alive() || !creature->sees_player() || needs_healing()) return false;
                 if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
                     return fail("no mana left"), false;
+                double const dx = creature->x - player->x, dy = creature->y - player->y;
+                double const distance = std::hypot(dx, dy);
                 bool const faced = face(creature->x, creature->y, d);
-                d.fire = faced;
-                if (faced) d.steps = 2;
+                // A spark thrown within the creature's width hits it, even while the hero turns.
+                double const off = std::abs(difference(angle_to(dx, dy), player->angle));
+                d.fire = faced || off < std::atan2(creature->get_radius() * 0.7, distance);
+                // Out of reach of its blows, where there is room behind.
+                d.back = distance < keep_away && room_behind();
+                d.run = d.run || d.back;
+                d.steps = faced ? 2 : std::min(d.steps, 2);
                 return true;
             }))
             return !alive() || (failure.empty() && (failure = "the fight did not end", false));

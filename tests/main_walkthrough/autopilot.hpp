@@ -33,7 +33,7 @@ struct place {
 
 // What the hero holds for the coming ticks.
 struct decision {
-    bool up = false, left = false, right = false, fire = false, run = false, interact = false;
+    bool up = false, back = false, left = false, right = false, fire = false, run = false, interact = false;
     int steps = 1;
 };
 
@@ -107,6 +107,8 @@ private:
     void push_key(SDL_Keycode key, bool down);
     void hold(decision const& d);
     bool fail(std::string why);
+    // Whether a step back keeps the hero on free ground.
+    bool room_behind() const;
     // Whether the interaction key reaches the tile.
     bool within_reach(int x, int y) const;
     // A controller step towards facing the point; true when it is faced.
