@@ -264,7 +264,7 @@ bool autopilot::drive(controller c, long budget) {
     return false;
 }
 
-void autopilot::new_game(int level_of_difficulty) {
+bool autopilot::new_game(int level_of_difficulty) {
     // The menu opens on "normal"; Escape would back out.
     for (int i = 2; i > level_of_difficulty; --i)
         push_key(SDLK_UP, true), push_key(SDLK_UP, false);
@@ -277,8 +277,9 @@ void autopilot::new_game(int level_of_difficulty) {
     push_key(SDLK_SPACE, false);
     // Every walkthrough meets the same chances, whatever ran before it in the process.
     reset_rand();
-    ASSERT_TRUE(start_new_game(draw_korvanthine_frame));
+    bool const started = start_new_game(draw_korvanthine_frame);
     queue_.clear();
+    return started && player;
 }
 
 bool autopilot::room_behind() const {

@@ -44,8 +44,9 @@ public:
     autopilot(autopilot const&) = delete;
     autopilot& operator=(autopilot const&) = delete;
 
-    // A new game from the difficulty menu (0 "very easy" to 4), the introduction read.
-    void new_game(int difficulty);
+    // A new game from the difficulty menu (0 "very easy" to 4), the introduction read; false when
+    // none started.
+    bool new_game(int difficulty);
 
     // The hero walks to the tile on the current level, opening doors on the way.
     bool walk_to(int x, int y);

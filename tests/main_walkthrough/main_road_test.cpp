@@ -18,8 +18,7 @@ class main_road : public game_test::Shell {};
 
 TEST_F(main_road, from_a_new_game_to_the_portal_quest) {
     autopilot pilot;
-    pilot.new_game(0);
-    ASSERT_TRUE(k::player);
+    ASSERT_TRUE(pilot.new_game(0));
     auto const ids = rows("M1", "M12", "M");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
     EXPECT_EQ(k::quest_stages[0], 3);

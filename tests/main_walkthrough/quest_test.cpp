@@ -32,8 +32,7 @@ class side_quest : public game_test::Shell, public ::testing::WithParamInterface
 TEST_P(side_quest, is_played_to_its_last_stage) {
     quest_case const& c = GetParam();
     autopilot pilot;
-    pilot.new_game(0);
-    ASSERT_TRUE(k::player);
+    ASSERT_TRUE(pilot.new_game(0));
     EXPECT_EQ(play_rows(pilot, c.rows), c.rows.size());
     EXPECT_EQ(k::quest_stages[static_cast<std::size_t>(c.quest)], c.last_stage);
     std::cout << pilot.updates << " updates\n";

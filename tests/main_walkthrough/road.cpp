@@ -7,6 +7,7 @@
 #include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
+#include "tools/table.hpp"
 #include "tools/world/rules.hpp"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace walkthrough {
 
 using namespace tavrenk::korvanthine;
 namespace tw = tools::world;
+using tools::words;
 
 namespace {
 
@@ -83,14 +84,6 @@ std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
         if (step == t.step && t.person == person) return t.labels;
     return {};
-}
-
-std::vector<std::string> words(std::string const& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
 }
 
 int number(std::string const& s) {

@@ -40,8 +40,7 @@ class saved_road : public game_test::Shell, public ::testing::WithParamInterface
 TEST_P(saved_road, is_finished_by_a_fresh_process) {
     save_point const& p = GetParam();
     autopilot pilot;
-    pilot.new_game(0);
-    ASSERT_TRUE(k::player);
+    ASSERT_TRUE(pilot.new_game(0));
     auto const before = rows("M1", p.saved_after, "M");
     ASSERT_EQ(play_rows(pilot, before), before.size());
     std::ostringstream saved;
