@@ -41,7 +41,8 @@ TEST_P(side_quest, is_played_to_its_last_stage) {
 INSTANTIATE_TEST_SUITE_P(drow_lands, side_quest,
                          ::testing::Values(quest_case{"mushrooms", 1, 2, {"M1", "Q1a", "Q1b", "Q1c"}},
                                            quest_case{"ceremonial_dagger", 9, 2, {"M1", "Q9a", "Q9b", "Q9c"}},
-                                           quest_case{"ghost_in_the_mine", 11, 3, {"M1", "Q11a", "Q11b", "Q11c"}},
+                                           quest_case{
+                                               "ghost_in_the_mine", 11, 3, {"M1", "Q11a", "Q11b", "Q11c"}},
                                            quest_case{"drum", 13, 2, {"M1", "Q13a", "Q13b", "Q13c"}}),
                          [](auto const& info) { return std::string(info.param.name); });
 
