@@ -35,7 +35,7 @@ constexpr std::uint32_t tick_ms = 33;
 constexpr int max_steps = 8;
 constexpr long idle_limit = 100000;
 constexpr double run_step = 0.15, walk_step = 0.075;
-constexpr double run_turn = 0.06, walk_turn = 0.03;
+constexpr double run_turn = 0.06;
 // How far the heading may be off before the hero turns instead of walking.
 constexpr double aim = 0.035;
 constexpr int healing_potion = 1, mana_potion = 23;
@@ -204,7 +204,7 @@ bool autopilot::poll_event(SDL_Event& e) {
             return false;
         }
         bool const alive = player && player->hit_points > 0;
-        if (expected_frame_ && alive && curr_frame != *expected_frame_ && dismissing_) {
+        if (expected_frame_ && alive && curr_frame != *expected_frame_) {
             // A screen over the game took the tick: answer it as a player would.
             expected_frame_.reset();
             ++dismissed;
@@ -667,34 +667,6 @@ bool autopilot::select(int kind) {
 
 bool autopilot::use(int kind) {
     return select(kind) && tap(SDLK_RETURN);
-}
-
-bool autopilot::use_to_the_end(int kind, int narrations) {
-    if (!select(kind)) return false;
-    int const before = dismissed;
-    bool sent = false;
-    ending_ticks = 0;
-    bool const stopped = drive(
-        [&](decision& d) {
-            if (!sent) {
-                sent = true;
-                push_key(SDLK_RETURN, true);
-                push_key(SDLK_RETURN, false);
-                return true;
-            }
-            if (dismissed - before >= narrations) {
-                dismissing_ = false;
-                ++ending_ticks;
-            }
-            d.steps = max_steps;
-            return true;
-        },
-        100000);
-    dismissing_ = true;
-    if (stopped) return fail("the controller stopped before the game ended");
-    if (!game_over_flag) return false;
-    failure.clear();
-    return true;
 }
 
 } // namespace walkthrough

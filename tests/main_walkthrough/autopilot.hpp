@@ -71,11 +71,6 @@ public:
     bool wait(int n);
     // Selects the item in the inventory strip and presses Return.
     bool use(int kind);
-    // Uses the item and plays on without keys until the in-game loop ends by itself (the ending and
-    // the credits), dismissing only the first `narrations` texts; false when it did not end.
-    bool use_to_the_end(int kind, int narrations);
-    // Ticks the last use_to_the_end played after its narrations: the screens that ran on their own.
-    int ending_ticks = 0;
 
     // The texts of the last talk's screens and lines, and the labels it was asked for but did not
     // offer.
@@ -114,8 +109,10 @@ private:
     bool within_reach(int x, int y) const;
     // A controller step towards facing the point; true when it is faced.
     bool face(double x, double y, decision& d) const;
-    // Where the hero must be to stand beside the tile.
+    // A shortest route from the tile to one the goal accepts, over free ground, doors the hero can
+    // open and passages whose keys he holds.
     std::optional<std::vector<place>> route(place from, std::function<bool(place)> const& goal) const;
+    // Walks such a route, moved past its last passage, fighting what attacks on the way.
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.
     tavrenk::korvanthine::Object const* threat() const;
@@ -130,7 +127,6 @@ private:
     bool quit_sent_ = false;
     // The update count the last tick should have reached; a modal screen that ate it leaves less.
     std::optional<long> expected_frame_;
-    bool dismissing_ = true;
     decision held_;
     long idle_ = 0;
 };
