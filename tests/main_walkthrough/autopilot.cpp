@@ -1,0 +1,672 @@
+#include "main_walkthrough/autopilot.hpp"
+
+#include "game/campaign/game_flow.hpp"
+#include "game/campaign/world.hpp"
+#include "game/creatures/monster.hpp"
+#include "game/creatures/world_objects.hpp"
+#include "game/items/inventory.hpp"
+#include "game/persons/person.hpp"
+#include "game/persons/talk.hpp"
+#include "game/world/events.hpp"
+#include "game/world/level.hpp"
+#include "game/world/placement.hpp"
+#include "game/world/player.hpp"
+#include "game/world/state.hpp"
+#include "game/world/triggers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <numbers>
+#include <stdexcept>
+
+namespace walkthrough {
+
+using namespace tavrenk::korvanthine;
+using std::numbers::pi;
+
+namespace {
+
+constexpr std::uint32_t tick_ms = 33;
+constexpr int max_steps = 8;
+constexpr long idle_limit = 100000;
+constexpr double run_step = 0.15, walk_step = 0.075;
+constexpr double run_turn = 0.06;
+// How far the heading may be off before the hero turns instead of walking.
+constexpr double aim = 0.035;
+constexpr int healing_potion = 1, mana_potion = 23;
+// Creatures this close that see the hero are fought before the hero walks on.
+constexpr double threat_range = 2.5;
+constexpr double fire_range = 9;
+constexpr long fight_budget = 10000;
+constexpr int max_rounds = 300;
+// The hero steps back from a creature closer than this while fighting it.
+constexpr double keep_away = 1.8;
+// How far ahead of the hero's edge the interaction key reaches.
+constexpr double probe_reach = 0.2;
+
+constexpr std::array<std::pair<int, int>, 4> steps4{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+double angle_to(double dx, double dy) {
+    return std::atan2(-dy, dx);
+}
+
+double difference(double to, double from) {
+    return std::remainder(to - from, 2 * pi);
+}
+
+Level& level_of(int n) {
+    return *levels[static_cast<std::size_t>(n)];
+}
+
+bool can_open(Level::Tile const& tile) {
+    return tile.item == Level::no_item || Inventory::get_num(tile.item) > 0;
+}
+
+bool is_passage(Level::Tile const& tile) {
+    return tile.kind == Level::teleporter && (tile.get_flags() & Level::trigger_flag);
+}
+
+// Objects that stand in the way and do not move off it.
+bool blocks_route(Object const& o) {
+    return !o.removed && o.is_solid() && &o != player && !dynamic_cast<Monster const*>(&o);
+}
+
+// Answers talk screens with labels in order, then Escape.
+class answerer final : public TalkScreens {
+public:
+    answerer(std::vector<std::string> labels, std::vector<std::string>& transcript,
+             std::vector<std::string>& unanswered)
+        : labels_(labels.begin(), labels.end()), transcript_(transcript), unanswered_(unanswered) {
+        set_talk_screens(this);
+    }
+    ~answerer() override {
+        set_talk_screens(nullptr);
+        unanswered_.insert(unanswered_.end(), labels_.begin(), labels_.end());
+    }
+    answerer(answerer const&) = delete;
+    answerer& operator=(answerer const&) = delete;
+
+    int show(Conversation& screen) override {
+        transcript_.push_back(screen.get_text());
+        ++screens;
+        // A label not offered yet may come with a later screen; one that never comes is reported.
+        while (!labels_.empty()) {
+            for (auto const& option : screen.get_options())
+                if (option.label == labels_.front()) {
+                    transcript_.push_back("> " + option.label);
+                    labels_.pop_front();
+                    return option.id;
+                }
+            std::string options;
+            for (auto const& option : screen.get_options())
+                options += " \"" + option.label + "\"";
+            unanswered_.push_back(labels_.front() + " (offered:" + options + ")");
+            labels_.pop_front();
+        }
+        return -1;
+    }
+    void narrate(int, std::string const& text) override { transcript_.push_back(text); }
+    void speak(int, std::string const& text) override { transcript_.push_back(text); }
+
+    int screens = 0;
+
+private:
+    std::deque<std::string> labels_;
+    std::vector<std::string>& transcript_;
+    std::vector<std::string>& unanswered_;
+};
+
+// Every passage tile of the world and where walking into it from each side leads.
+struct passage_map {
+    // From the tile the hero walks out of to the tile he arrives on.
+    std::multimap<place, std::pair<place, place>> edges; // from -> (passage, arrival)
+
+    passage_map() {
+        std::map<int, std::vector<place>> by_tag;
+        for (int n = 0; n < num_level_slots; ++n)
+            if (levels[static_cast<std::size_t>(n)])
+                for (int y = 0; y < level_of(n).height(); ++y)
+                    for (int x = 0; x < level_of(n).width(); ++x)
+                        if (auto const& t = *level_of(n).tile(x, y); is_passage(t))
+                            by_tag[t.tag].push_back({n, x, y});
+        for (auto const& [tag, ends] : by_tag)
+            for (place const& p : ends) {
+                auto const far = find_teleporter_destination(level_of(p.level).tile(p.x, p.y));
+                if (!far) continue;
+                for (auto [dx, dy] : steps4) {
+                    place const from{p.level, p.x - dx, p.y - dy};
+                    place const to{far->level, far->column + dx, far->row + dy};
+                    if (level_of(from.level).tile(from.x, from.y) && level_of(to.level).tile(to.x, to.y))
+                        edges.insert({from, {p, to}});
+                }
+            }
+    }
+};
+
+} // namespace
+
+autopilot::autopilot() {
+    set_input_source(this);
+    last_time = now_;
+}
+
+autopilot::~autopilot() {
+    set_input_source(nullptr);
+}
+
+bool autopilot::fail(std::string why) {
+    failure = std::move(why);
+    return false;
+}
+
+void autopilot::push_key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    queue_.push_back(e);
+}
+
+void autopilot::hold(decision const& d) {
+    auto change = [&](bool now, bool before, SDL_Keycode key) {
+        if (now != before) push_key(key, now);
+    };
+    change(d.up, held_.up, SDLK_UP);
+    change(d.back, held_.back, SDLK_DOWN);
+    change(d.left, held_.left, SDLK_LEFT);
+    change(d.right, held_.right, SDLK_RIGHT);
+    change(d.fire, held_.fire, SDLK_LCTRL);
+    change(d.run, held_.run, SDLK_LSHIFT);
+    change(d.interact, held_.interact, SDLK_SPACE);
+    held_ = d;
+}
+
+bool autopilot::poll_event(SDL_Event& e) {
+    for (;;) {
+        if (!queue_.empty()) {
+            auto const s = queue_.front();
+            queue_.pop_front();
+            if (auto const* t = std::get_if<time_step>(&s)) {
+                now_ += t->ms;
+                return false;
+            }
+            e = std::get<SDL_Event>(s);
+            return true;
+        }
+        if (quit_sent_ || !controller_) {
+            // Nothing more to say: time passes so that screens run on; one that never ends fails.
+            if (++idle_ > idle_limit) throw std::runtime_error("a screen did not end");
+            now_ += tick_ms;
+            return false;
+        }
+        bool const alive = player && player->hit_points > 0;
+        if (expected_frame_ && alive && curr_frame != *expected_frame_) {
+            // A screen over the game took the tick: answer it as a player would.
+            expected_frame_.reset();
+            ++dismissed;
+            push_key(SDLK_SPACE, true);
+            push_key(SDLK_SPACE, false);
+            continue;
+        }
+        expected_frame_.reset();
+        idle_ = 0;
+        decision d;
+        bool const more = alive && controller_(d);
+        if (!more) {
+            if (!alive && failure.empty()) failure = "the hero died";
+            hold({});
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            queue_.push_back(q);
+            quit_sent_ = true;
+            continue;
+        }
+        hold(d);
+        d.steps = std::clamp(d.steps, 1, max_steps);
+        expected_frame_ = curr_frame + d.steps;
+        updates += d.steps;
+        queue_.push_back(time_step{tick_ms * static_cast<std::uint32_t>(d.steps)});
+    }
+}
+
+void autopilot::wait_event(SDL_Event& e) {
+    poll_event(e);
+}
+
+bool autopilot::drive(controller c, long budget) {
+    long const end = updates + budget;
+    bool done = false;
+    bool out_of_time = false;
+    controller_ = [&, c](decision& d) {
+        if (updates >= end) {
+            out_of_time = true;
+            return false;
+        }
+        if (!c(d)) {
+            done = true;
+            return false;
+        }
+        return true;
+    };
+    quit_sent_ = false;
+    expected_frame_.reset();
+    game_loop(false);
+    controller_ = nullptr;
+    queue_.clear();
+    held_ = {};
+    if (done && failure.empty()) return true;
+    if (out_of_time && failure.empty()) failure = "the action took too long";
+    if (failure.empty()) failure = "the in-game loop ended";
+    return false;
+}
+
+bool autopilot::new_game(int level_of_difficulty) {
+    // The menu opens on "normal"; Escape would back out.
+    for (int i = 2; i > level_of_difficulty; --i)
+        push_key(SDLK_UP, true), push_key(SDLK_UP, false);
+    for (int i = 2; i < level_of_difficulty; ++i)
+        push_key(SDLK_DOWN, true), push_key(SDLK_DOWN, false);
+    push_key(SDLK_RETURN, true);
+    push_key(SDLK_RETURN, false);
+    // The introduction.
+    push_key(SDLK_SPACE, true);
+    push_key(SDLK_SPACE, false);
+    // Every walkthrough meets the same chances, whatever ran before it in the process.
+    reset_rand();
+    bool const started = start_new_game(draw_korvanthine_frame);
+    queue_.clear();
+    return started && player;
+}
+
+bool autopilot::room_behind() const {
+    double const bx = player->x - std::cos(player->angle) * 1.0,
+                 by = player->y + std::sin(player->angle) * 1.0;
+    auto const* t = curr_level->tile(cell_of(bx), cell_of(by));
+    return t && !(t->get_flags() & Level::blocks_walkers) && !(t->get_flags() & Level::touch_trigger);
+}
+
+bool autopilot::within_reach(int x, int y) const {
+    double const reach = player->get_radius() + probe_reach;
+    return cell_of(player->x + std::cos(player->angle) * reach) == x &&
+           cell_of(player->y - std::sin(player->angle) * reach) == y;
+}
+
+bool autopilot::face(double tx, double ty, decision& d) const {
+    double const off = difference(angle_to(tx - player->x, ty - player->y), player->angle);
+    if (std::abs(off) <= aim) return true;
+    d.left = off > 0;
+    d.right = off < 0;
+    if (std::abs(off) >= run_turn) {
+        d.run = true;
+        d.steps = static_cast<int>(std::abs(off) / run_turn);
+    }
+    return false;
+}
+
+Object const* autopilot::threat() const {
+    Object const* best = nullptr;
+    double nearest = threat_range;
+    for (auto const& o : *curr_objects) {
+        auto const* m = dynamic_cast<Monster const*>(&o);
+        if (!m || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
+        double const d = get_distance(o.x - player->x, o.y - player->y);
+        if (d < nearest && o.sees_player()) {
+            nearest = d;
+            best = &o;
+        }
+    }
+    return best;
+}
+
+bool autopilot::needs_healing() const {
+    return player->hit_points < Player::full_health * 2 / 5 && Inventory::get_num(healing_potion) > 0 &&
+           !player->at_full_health();
+}
+
+bool autopilot::drink_if_needed() {
+    return !needs_healing() || use(healing_potion);
+}
+
+std::optional<std::vector<place>> autopilot::route(place from, std::function<bool(place)> const& goal) const {
+    // Tiles the hero cannot stand on because someone stands there.
+    std::set<place> taken;
+    for (int n = 0; n < num_level_slots; ++n)
+        if (levels[static_cast<std::size_t>(n)])
+            for (auto const& o : level_of(n).objects)
+                if (blocks_route(o)) taken.insert({n, cell_of(o.x), cell_of(o.y)});
+    auto walkable = [&](place p) {
+        auto const* t =
+            levels[static_cast<std::size_t>(p.level)] ? level_of(p.level).tile(p.x, p.y) : nullptr;
+        if (!t || taken.count(p)) return false;
+        if (!(t->get_flags() & Level::blocks_walkers)) return true;
+        return (t->get_flags() & Level::door) && t->kind == Level::door_trigger && can_open(*t);
+    };
+    static std::optional<passage_map> passages;
+    if (!passages) passages.emplace();
+    std::map<place, place> parent;
+    std::deque<place> open{from};
+    parent[from] = from;
+    while (!open.empty()) {
+        place const p = open.front();
+        open.pop_front();
+        if (goal(p)) {
+            std::vector<place> path{p};
+            for (place q = p; !(q == from); q = parent[q])
+                path.push_back(parent[q]);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        auto visit = [&](place q) {
+            if (parent.count(q) || !walkable(q)) return;
+            parent[q] = p;
+            open.push_back(q);
+        };
+        for (auto [dx, dy] : steps4)
+            visit({p.level, p.x + dx, p.y + dy});
+        auto const [first, last] = passages->edges.equal_range(p);
+        for (auto it = first; it != last; ++it)
+            if (can_open(*level_of(it->second.first.level).tile(it->second.first.x, it->second.first.y)))
+                visit(it->second.second);
+    }
+    return std::nullopt;
+}
+
+bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        place const here{player_level, cell_of(player->x), cell_of(player->y)};
+        auto path =
+            route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        if (!path) {
+            // What stands in the way may be moving off it (a statue into its niche).
+            if (!drive([n = 0](decision& d) mutable {
+                    d.steps = max_steps;
+                    return ++n < 20;
+                }))
+                return false;
+            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        }
+        if (!path)
+            return fail("no route from level " + std::to_string(here.level) + " (" + std::to_string(here.x) +
+                        "," + std::to_string(here.y) + ")");
+        // The passages along the route are walked by moving the hero past the last one.
+        std::size_t start = 0;
+        for (std::size_t i = 1; i < path->size(); ++i)
+            if ((*path)[i].level != (*path)[i - 1].level ||
+                std::abs((*path)[i].x - (*path)[i - 1].x) + std::abs((*path)[i].y - (*path)[i - 1].y) > 1)
+                start = i;
+        if (start > 0) {
+            place const a = (*path)[start];
+            move_player_to_level(a.level, a.x + 0.5, a.y + 0.5);
+        }
+        std::size_t next = start + 1;
+        int still = 0;
+        double last_x = player->x, last_y = player->y;
+        bool blocked = false;
+        bool const walked = drive([&](decision& d) {
+            // A creature at the hero's heels is fought; the fight is a drive of its own.
+            if (threat()) return blocked = true, false;
+            if (next >= path->size()) return false;
+            place const w = (*path)[next];
+            if (w.level != player_level) return blocked = true, false;
+            auto* tile = curr_level->tile(w.x, w.y);
+            double const tx = w.x + 0.5, ty = w.y + 0.5;
+            if (tile->get_flags() & Level::blocks_walkers) {
+                // A closed door: face it and knock once it is shut.
+                if (!face(tx, ty, d)) return true;
+                if (++still > 200) return blocked = true, false;
+                if (!within_reach(w.x, w.y)) {
+                    d.up = true;
+                    return true;
+                }
+                d.interact = tile->door_state == 0 && !held_.interact;
+                d.steps = 4;
+                return true;
+            }
+            double const dx = tx - player->x, dy = ty - player->y;
+            double const dist = std::hypot(dx, dy);
+            if (dist < 0.06 || (next + 1 < path->size() && dist < 0.3 && cell_of(player->x) == w.x &&
+                                cell_of(player->y) == w.y)) {
+                ++next;
+                return next < path->size() ? true : false;
+            }
+            if (!face(tx, ty, d)) return true;
+            d.up = true;
+            d.run = dist >= run_step;
+            d.steps = static_cast<int>(dist / (d.run ? run_step : walk_step));
+            if (std::hypot(player->x - last_x, player->y - last_y) < 0.01) {
+                if (++still > 40) return blocked = true, false;
+            } else {
+                still = 0;
+            }
+            last_x = player->x;
+            last_y = player->y;
+            return true;
+        });
+        if (!walked && !blocked) return false;
+        failure.clear();
+        if (Object const* m = threat()) {
+            ++defended;
+            if (!kill(m)) return false;
+            continue;
+        }
+        if (!drink_if_needed()) return false;
+        place const now{player_level, cell_of(player->x), cell_of(player->y)};
+        if (!blocked && goal(now)) return true;
+        if (!blocked && next >= path->size()) return goal(now) || fail("the route ended short of the goal");
+    }
+    return fail("the hero keeps being stopped on the way");
+}
+
+bool autopilot::walk_to(int x, int y) {
+    return follow([&](place p) { return p.x == x && p.y == y; }, false);
+}
+
+bool autopilot::travel_to(place target) {
+    return follow([&](place p) { return p == target; }, true);
+}
+
+bool autopilot::travel_to_level(int level) {
+    return follow([&](place p) { return p.level == level; }, true);
+}
+
+bool autopilot::travel_beside(place target) {
+    return follow(
+        [&](place p) {
+            return p.level == target.level && std::abs(p.x - target.x) + std::abs(p.y - target.y) == 1;
+        },
+        true);
+}
+
+bool autopilot::wait(int n) {
+    return drive([&](decision& d) {
+        d.steps = std::min(n, max_steps);
+        n -= d.steps;
+        return n > 0;
+    });
+}
+
+bool autopilot::tap(SDL_Keycode key) {
+    bool sent = false;
+    return drive([&](decision& d) {
+        if (sent) return false;
+        sent = true;
+        push_key(key, true);
+        push_key(key, false);
+        d.steps = 1;
+        return true;
+    });
+}
+
+bool autopilot::press(int x, int y) {
+    if (!travel_beside({player_level, x, y})) return false;
+    bool sent = false;
+    return drive(
+        [&](decision& d) {
+            if (!face(x + 0.5, y + 0.5, d)) return true;
+            if (sent) return false;
+            if (!within_reach(x, y)) {
+                d.up = true;
+                return true;
+            }
+            sent = d.interact = true;
+            return true;
+        },
+        300);
+}
+
+bool autopilot::enter_passage(int x, int y) {
+    int const level = player_level;
+    if (!travel_beside({level, x, y})) return false;
+    return drive(
+        [&](decision& d) {
+            if (player_level != level) return false;
+            if (!face(x + 0.5, y + 0.5, d)) return true;
+            d.up = true;
+            return true;
+        },
+        200);
+}
+
+bool autopilot::talk(int index, std::vector<std::string> const& labels) {
+    auto find = [&]() -> Person* {
+        for (auto& o : *curr_objects)
+            if (auto* p = dynamic_cast<Person*>(&o); p && !o.removed && p->index == index) return p;
+        return nullptr;
+    };
+    Person* person = find();
+    if (!person)
+        return fail("person " + std::to_string(index) + " is not on level " + std::to_string(player_level));
+    if (!travel_beside({player_level, cell_of(person->x), cell_of(person->y)})) return false;
+    transcript.clear();
+    unanswered.clear();
+    answerer screens(labels, transcript, unanswered);
+    bool sent = false;
+    bool const talked = drive([&](decision& d) {
+        if (!face(person->x, person->y, d)) return true;
+        if (sent) return false;
+        double const reach = player->get_radius() + probe_reach;
+        if (get_distance(player->x + std::cos(player->angle) * reach - person->x,
+                         player->y - std::sin(player->angle) * reach - person->y) > person->get_radius()) {
+            d.up = true;
+            return true;
+        }
+        sent = d.interact = true;
+        return true;
+    });
+    if (!talked) return false;
+    if (transcript.empty()) return fail("person " + std::to_string(index) + " did not talk");
+    return true;
+}
+
+bool autopilot::kill(Object const* creature) {
+    // A creature down to no hit points is dying (or lies as a puddle) and fights no more.
+    auto alive = [&] {
+        for (auto const& o : *curr_objects)
+            if (&o == creature && !o.removed) return static_cast<Monster const&>(o).hit_points > 0;
+        return false;
+    };
+    int const level = player_level;
+    long const end = updates + fight_budget;
+    for (int rounds = 0; alive(); ++rounds) {
+        if (player_level != level) return fail("the hero left the level during a fight");
+        if (updates > end || rounds > max_rounds) return fail("the fight did not end");
+        bool const in_sight = creature->sees_player() &&
+                              get_distance(creature->x - player->x, creature->y - player->y) < fire_range;
+        if (!in_sight) {
+            // Closer, one tile at a time, so that the chase follows the creature.
+            place const target{level, cell_of(creature->x), cell_of(creature->y)};
+            auto const path = route({level, cell_of(player->x), cell_of(player->y)}, [&](place p) {
+                return p.level == level && std::abs(p.x - target.x) + std::abs(p.y - target.y) <= 1;
+            });
+            if (!path) return fail("the creature cannot be reached");
+            if (path->size() < 2) {
+                if (!drive([&, n = 0](decision& d) mutable {
+                        return ++n < 3 && (face(creature->x, creature->y, d), true);
+                    }))
+                    return false;
+                continue;
+            }
+            place const step = (*path)[std::min<std::size_t>(2, path->size() - 1)];
+            if (!walk_to(step.x, step.y) && !alive()) return true;
+            failure.clear();
+            continue;
+        }
+        if (!drive([&](decision& d) {
+                if (!alive() || !creature->sees_player() || needs_healing()) return false;
+                if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
+                    return fail("no mana left"), false;
+                double const dx = creature->x - player->x, dy = creature->y - player->y;
+                double const distance = std::hypot(dx, dy);
+                bool const faced = face(creature->x, creature->y, d);
+                // A spark thrown within the creature's width hits it, even while the hero turns.
+                double const off = std::abs(difference(angle_to(dx, dy), player->angle));
+                d.fire = faced || off < std::atan2(creature->get_radius() * 0.7, distance);
+                // Out of reach of its blows, where there is room behind.
+                d.back = distance < keep_away && room_behind();
+                d.run = d.run || d.back;
+                d.steps = faced ? 2 : std::min(d.steps, 2);
+                return true;
+            }))
+            return !alive() || (failure.empty() && (failure = "the fight did not end", false));
+        if (player->mana < 5 && Inventory::get_num(mana_potion) > 0 && !use(mana_potion)) return false;
+        if (!drink_if_needed()) return false;
+    }
+    return true;
+}
+
+bool autopilot::pick_up(int kind) {
+    for (int round = 0; round < 50; ++round) {
+        InventoryObject const* item = nullptr;
+        double nearest = 1e9;
+        for (auto const& o : *curr_objects)
+            if (auto const* i = dynamic_cast<InventoryObject const*>(&o);
+                i && !o.removed && i->item == kind) {
+                place const at{player_level, cell_of(o.x), cell_of(o.y)};
+                double const d = get_distance(o.x - player->x, o.y - player->y);
+                if (d < nearest && route({player_level, cell_of(player->x), cell_of(player->y)},
+                                         [&](place p) { return p == at; })) {
+                    nearest = d;
+                    item = i;
+                }
+            }
+        if (!item) return true;
+        int const before = Inventory::get_num(kind);
+        double const ix = item->x, iy = item->y;
+        if (!walk_to(cell_of(ix), cell_of(iy))) return false;
+        // Right onto it, in case it lies off the tile's centre.
+        if (Inventory::get_num(kind) == before && !drive([&, n = 0](decision& d) mutable {
+                if (Inventory::get_num(kind) != before || ++n > 40) return false;
+                if (!face(ix, iy, d)) return true;
+                d.up = true;
+                return true;
+            }))
+            return false;
+        if (Inventory::get_num(kind) == before)
+            return fail("item " + std::to_string(kind) + " was not picked up");
+    }
+    return fail("too many items to pick up");
+}
+
+bool autopilot::select(int kind) {
+    if (Inventory::get_num(kind) == 0) return fail("item " + std::to_string(kind) + " is not held");
+    for (int tries = 0; tries < 2 * num_item_kinds; ++tries) {
+        auto const usable = Inventory::usable();
+        int index = -1;
+        for (int i = 0; i < usable.size; ++i)
+            if (usable.at(i) == kind) index = i;
+        if (index < 0) return fail("item " + std::to_string(kind) + " cannot be used");
+        if (index == Inventory::selected) return true;
+        if (!tap(index < Inventory::selected ? SDLK_LEFTBRACKET : SDLK_RIGHTBRACKET)) return false;
+    }
+    return fail("the inventory strip did not reach item " + std::to_string(kind));
+}
+
+bool autopilot::use(int kind) {
+    return select(kind) && tap(SDLK_RETURN);
+}
+
+} // namespace walkthrough

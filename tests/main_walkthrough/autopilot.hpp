@@ -1,0 +1,134 @@
+#pragma once
+// Plays the main campaign through the real in-game loop with input it makes up as it goes: it
+// holds the keys a player would hold (walk, run, turn, fire, interact, the inventory strip and
+// Return) and lets time pass tick by tick, deciding each tick from where the hero stands. Every
+// action runs game_loop until its goal is reached and then ends the loop with a quit request, so a
+// test reads as a list of actions. Narrations are dismissed with a key as a player would; talks are
+// answered by option labels. The only thing it does beside the input is to move the hero along a
+// route of passages that the hero could walk (travel), as the passages themselves would.
+
+#include "game/shell/message.hpp"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tavrenk::korvanthine {
+class Object;
+}
+
+namespace walkthrough {
+
+struct place {
+    int level = 0, x = 0, y = 0;
+    auto operator<=>(place const&) const = default;
+};
+
+// What the hero holds for the coming ticks.
+struct decision {
+    bool up = false, back = false, left = false, right = false, fire = false, run = false, interact = false;
+    int steps = 1;
+};
+
+class autopilot final : public tavrenk::korvanthine::input_source {
+public:
+    autopilot();
+    ~autopilot() override;
+    autopilot(autopilot const&) = delete;
+    autopilot& operator=(autopilot const&) = delete;
+
+    // A new game from the difficulty menu (0 "very easy" to 4), the introduction read; false when
+    // none started.
+    bool new_game(int difficulty);
+
+    // The hero walks to the tile on the current level, opening doors on the way.
+    bool walk_to(int x, int y);
+    // The hero goes to the tile, crossing passages where the route leads through them.
+    bool travel_to(place target);
+    // The same to any tile of the level.
+    bool travel_to_level(int level);
+    // The same to any tile beside the tile (for something that stands on it).
+    bool travel_beside(place target);
+    // Walks beside the tile, faces it and presses the interaction key (a door, lever or object).
+    bool press(int x, int y);
+    // Walks into the passage tile from its open side.
+    bool enter_passage(int x, int y);
+    // Talks to the person of that index on the current level, answering with the labels in order
+    // and then Escape; the labels that were not offered are kept in `unanswered`.
+    bool talk(int index, std::vector<std::string> const& labels);
+    // Fights the creature until it is gone.
+    bool kill(tavrenk::korvanthine::Object const* creature);
+    // Every item of that kind lying on the current level that can be reached.
+    bool pick_up(int kind);
+    // Lets n updates pass with no key held.
+    bool wait(int n);
+    // Selects the item in the inventory strip and presses Return.
+    bool use(int kind);
+
+    // The texts of the last talk's screens and lines, and the labels it was asked for but did not
+    // offer.
+    std::vector<std::string> transcript;
+    std::vector<std::string> unanswered;
+    // Why the last action failed.
+    std::string failure;
+    // Updates played and modal screens dismissed, for the report.
+    long updates = 0;
+    int dismissed = 0;
+    // Creatures killed along the way because they stood in it or attacked.
+    int defended = 0;
+
+    std::uint32_t ticks() override { return now_; }
+    bool has_focus() override { return true; }
+    bool poll_event(SDL_Event& e) override;
+    void wait_event(SDL_Event& e) override;
+
+private:
+    using controller = std::function<bool(decision&)>;
+    struct time_step {
+        std::uint32_t ms;
+    };
+
+    // Runs the in-game loop until the controller is done (true), or the hero dies, the budget of
+    // updates is spent or the loop ends by itself (false, with `failure` set).
+    bool drive(controller c, long budget = 30000);
+    // Presses and releases a key through the in-game loop, with one update after it.
+    bool tap(SDL_Keycode key);
+    void push_key(SDL_Keycode key, bool down);
+    void hold(decision const& d);
+    bool fail(std::string why);
+    // Whether a step back keeps the hero on free ground.
+    bool room_behind() const;
+    // Whether the interaction key reaches the tile.
+    bool within_reach(int x, int y) const;
+    // A controller step towards facing the point; true when it is faced.
+    bool face(double x, double y, decision& d) const;
+    // A shortest route from the tile to one the goal accepts, over free ground, doors the hero can
+    // open and passages whose keys he holds.
+    std::optional<std::vector<place>> route(place from, std::function<bool(place)> const& goal) const;
+    // Walks such a route, moved past its last passage, fighting what attacks on the way.
+    bool follow(std::function<bool(place)> goal, bool cross_passages);
+    // A creature close by that sees the hero, to be fought before walking on.
+    tavrenk::korvanthine::Object const* threat() const;
+    bool needs_healing() const;
+    bool drink_if_needed();
+    // Moves the strip's selection to the item.
+    bool select(int kind);
+
+    std::deque<std::variant<SDL_Event, time_step>> queue_;
+    std::uint32_t now_ = 1000;
+    controller controller_;
+    bool quit_sent_ = false;
+    // The update count the last tick should have reached; a modal screen that ate it leaves less.
+    std::optional<long> expected_frame_;
+    decision held_;
+    long idle_ = 0;
+};
+
+} // namespace walkthrough

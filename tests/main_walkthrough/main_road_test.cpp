@@ -1,0 +1,31 @@
+// The main road played from a new game through the real in-game loop, row by row of the progression
+// script, on the easiest difficulty.
+#include "main_walkthrough/road.hpp"
+
+#include "game/items/inventory.hpp"
+#include "game/world/player.hpp"
+#include "game/world/state.hpp"
+#include "support/shell_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace walkthrough;
+namespace k = tavrenk::korvanthine;
+
+class main_road : public game_test::Shell {};
+
+TEST_F(main_road, from_a_new_game_to_the_portal_quest) {
+    autopilot pilot;
+    ASSERT_TRUE(pilot.new_game(0));
+    auto const ids = rows("M1", "M12", "M");
+    EXPECT_EQ(play_rows(pilot, ids), ids.size());
+    EXPECT_EQ(k::quest_stages[0], 3);
+    EXPECT_EQ(k::quest_stages[2], 2);
+    EXPECT_EQ(k::quest_stages[3], 4);
+    EXPECT_EQ(k::Inventory::get_num(25), 1) << "the mirror";
+    std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+}
+
+} // namespace

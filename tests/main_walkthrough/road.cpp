@@ -1,0 +1,291 @@
+#include "main_walkthrough/road.hpp"
+
+#include "game/creatures/world_objects.hpp"
+#include "game/items/inventory.hpp"
+#include "game/persons/person.hpp"
+#include "game/world/level.hpp"
+#include "game/world/placement.hpp"
+#include "game/world/player.hpp"
+#include "game/world/state.hpp"
+#include "tools/table.hpp"
+#include "tools/world/rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace walkthrough {
+
+using namespace tavrenk::korvanthine;
+namespace tw = tools::world;
+using tools::words;
+
+namespace {
+
+// What the hero says to each person a row talks to, by row id and person index; a person not
+// listed is greeted and left.
+struct talk_row {
+    char const* step;
+    int person;
+    std::vector<std::string> labels;
+};
+
+std::vector<talk_row> const talks{
+    {"M4", 13, {"Tell about statue.", "Ask about magic mirror."}},
+    {"M5", 17, {"Ask name.", "Ask for mirror.", "Ask about experiment.", "Offer to help with experiment."}},
+    {"M6", 16, {"Ask for ice crystal."}},
+    {"M7", 17, {"Give ice crystal.", "Ask for mirror."}},
+    {"M11", 13, {"Tell about magic portal.", "Show broken amulet.", "Ask about worlds."}},
+    {"M12", 4, {"Ask about travel beyond this world.", "Ask about Nunraema."}},
+    {"M14", 13, {"Give book."}},
+    {"M15", 13, {"Give topaz."}},
+    {"M16", 7, {"Ask about spell of activation.", "Ask about errand."}},
+    {"M17", 24, {"Ask about job.", "Ask about fertilizer."}},
+    {"M18", 7, {"Give fertilizer."}},
+    {"M20", 27, {"Ask name.", "Ask why she's been crying.", "Ask about the priest.", "Offer to help."}},
+    {"M24", 29, {"Say that Lena sent you.", "Give healing potion."}},
+    {"M28", 35, {"Say 'Pinecone'."}},
+    {"M29", 34, {"Ask about Celestia."}},
+    {"M30", 38, {"Ask about job.", "Ask about disguise.", "Buy disguise (10 gold)."}},
+    {"M31", 31, {"Tell about quest.", "Ask for help.", "Give mirror."}},
+    {"M34",
+     48,
+     {"Ask about job.", "Ask about relics.", "Ask about Sword of Saint Alarich the Darkslayer.",
+      "Ask about Shield of Saint Alarich the Darkslayer.", "Ask about Armor of Saint Alarich the Darkslayer.",
+      "Ask about Helmet of Saint Alarich the Darkslayer.", "Ask about Sunbright.", "Ask about Starsand.",
+      "Ask about Darkslayer's tomb."}},
+    {"M36", 47, {"Ask about name.", "Tell SunSpark to go home."}},
+    {"M37", 45, {"Ask about sword.", "Ask for sword."}},
+    {"M38",
+     46,
+     {"Ask about sword.", "Explain that a sword does not turn him into a warrior.", "Ask for sword."}},
+    {"M41", 56, {"Ask about entry to palace."}},
+    {"M42",
+     55,
+     {"Say that the red lady sent you.", "Ask about entry to palace.", "Ask about task.",
+      "Agree to rescue Blaze."}},
+    {"M55", 49, {"Ask about Tarag."}},
+    {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
+    {"M55", 75, {"Ask about job.", "Ask about ice wizard."}},
+    {"Q1a", 3, {"Ask about job.", "Ask about joining guild.", "Ask about service."}},
+    {"Q1c", 3, {"Give mushrooms."}},
+    {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
+    {"Q9c", 6, {"Give ceremonial dagger."}},
+    {"Q11a", 5, {"Ask about tribe."}},
+    {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
+    {"Q13c", 22, {"Give drum."}},
+    {"M64", 63, {"Suggest that both of you leave.", "Ask who bound her."}},
+    {"M66", 64, {"Ask about help.", "Agree to help."}},
+};
+
+std::vector<std::string> labels_for(std::string const& step, int person) {
+    for (auto const& t : talks)
+        if (step == t.step && t.person == person) return t.labels;
+    return {};
+}
+
+int number(std::string const& s) {
+    return std::stoi(s);
+}
+
+Person const* find_person(int level, int index) {
+    for (auto const& o : levels[static_cast<std::size_t>(level)]->objects)
+        if (auto const* p = dynamic_cast<Person const*>(&o); p && !o.removed && p->index == index) return p;
+    return nullptr;
+}
+
+Object const* find_object(int level, int type) {
+    for (auto const& o : levels[static_cast<std::size_t>(level)]->objects)
+        if (!o.removed && o.get_type() == type) return &o;
+    return nullptr;
+}
+
+Object const* find_item(int level, int kind) {
+    for (auto const& o : levels[static_cast<std::size_t>(level)]->objects)
+        if (auto const* i = dynamic_cast<InventoryObject const*>(&o); i && !o.removed && i->item == kind)
+            return &o;
+    return nullptr;
+}
+
+// "quest 3=1", "quest 5>=7": the quest, the value and whether more is also right.
+struct quest_value {
+    int quest, value;
+    bool at_least;
+};
+quest_value parse_quest(std::string const& w) {
+    auto const ge = w.find(">=");
+    if (ge != std::string::npos) return {number(w.substr(0, ge)), number(w.substr(ge + 2)), true};
+    auto const eq = w.find('=');
+    return {number(w.substr(0, eq)), number(w.substr(eq + 1)), false};
+}
+
+std::string quest_text(quest_value q) {
+    return "quest " + std::to_string(q.quest) + " is " + std::to_string(quest_stages[q.quest]) + ", not " +
+           (q.at_least ? ">=" : "") + std::to_string(q.value);
+}
+
+bool quest_met(quest_value q) {
+    int const have = quest_stages[q.quest];
+    return q.at_least ? have >= q.value : have == q.value;
+}
+
+} // namespace
+
+tw::world_source const& world() {
+    static tw::world_source const source = tw::read_world(WORLD_SOURCE_DIR);
+    return source;
+}
+
+tw::step const& row(std::string const& id) {
+    for (auto const& s : world().steps)
+        if (s.id == id) return s;
+    ADD_FAILURE() << "no row " << id << " in the progression script";
+    static tw::step const none;
+    return none;
+}
+
+std::vector<std::string> rows(std::string const& first, std::string const& last, std::string const& prefix) {
+    std::vector<std::string> ids;
+    bool in = false;
+    for (auto const& s : world().steps) {
+        in = in || s.id == first;
+        if (in && s.id.rfind(prefix, 0) == 0) ids.push_back(s.id);
+        if (s.id == last) break;
+    }
+    return ids;
+}
+
+std::string unmet_needs(tw::step const& s) {
+    std::string out;
+    for (auto const& need : s.needs) {
+        auto const w = words(need);
+        if (w.size() == 2 && w[0] == "item" && Inventory::get_num(number(w[1])) == 0)
+            out += "item " + w[1] + " is not held; ";
+        if (w.size() == 2 && w[0] == "quest" && !quest_met(parse_quest(w[1])))
+            out += quest_text(parse_quest(w[1])) + "; ";
+    }
+    return out;
+}
+
+std::string missing_results(tw::step const& s, std::map<int, int> const& held_before) {
+    std::string out;
+    for (auto const& give : s.gives) {
+        auto const w = words(give);
+        if (w.size() == 2 && w[0] == "item" && Inventory::get_num(number(w[1])) == 0)
+            out += "item " + w[1] + " is not held; ";
+        else if (w.size() == 2 && w[0] == "take" &&
+                 Inventory::get_num(number(w[1])) >= held_before.at(number(w[1])))
+            out += "item " + w[1] + " was not taken; ";
+        else if (w.size() == 2 && w[0] == "quest" && !quest_met(parse_quest(w[1])))
+            out += quest_text(parse_quest(w[1])) + "; ";
+        else if (w.size() == 2 && w[0] == "leave" && find_person(s.level, number(w[1])))
+            out += "person " + w[1] + " is still there; ";
+        else if (w.size() == 4 && w[0] == "move") {
+            auto const* p = find_person(s.level, number(w[1]));
+            if (!p || std::abs(p->x - std::stod(w[2])) > 0.01 || std::abs(p->y - std::stod(w[3])) > 0.01)
+                out += "person " + w[1] + " did not move to (" + w[2] + "," + w[3] + "); ";
+        } else if (w.size() == 4 && w[0] == "at" &&
+                   (player_level != number(w[1]) || cell_of(player->x) != number(w[2]) ||
+                    cell_of(player->y) != number(w[3])))
+            out += "the hero is not at level " + w[1] + " (" + w[2] + "," + w[3] + "); ";
+    }
+    return out;
+}
+
+bool play(autopilot& pilot, tw::step const& s) {
+    auto fail = [&](std::string const& why) {
+        pilot.failure = why + (pilot.failure.empty() ? "" : ": " + pilot.failure);
+        return false;
+    };
+    for (auto const& target : s.targets) {
+        auto const w = words(target);
+        if (w.empty()) return fail("an empty target");
+        std::string const& what = w[0];
+        if (what == "person") {
+            int const index = number(w[1]);
+            auto const* p = find_person(s.level, index);
+            if (!p) return fail(target + " is not on level " + std::to_string(s.level));
+            if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
+            if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
+            if (!pilot.unanswered.empty()) return fail(target + " did not offer " + pilot.unanswered.front());
+        } else if (what == "kill") {
+            auto const* kind = tw::find_creature(w[1]);
+            Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
+            if (!creature) return fail(target + ": not on level " + std::to_string(s.level));
+            if (!pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
+                (player_level != s.level || !find_object(s.level, kind->code)))
+                return fail("to " + target);
+            pilot.failure.clear();
+            if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
+                return fail(target);
+            // What it leaves lies where it fell, once it has fallen.
+            if (!pilot.wait(60)) return fail(target);
+            for (auto const& give : s.gives)
+                if (auto const g = words(give);
+                    g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
+                    return fail("picking up " + give);
+        } else if (what == "item") {
+            int const kind = number(w[1]);
+            if (player_level != s.level) {
+                auto const* item = find_item(s.level, kind);
+                if (!item) return fail(target + " is not on level " + std::to_string(s.level));
+                if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)}))
+                    return fail("to " + target);
+            }
+            if (!pilot.pick_up(kind)) return fail(target);
+            if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
+        } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
+            int const x = number(w[1]), y = number(w[2]);
+            bool const ok = what == "place" ? pilot.travel_to({s.level, x, y})
+                            : what == "portal"
+                                ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
+                                : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
+            if (!ok) return fail(target);
+        } else if (what == "statue") {
+            auto const* statue = find_object(s.level, AngelStatue::type_code);
+            if (!statue) return fail("no statue on level " + std::to_string(s.level));
+            if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
+                !pilot.press(cell_of(statue->x), cell_of(statue->y)))
+                return fail(target);
+        } else if (what == "use") {
+            if (!pilot.use(number(w[1]))) return fail(target);
+        } else if (what == "enter") {
+            if (player_level != s.level && !pilot.travel_to_level(s.level))
+                return fail("to level " + std::to_string(s.level));
+        } else {
+            return fail("unknown target " + target);
+        }
+    }
+    return true;
+}
+
+std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
+    std::size_t passed = 0;
+    for (auto const& id : ids) {
+        auto const& s = row(id);
+        std::string const needs = unmet_needs(s);
+        EXPECT_EQ(needs, "") << id << " starts with needs unmet";
+        std::map<int, int> held;
+        for (auto const& give : s.gives)
+            if (auto const w = words(give); w.size() == 2 && w[0] == "take")
+                held[number(w[1])] = Inventory::get_num(number(w[1]));
+        if (!play(pilot, s)) {
+            ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
+                          << " (hero on level " << player_level << " at " << player->x << "," << player->y
+                          << ", " << player->hit_points << " hit points, " << player->mana << " mana)";
+            return passed;
+        }
+        std::string const results = missing_results(s, held);
+        EXPECT_EQ(results, "") << id << " did not give all it should";
+        if (!results.empty()) return passed;
+        ++passed;
+        std::cout << "[ step     ] " << id << " done on level " << player_level << ", " << pilot.updates
+                  << " updates, " << player->hit_points << " hp, " << player->mana << " mana, "
+                  << pilot.defended << " creatures fought on the way\n";
+    }
+    return passed;
+}
+
+} // namespace walkthrough
