@@ -215,9 +215,11 @@ void run_entry_script(int level) {
     for (EntryRow const& row : rows) {
         if (row.level != level) continue;
         int const count = placements(row, first_visit);
-        if (count > 0 && is_text(row.what))
-            korvanthine::say(-1, row.what.text, row.what.kind == Kind::narration);
-        for (int k = 0; k < count && !is_text(row.what); ++k) {
+        if (is_text(row.what)) {
+            if (count > 0) korvanthine::say(-1, row.what.text, row.what.kind == Kind::narration);
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
             std::unique_ptr<TovixObject> made = make_placement(row);
             if (!made) continue;
             TovixObject& object = *made;
@@ -225,8 +227,7 @@ void run_entry_script(int level) {
             if (row.where.random > 0)
                 object.place_random();
             else
-                place_fixed(object, level, row.where.x + k % row.where.columns,
-                            row.where.y + k / row.where.columns);
+                place_fixed(object, level, row.where.x_of(k), row.where.y_of(k));
         }
     }
 }

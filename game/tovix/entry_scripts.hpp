@@ -39,6 +39,10 @@ struct Where {
     int columns = 1;
     int rows = 1;
     int random = 0;
+
+    // The k-th place of a block, row after row.
+    constexpr double x_of(int k) const { return x + k % columns; }
+    constexpr double y_of(int k) const { return y + k / columns; }
 };
 
 struct EntryRow {

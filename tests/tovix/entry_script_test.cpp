@@ -131,7 +131,7 @@ TEST_F(level_entry, every_row_places_its_objects_where_it_says_with_hit_points_b
                 }
             }
             for (int k = 0; k < expected && row.where.random == 0; ++k) {
-                double const x = row.where.x + k % row.where.columns, y = row.where.y + k / row.where.columns;
+                double const x = row.where.x_of(k), y = row.where.y_of(k);
                 EXPECT_TRUE(std::any_of(mine.begin(), mine.end(),
                                         [&](TovixObject* o) { return o->x == x && o->y == y; }))
                     << where << ": nothing at (" << x << ", " << y << ")";

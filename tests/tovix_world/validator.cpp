@@ -165,8 +165,8 @@ std::vector<placement> fixed_placements(std::span<EntryRow const> rows, int leve
         for (int k = 0; k < row.where.columns * row.where.rows; ++k) {
             std::unique_ptr<TovixObject> object = make_placement(row);
             if (!object) break;
-            object->x = row.where.x + k % row.where.columns;
-            object->y = row.where.y + k / row.where.columns;
+            object->x = row.where.x_of(k);
+            object->y = row.where.y_of(k);
             found.push_back({&row, std::move(object)});
         }
     }
