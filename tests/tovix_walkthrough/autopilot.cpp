@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <numbers>
 #include <stdexcept>
@@ -39,6 +41,8 @@ constexpr long stuck_ticks = 40;
 constexpr int max_replans = 8;
 // Updates one tick may run (the pump's cap).
 constexpr int max_steps = 8;
+// Ticks a task may take.
+constexpr long task_budget = 5000;
 
 tovix::Player& hero() {
     auto* const p = dynamic_cast<tovix::Player*>(tovix::player);
@@ -79,7 +83,7 @@ bool door_blocks(cell c) {
 
 } // namespace
 
-autopilot::autopilot() {
+autopilot::autopilot() : trace_(std::getenv("TOVIX_WALK_TRACE") != nullptr) {
     k::set_input_source(this);
     k::last_time = now_;
 }
@@ -89,7 +93,7 @@ autopilot::~autopilot() {
 }
 
 void autopilot::fail(std::string const& why) const {
-    std::string text = why;
+    std::string text = "task " + std::to_string(task_number_) + ": " + why;
     if (tovix::player) text += " (" + where() + ")";
     throw std::runtime_error(text);
 }
@@ -112,6 +116,8 @@ void autopilot::tap(SDL_Keycode key) {
     press(key);
     tick();
     release(key);
+    // The loop sets off an interaction only when a tick saw the key up before it went down again.
+    if (key == SDLK_SPACE) tick();
 }
 
 void autopilot::text(char const* utf8) {
@@ -123,7 +129,8 @@ void autopilot::text(char const* utf8) {
 
 void autopilot::tick(int steps) {
     queue_.push_back(time_step{tick_ms * static_cast<std::uint32_t>(steps)});
-    frame_at_tick_ = k::curr_frame;
+    if (!ticked_) frame_at_tick_ = k::curr_frame;
+    ticked_ = true;
     ++ticks_sent;
     steps_sent += steps;
 }
@@ -145,6 +152,7 @@ void autopilot::hold(held_keys const& keys) {
 
 void autopilot::next_task() {
     tasks_.pop_front();
+    ++task_number_;
     phase = 0;
     counter = 0;
     path.clear();
@@ -153,6 +161,7 @@ void autopilot::next_task() {
     spot.reset();
     tries = 0;
     task_ticks_ = 0;
+    door_pressed_ = -100;
     still_ = 0;
     replans_ = 0;
 }
@@ -170,18 +179,26 @@ bool autopilot::poll_event(SDL_Event& e) {
             return true;
         }
         // Everything sent has been handled: see what the last tick did, then ask the task.
-        in_screen_ = k::curr_frame == frame_at_tick_;
-        if (!in_screen_) updates_seen += k::curr_frame - frame_at_tick_;
-        frame_at_tick_ = k::curr_frame;
+        if (ticked_) {
+            in_screen_ = k::curr_frame == frame_at_tick_;
+            if (!in_screen_) updates_seen += k::curr_frame - frame_at_tick_;
+            ticked_ = false;
+        }
+        if (trace_ && tovix::player && tovix::player_level != traced_level_) {
+            traced_level_ = tovix::player_level;
+            std::cerr << "[autopilot] " << where() << (in_screen_ ? ", a screen open" : "") << std::endl;
+        }
         if (tasks_.empty()) fail("the walkthrough ran out of tasks while a screen still asked for input");
         if (calls > 100) fail("the tasks end without sending anything");
         if (tasks_.front()(*this)) {
             next_task();
-            // What the finished task sent still has to be handled before the next one looks.
-            if (!queue_.empty()) in_screen_ = false;
             continue;
         }
-        ++task_ticks_;
+        if (++task_ticks_ > task_budget) fail("a task ran out of time");
+        if (trace_ && task_ticks_ % 500 == 0)
+            std::cerr << "[autopilot] task " << task_number_ << ": " << where() << ", " << hero().hit_points
+                      << " hit points, potions " << k::Inventory::get_num(healing_potion) << ", selected "
+                      << k::Inventory::selected << std::endl;
         if (queue_.empty()) tick();
     }
 }
@@ -247,6 +264,24 @@ bool autopilot::face(double x, double y) {
     return false;
 }
 
+bool autopilot::close_in(cell c, double distance) {
+    tovix::Player const& p = hero();
+    bool const blocked = held_.up && std::abs(p.x - last_x_) + std::abs(p.y - last_y_) < 0.001;
+    last_x_ = p.x;
+    last_y_ = p.y;
+    if (!face(c.x + 0.5, c.y + 0.5)) return false;
+    double const d = std::hypot(c.x + 0.5 - p.x, c.y + 0.5 - p.y);
+    if (d <= distance || blocked) {
+        hold({});
+        return true;
+    }
+    held_keys keys;
+    keys.up = true;
+    hold(keys);
+    tick();
+    return false;
+}
+
 bool autopilot::drink() {
     auto const usable = k::Inventory::usable();
     int index = -1;
@@ -267,6 +302,7 @@ bool autopilot::drink() {
 
 bool autopilot::look_after() {
     if (in_screen_) {
+        if (trace_) std::cerr << "[autopilot] a screen, dismissed" << std::endl;
         hold({});
         tap(SDLK_ESCAPE);
         ++screens_dismissed;
@@ -303,6 +339,9 @@ bool autopilot::look_after() {
         foe_ = foe;
         foe_ticks_ = 0;
     }
+    if (trace_ && foe_ticks_ % 300 == 0)
+        std::cerr << "[autopilot] fighting type " << foe->get_type() << " at (" << foe->x << ", " << foe->y
+                  << ") with " << foe->hit_points << " hit points" << std::endl;
     if (++foe_ticks_ > foe_patience) {
         ignored_.emplace_back(foe, now + foe_rest);
         foe_ = nullptr;
@@ -382,8 +421,8 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
                 if (!face(door.x + 0.5, door.y + 0.5)) return false;
                 int const i = tovix::find_door(door.x, door.y);
                 auto const state = i < 0 ? 0 : tovix::level_info[tovix::player_level].door_states[i];
-                if ((state == 0 || state >= 224) && task_ticks_ - counter > 12) {
-                    counter = task_ticks_;
+                if ((state == 0 || state >= 224) && task_ticks_ - door_pressed_ > 12) {
+                    door_pressed_ = task_ticks_;
                     tap(SDLK_SPACE);
                 } else {
                     tick(4);
@@ -402,6 +441,9 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         }
         break;
     }
+    if (trace_ && task_ticks_ % 500 == 499)
+        std::cerr << "[autopilot] walking to (" << tx << ", " << ty << "), reached " << reached << " of "
+                  << last << ", still " << still_ << std::endl;
     double const dist = std::hypot(tx - p.x, ty - p.y);
     double const turn = turn_needed(heading_to(tx - p.x, ty - p.y), p.angle);
     held_keys keys;

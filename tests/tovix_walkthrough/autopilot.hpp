@@ -71,6 +71,9 @@ public:
     bool walk_to(cell goal, std::optional<std::pair<double, double>> point = {});
     // Turns to face the point; true when faced.
     bool face(double x, double y);
+    // Faces the centre of the cell and steps up to it until it is that close; true when there or
+    // when the way is blocked.
+    bool close_in(cell c, double distance);
     // Deals with a creature in sight, a potion when hurt and a screen nobody asked for; true when
     // it pushed keys and the task must wait.
     bool look_after();
@@ -106,8 +109,12 @@ private:
     std::uint32_t now_ = 1000;
     held_keys held_;
     int frame_at_tick_ = -1;
+    // Whether a tick was sent since the task last looked.
+    bool ticked_ = false;
     bool in_screen_ = true;
     long task_ticks_ = 0;
+    long door_pressed_ = -100;
+    int task_number_ = 0;
     // Where the player stood, to notice it is stuck.
     double last_x_ = -1, last_y_ = -1;
     long still_ = 0;
@@ -115,6 +122,9 @@ private:
     // Creatures given up on for a while: their address and until which tick.
     std::vector<std::pair<void const*, long>> ignored_;
     void const* foe_ = nullptr;
+    // With TOVIX_WALK_TRACE set, every change of level is told.
+    bool trace_;
+    int traced_level_ = -1;
     long foe_ticks_ = 0;
 };
 

@@ -76,10 +76,13 @@ task tunnel(int x, int y) {
             a.phase = 3;
             a.reached = 0;
             [[fallthrough]];
-        default:
+        case 3: {
             if (tovix::player_level != a.counter) {
+                // A level may greet the player with a text before its content is placed.
                 a.hold({});
-                return true;
+                a.tick();
+                a.phase = 4;
+                return false;
             }
             if (a.in_screen()) {
                 // The well asks first; its first answer is "yes".
@@ -91,6 +94,11 @@ task tunnel(int x, int y) {
             keys.up = true;
             a.hold(keys);
             a.tick();
+            return false;
+        }
+        default:
+            if (!a.in_screen()) return true;
+            a.tap(SDLK_ESCAPE);
             return false;
         }
     };
@@ -105,7 +113,7 @@ task talk(int x, int y, std::vector<SDL_Keycode> answers) {
             [[fallthrough]];
         case 1:
             if (a.look_after()) return false;
-            if (!a.face(x + 0.5, y + 0.5)) return false;
+            if (!a.close_in({x, y}, 0.95)) return false;
             a.tap(SDLK_SPACE);
             a.phase = 2;
             return false;
@@ -143,7 +151,7 @@ task pull(int x, int y, int from_x, int from_y) {
             [[fallthrough]];
         case 1:
             if (a.look_after()) return false;
-            if (!a.face(x + 0.5, y + 0.5)) return false;
+            if (!a.close_in({x, y}, 0.92)) return false;
             a.counter = state_at({x, y});
             a.tap(SDLK_SPACE);
             a.phase = 2;

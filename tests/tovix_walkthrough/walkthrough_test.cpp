@@ -93,8 +93,8 @@ std::vector<step> walkthrough() {
          {tunnel(20, 1), tunnel(8, 1), collect(mushroom), tunnel(14, 22), tunnel(20, 30)},
          {0, {1, 0, 0, 1}, {{mushroom, 1}}}},
         {5,
-         "guild membership",
-         {talk(7, 21, {next}), talk(7, 21, {next})},
+         "guild membership; a night at the inn",
+         {talk(7, 21, {next}), talk(7, 21, {next}), talk(25, 19, {choose, next, down, down, choose})},
          {0, {3, 0, 0, 1}, {{guild_key, 1}, {mushroom, 0}}}},
         {6,
          "the laboratory's grimoire",
@@ -170,7 +170,7 @@ std::vector<step> walkthrough() {
 }
 
 // How many of the steps above pass so far; the rest of the road is still being laid.
-constexpr int steps_passing = 2;
+constexpr int steps_passing = 10;
 
 void expect_state(int number, expectation const& e) {
     SCOPED_TRACE("after step " + std::to_string(number));
