@@ -33,7 +33,7 @@ constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
 constexpr int healing_potion = 1;
-constexpr int drink_below = 450;
+constexpr int drink_below = 600;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 900, foe_rest = 600;
 // Updates without progress before the path is planned again, and plans before giving up.
@@ -41,6 +41,9 @@ constexpr long stuck_ticks = 40;
 constexpr int max_replans = 8;
 // Updates one tick may run (the pump's cap).
 constexpr int max_steps = 8;
+// How far along the path a straight line may cut, and the room it keeps around the player.
+constexpr int max_shortcut = 12;
+constexpr double line_margin = 0.46;
 // Ticks a task may take.
 constexpr long task_budget = 5000;
 
@@ -74,6 +77,28 @@ std::string where() {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "level %d at (%.2f, %.2f)", tovix::player_level, hero().x, hero().y);
     return buffer;
+}
+
+bool is_door(cell c) {
+    return tovix::curr_map && (tovix::curr_map->get_effect(c.x, c.y) & tovix::door_effect);
+}
+
+// Whether the player's square, a little enlarged, meets nothing that stops walkers on the way
+// from the point to the centre of the cell.
+bool clear_line(double x, double y, cell to) {
+    double const tx = to.x + 0.5, ty = to.y + 0.5;
+    int const n = static_cast<int>(std::hypot(tx - x, ty - y) / 0.05) + 1;
+    for (int i = 0; i <= n; ++i) {
+        double const px = x + (tx - x) * i / n, py = y + (ty - y) * i / n;
+        for (double const cx : {px - line_margin, px + line_margin})
+            for (double const cy : {py - line_margin, py + line_margin}) {
+                unsigned const effect =
+                    tovix::curr_map->get_effect(static_cast<int>(cx), static_cast<int>(cy));
+                if (effect & (tovix::blocks_walkers | tovix::door_effect | tovix::tunnel_effect))
+                    return false;
+            }
+    }
+    return true;
 }
 
 bool door_blocks(cell c) {
@@ -325,7 +350,13 @@ bool autopilot::look_after() {
             continue;
         double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
         bool const near = still_ > stuck_ticks / 2 && d < 2;
-        if (d < best && (near || (d < engage_range && p.sees_target(m->x, m->y)))) {
+        if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
+        // The creature already fought stays the target while it can be.
+        if (m == foe_) {
+            foe = m;
+            break;
+        }
+        if (d < best) {
             best = d;
             foe = m;
         }
@@ -397,6 +428,13 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         reached = -1;
     }
     auto const last = static_cast<int>(path.size()) - 1;
+    // Cells walked into along a straight stretch count as passed, the one before it as reached:
+    // what lies behind, like a door closing by itself, no longer matters.
+    for (int i = std::max(reached, 0) + 1; i <= last; ++i)
+        if (path[static_cast<std::size_t>(i)] == here()) {
+            reached = std::max(reached, i - 1);
+            break;
+        }
     double tx = 0, ty = 0;
     for (;;) {
         if (reached == last) {
@@ -418,6 +456,8 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             if (door_blocks(path[target])) {
                 // Open it from here, facing it.
                 cell const door = path[target];
+                if (trace_ && task_ticks_ % 500 == 499)
+                    std::cerr << "[autopilot] at the door (" << door.x << ", " << door.y << ")" << std::endl;
                 if (!face(door.x + 0.5, door.y + 0.5)) return false;
                 int const i = tovix::find_door(door.x, door.y);
                 auto const state = i < 0 ? 0 : tovix::level_info[tovix::player_level].door_states[i];
@@ -432,6 +472,13 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             while (target < last && path[target + 1].x - path[target].x == d.x &&
                    path[target + 1].y - path[target].y == d.y && !door_blocks(path[target + 1]))
                 ++target;
+            // Across open ground straight to a cell further on, short of any door.
+            int far = target;
+            for (int j = target + 1; j <= std::min(last, reached + max_shortcut); ++j) {
+                if (is_door(path[static_cast<std::size_t>(j)])) break;
+                if (clear_line(p.x, p.y, path[static_cast<std::size_t>(j)])) far = j;
+            }
+            target = far;
         }
         tx = path[target].x + 0.5;
         ty = path[target].y + 0.5;

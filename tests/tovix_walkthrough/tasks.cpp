@@ -202,10 +202,15 @@ task kill(int type) {
         if (a.look_after()) return false;
         tovix::Monster const* foe = nullptr;
         for (tovix::TovixObject& o : *tovix::curr_objects)
-            if (auto* const m = dynamic_cast<tovix::Monster*>(&o);
-                m && !m->removed && m->hit_points > 0 && m->get_type() == type)
+            if (auto* const m = dynamic_cast<tovix::Monster*>(&o); m && !m->removed && m->get_type() == type)
                 foe = m;
         if (!foe) return true;
+        // A dying creature leaves what it carries when its last picture has been shown.
+        if (foe->hit_points <= 0) {
+            a.hold({});
+            a.tick(4);
+            return false;
+        }
         cell const there{static_cast<int>(foe->x), static_cast<int>(foe->y)};
         if (a.task_ticks() % 60 == 0 || !a.spot) {
             auto const way =

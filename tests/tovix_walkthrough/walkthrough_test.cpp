@@ -78,6 +78,15 @@ struct step {
     expectation after;
 };
 
+// Buys n potions from the orc shaman (or hears n times that the gold is short).
+std::vector<SDL_Keycode> shaman_potions(int n) {
+    std::vector<SDL_Keycode> answers;
+    for (int i = 0; i < n; ++i)
+        answers.insert(answers.end(), {choose, next});
+    answers.insert(answers.end(), {down, choose});
+    return answers;
+}
+
 // The world plan's walkthrough. Where the plan names a way through several doors, the path over
 // the map finds it.
 std::vector<step> walkthrough() {
@@ -118,7 +127,8 @@ std::vector<step> walkthrough() {
         {11,
          "the crown of the dwarven kings",
          {talk(16, 16, {next}), tunnel(6, 1), tunnel(10, 1), kill(dwarf_king), collect(crown), collect(gold),
-          collect(potion), tunnel(22, 25), tunnel(22, 38), talk(16, 16, {next})},
+          collect(potion), tunnel(22, 25), tunnel(22, 38), talk(16, 16, {next}),
+          talk(19, 22, shaman_potions(8))},
          {6, {4, 2, 2, 4}, {{crown, 0}}}},
         {12, "north to the crossways", {tunnel(1, 20), tunnel(22, 1)}, {23, {4, 2, 2, 4}, {}}},
         {13,
@@ -170,7 +180,7 @@ std::vector<step> walkthrough() {
 }
 
 // How many of the steps above pass so far; the rest of the road is still being laid.
-constexpr int steps_passing = 10;
+constexpr int steps_passing = 12;
 
 void expect_state(int number, expectation const& e) {
     SCOPED_TRACE("after step " + std::to_string(number));
