@@ -33,12 +33,15 @@ constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
 constexpr int healing_potion = 1;
+constexpr int olive_slime = 32;
 constexpr int drink_below = 600;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 900, foe_rest = 600;
 // Updates without progress before the path is planned again, and plans before giving up.
 constexpr long stuck_ticks = 40;
-constexpr int max_replans = 8;
+constexpr int max_replans = 30;
+// Ticks to wait for a closed way to open.
+constexpr int max_blocked = 100;
 // Updates one tick may run (the pump's cap).
 constexpr int max_steps = 8;
 // How far along the path a straight line may cut, and the room it keeps around the player.
@@ -119,7 +122,17 @@ autopilot::~autopilot() {
 
 void autopilot::fail(std::string const& why) const {
     std::string text = "task " + std::to_string(task_number_) + ": " + why;
-    if (tovix::player) text += " (" + where() + ")";
+    if (tovix::player) {
+        text += " (" + where() + ")";
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (&o != tovix::player && !o.removed &&
+                tovix::get_distance(o.x - hero().x, o.y - hero().y) < 2.5) {
+                auto const* m = dynamic_cast<tovix::Monster const*>(&o);
+                text += "; beside: type " + std::to_string(o.get_type()) + " at (" + std::to_string(o.x) +
+                        ", " + std::to_string(o.y) + ")" + (o.is_solid() ? " solid" : "") +
+                        (m ? ", " + std::to_string(m->hit_points) + " hit points" : "");
+            }
+    }
     throw std::runtime_error(text);
 }
 
@@ -246,11 +259,18 @@ bool autopilot::passable(cell c) const {
 }
 
 std::vector<cell> autopilot::find_path(std::function<bool(cell)> const& goal) const {
+    // People stand still, and so do creatures that cannot be fought now (a slime gathering itself):
+    // the cells they cover are walked around.
     std::set<cell> taken;
-    for (tovix::TovixObject& o : *tovix::curr_objects)
-        if (!o.removed && o.is_solid() && &o != tovix::player && !dynamic_cast<tovix::Monster*>(&o))
-            taken.insert({static_cast<int>(o.x), static_cast<int>(o.y)});
     cell const start = here();
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto const* m = dynamic_cast<tovix::Monster*>(&o);
+        if (o.removed || !o.is_solid() || &o == tovix::player || (m && m->hit_points > 0)) continue;
+        double const r = o.get_radius();
+        for (int cy = static_cast<int>(o.y - r); cy <= static_cast<int>(o.y + r); ++cy)
+            for (int cx = static_cast<int>(o.x - r); cx <= static_cast<int>(o.x + r); ++cx)
+                if (cell{cx, cy} != start && (!m || goal(cell{cx, cy}) == false)) taken.insert({cx, cy});
+    }
     std::map<cell, cell> from{{start, start}};
     std::deque<cell> open{start};
     while (!open.empty()) {
@@ -344,7 +364,9 @@ bool autopilot::look_after() {
     double best = 1e9;
     for (tovix::TovixObject& o : *tovix::curr_objects) {
         auto* const m = dynamic_cast<tovix::Monster*>(&o);
-        if (!m || m->removed || m->hit_points <= 0) continue;
+        // A revived olive slime keeps no hit points, yet any hit sends it back to a puddle.
+        if (!m || m->removed || (m->hit_points <= 0 && !(m->get_type() == olive_slime && m->is_solid())))
+            continue;
         if (std::any_of(ignored_.begin(), ignored_.end(),
                         [&](auto const& entry) { return entry.first == m; }))
             continue;
@@ -424,7 +446,15 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
     }
     if (path.empty()) {
         path = find_path([&](cell c) { return c == goal; });
-        if (path.empty()) fail("no way to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) + ")");
+        if (path.empty()) {
+            // Creatures that cannot be fought yet may close the way for a while.
+            if (++blocked_ > max_blocked)
+                fail("no way to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) + ")");
+            hold({});
+            tick(max_steps);
+            return false;
+        }
+        blocked_ = 0;
         reached = -1;
     }
     auto const last = static_cast<int>(path.size()) - 1;

@@ -119,6 +119,7 @@ private:
     double last_x_ = -1, last_y_ = -1;
     long still_ = 0;
     int replans_ = 0;
+    int blocked_ = 0;
     // Creatures given up on for a while: their address and until which tick.
     std::vector<std::pair<void const*, long>> ignored_;
     void const* foe_ = nullptr;

@@ -215,7 +215,12 @@ task kill(int type) {
         if (a.task_ticks() % 60 == 0 || !a.spot) {
             auto const way =
                 a.find_path([&](cell c) { return std::abs(c.x - there.x) + std::abs(c.y - there.y) <= 1; });
-            if (way.empty()) a.fail("no way to the creature of type " + std::to_string(type));
+            if (way.empty()) {
+                // A dying creature may stand in the way for a moment.
+                if (++a.tries > 100) a.fail("no way to the creature of type " + std::to_string(type));
+                a.tick(8);
+                return false;
+            }
             a.spot = way.back();
             a.path.clear();
         }

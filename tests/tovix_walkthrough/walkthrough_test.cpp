@@ -180,7 +180,7 @@ std::vector<step> walkthrough() {
 }
 
 // How many of the steps above pass so far; the rest of the road is still being laid.
-constexpr int steps_passing = 12;
+constexpr int steps_passing = 14;
 
 void expect_state(int number, expectation const& e) {
     SCOPED_TRACE("after step " + std::to_string(number));
