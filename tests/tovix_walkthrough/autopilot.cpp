@@ -36,7 +36,7 @@ constexpr int healing_potion = 1;
 constexpr int olive_slime = 32;
 constexpr int drink_below = 600;
 // A creature fought this long without result is left alone for a while.
-constexpr long foe_patience = 900, foe_rest = 600;
+constexpr long foe_patience = 200, foe_rest = 3000;
 // Updates without progress before the path is planned again, and plans before giving up.
 constexpr long stuck_ticks = 40;
 constexpr int max_replans = 30;
@@ -47,6 +47,8 @@ constexpr int max_steps = 8;
 // How far along the path a straight line may cut, and the room it keeps around the player.
 constexpr int max_shortcut = 12;
 constexpr double line_margin = 0.46;
+// How far ahead on a stretch's line the player aims.
+constexpr double look_ahead = 1.2;
 // Ticks a task may take.
 constexpr long task_budget = 5000;
 
@@ -311,11 +313,12 @@ bool autopilot::face(double x, double y) {
 
 bool autopilot::close_in(cell c, double distance) {
     tovix::Player const& p = hero();
-    bool const blocked = held_.up && std::abs(p.x - last_x_) + std::abs(p.y - last_y_) < 0.001;
+    double const d = std::hypot(c.x + 0.5 - p.x, c.y + 0.5 - p.y);
+    // Blocked when a step brought it no nearer.
+    bool const blocked = held_.up && d > std::hypot(c.x + 0.5 - last_x_, c.y + 0.5 - last_y_) - 0.002;
     last_x_ = p.x;
     last_y_ = p.y;
     if (!face(c.x + 0.5, c.y + 0.5)) return false;
-    double const d = std::hypot(c.x + 0.5 - p.x, c.y + 0.5 - p.y);
     if (d <= distance || blocked) {
         hold({});
         return true;
@@ -364,9 +367,10 @@ bool autopilot::look_after() {
     double best = 1e9;
     for (tovix::TovixObject& o : *tovix::curr_objects) {
         auto* const m = dynamic_cast<tovix::Monster*>(&o);
-        // A revived olive slime keeps no hit points, yet any hit sends it back to a puddle.
-        if (!m || m->removed || (m->hit_points <= 0 && !(m->get_type() == olive_slime && m->is_solid())))
-            continue;
+        // A revived olive slime keeps no hit points, yet any hit sends it back to a puddle; one
+        // that is sinking or rising (its pictures from 321 on) cannot be hit.
+        bool const risen = m && m->get_type() == olive_slime && m->is_solid() && m->get_picture() < 321;
+        if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
         if (std::any_of(ignored_.begin(), ignored_.end(),
                         [&](auto const& entry) { return entry.first == m; }))
             continue;
@@ -384,12 +388,13 @@ bool autopilot::look_after() {
         }
     }
     if (!foe) {
-        foe_ = nullptr;
         if (held_.fire) hold({});
         return false;
     }
-    if (foe != foe_) {
+    if (foe != foe_ || foe->hit_points != foe_hit_points_) {
+        // The count starts again with every hit that tells.
         foe_ = foe;
+        foe_hit_points_ = foe->hit_points;
         foe_ticks_ = 0;
     }
     if (trace_ && foe_ticks_ % 300 == 0)
@@ -522,6 +527,21 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         std::cerr << "[autopilot] walking to (" << tx << ", " << ty << "), reached " << reached << " of "
                   << last << ", still " << still_ << std::endl;
     double const dist = std::hypot(tx - p.x, ty - p.y);
+    // Along a stretch from a reached centre, aim a step ahead on its line, so that a sideways
+    // error is taken out before it meets a corner.
+    if (reached >= 0 && (!point || reached < last)) {
+        double const ax = path[static_cast<std::size_t>(reached)].x + 0.5;
+        double const ay = path[static_cast<std::size_t>(reached)].y + 0.5;
+        double const length = std::hypot(tx - ax, ty - ay);
+        if (length > 1.5) {
+            double const ux = (tx - ax) / length, uy = (ty - ay) / length;
+            double const along = std::min(length, (p.x - ax) * ux + (p.y - ay) * uy + look_ahead);
+            if (along < length) {
+                tx = ax + ux * along;
+                ty = ay + uy * along;
+            }
+        }
+    }
     double const turn = turn_needed(heading_to(tx - p.x, ty - p.y), p.angle);
     held_keys keys;
     int steps = 1;

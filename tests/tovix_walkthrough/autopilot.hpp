@@ -127,6 +127,7 @@ private:
     bool trace_;
     int traced_level_ = -1;
     long foe_ticks_ = 0;
+    int foe_hit_points_ = 0;
 };
 
 } // namespace tovix_walk
