@@ -37,6 +37,9 @@ constexpr int olive_slime = 32;
 constexpr int drink_below = 600;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 200, foe_rest = 3000;
+constexpr double close_foe = 1.3;
+// Updates per tick while fighting: enough to keep aim on a creature that moves.
+constexpr int fight_steps = 8;
 // Updates without progress before the path is planned again, and plans before giving up.
 constexpr long stuck_ticks = 40;
 constexpr int max_replans = 30;
@@ -371,10 +374,10 @@ bool autopilot::look_after() {
         // that is sinking or rising (its pictures from 321 on) cannot be hit.
         bool const risen = m && m->get_type() == olive_slime && m->is_solid() && m->get_picture() < 321;
         if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
-        if (std::any_of(ignored_.begin(), ignored_.end(),
-                        [&](auto const& entry) { return entry.first == m; }))
-            continue;
         double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
+        if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
+                                         [&](auto const& entry) { return entry.first == m; }))
+            continue;
         bool const near = still_ > stuck_ticks / 2 && d < 2;
         if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
         // The creature already fought stays the target while it can be.
@@ -391,16 +394,23 @@ bool autopilot::look_after() {
         if (held_.fire) hold({});
         return false;
     }
-    if (foe != foe_ || foe->hit_points != foe_hit_points_) {
-        // The count starts again with every hit that tells.
-        foe_ = foe;
-        foe_hit_points_ = foe->hit_points;
+    foe_ = foe;
+    if (tovix::player_level != foes_level_) {
+        foes_level_ = tovix::player_level;
+        foe_record_.clear();
+    }
+    // Each creature's count of ticks fought starts again with every hit that tells.
+    auto& [hit_points_seen, foe_ticks_] = foe_record_[foe];
+    if (hit_points_seen != foe->hit_points) {
+        hit_points_seen = foe->hit_points;
         foe_ticks_ = 0;
     }
     if (trace_ && foe_ticks_ % 300 == 0)
         std::cerr << "[autopilot] fighting type " << foe->get_type() << " at (" << foe->x << ", " << foe->y
                   << ") with " << foe->hit_points << " hit points" << std::endl;
-    if (++foe_ticks_ > foe_patience) {
+    double const foe_distance = tovix::get_distance(foe->x - p.x, foe->y - p.y);
+    // One close by is never left alone: it strikes.
+    if (++foe_ticks_ > foe_patience && foe_distance > close_foe) {
         ignored_.emplace_back(foe, now + foe_rest);
         foe_ = nullptr;
         hold({});
@@ -427,8 +437,10 @@ bool autopilot::look_after() {
         keys.run = std::abs(turn) > 0.3;
     }
     keys.fire = std::abs(turn) < 0.15;
+    // Too close for the spell to tell: step back while aiming.
+    keys.back = foe_distance < close_foe && foe_ticks_ > foe_patience / 4 && (foe_ticks_ / 8) % 2 == 0;
     hold(keys);
-    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), 3) : 3);
+    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), fight_steps) : fight_steps);
     if (foe->hit_points <= 0 || foe->removed) ++kills;
     return true;
 }
@@ -511,7 +523,9 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             int far = target;
             for (int j = target + 1; j <= std::min(last, reached + max_shortcut); ++j) {
                 if (is_door(path[static_cast<std::size_t>(j)])) break;
-                if (clear_line(p.x, p.y, path[static_cast<std::size_t>(j)])) far = j;
+                if (clear_line(path[reached].x + 0.5, path[reached].y + 0.5,
+                               path[static_cast<std::size_t>(j)]))
+                    far = j;
             }
             target = far;
         }

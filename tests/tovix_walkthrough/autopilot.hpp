@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -126,8 +127,9 @@ private:
     // With TOVIX_WALK_TRACE set, every change of level is told.
     bool trace_;
     int traced_level_ = -1;
-    long foe_ticks_ = 0;
-    int foe_hit_points_ = 0;
+    // Per creature fought on this level: the hit points last seen and the ticks since they fell.
+    std::map<void const*, std::pair<int, long>> foe_record_;
+    int foes_level_ = -1;
 };
 
 } // namespace tovix_walk

@@ -29,8 +29,15 @@ std::string at(int x, int y) {
 // The cell beside the target that the player reaches first, chosen once per task.
 bool walk_beside(autopilot& a, cell target) {
     if (!a.spot) {
+        if (a.look_after()) return false;
         auto const way = a.find_path([&](cell c) { return beside(c, target); });
-        if (way.empty()) a.fail("no way to a cell beside " + at(target.x, target.y));
+        if (way.empty()) {
+            // Creatures that cannot be fought yet may close the way for a while.
+            if (++a.tries > 100) a.fail("no way to a cell beside " + at(target.x, target.y));
+            a.hold({});
+            a.tick(8);
+            return false;
+        }
         a.spot = way.back();
     }
     return a.walk_to(*a.spot);

@@ -176,11 +176,21 @@ std::vector<step> walkthrough() {
           tunnel(20, 1)},
          {24, {4, 2, 6, 5}, {{amulet, 1}}}},
         {26, "the seraph", {kill(seraph), collect(key_of_light)}, {24, {4, 2, 6, 5}, {{key_of_light, 1}}}},
+        {27, "through door 0 to the portal's niche", {go(14, 2)}, {24, {4, 2, 6, 5}, {{key_of_light, 1}}}},
     };
 }
 
-// How many of the steps above pass so far; the rest of the road is still being laid.
-constexpr int steps_passing = 14;
+// The sanitizers slow each frame some twentyfold: there the road ends after the saved game, to
+// stay within the test's time; the optimised build plays it to the end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int last_step = 14;
+#else
+constexpr int last_step = 27;
+#endif
+// The game is saved and loaded again after this step.
+constexpr int saved_after = 12;
+// Steps the credits run when left alone.
+constexpr long credits_steps = 832;
 
 void expect_state(int number, expectation const& e) {
     SCOPED_TRACE("after step " + std::to_string(number));
@@ -231,23 +241,70 @@ TEST_F(tovix_walkthrough, from_the_title_to_the_credits) {
         EXPECT_EQ(tovix::player_level, 2);
     }));
     auto const steps = walkthrough();
+    struct snapshot {
+        int level;
+        double x, y;
+        std::array<int, tovix::num_quests> quests;
+        int gold;
+        bool operator==(snapshot const&) const = default;
+    };
+    auto now = [] {
+        auto const& hero = dynamic_cast<tovix::Player&>(*tovix::player);
+        return snapshot{tovix::player_level, hero.x, hero.y, tovix::quest_stages,
+                        k::Inventory::get_num(gold)};
+    };
+    snapshot saved{};
     for (step const& s : steps) {
-        if (s.number > steps_passing) break;
+        if (s.number > last_step) break;
         for (task const& t : s.tasks)
             pilot.add(t);
         pilot.add(check([&s, &report] {
             expect_state(s.number, s.after);
             report("step " + std::to_string(s.number) + " (" + s.what + ")");
         }));
+        if (s.number != saved_after) continue;
+        // The menu's "save game", slot 0, the time as its description; a few steps on; the menu's
+        // "load game", slot 0: the game stands where it was saved and goes on from there.
+        pilot.add(check([&] { saved = now(); }));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN, SDLK_RETURN, SDLK_RETURN}));
+        pilot.add(check([&] {
+            EXPECT_TRUE((tavrenk::get_user_path() / k::save_slot_name(0, true)).exists());
+            EXPECT_EQ(now(), saved);
+        }));
+        pilot.add(go(20, 28));
+        pilot.add(check([&] { EXPECT_NE(now(), saved); }));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}));
+        pilot.add(check([&] {
+            EXPECT_EQ(now(), saved);
+            report("saved and loaded");
+        }));
     }
-    // End the game from the menu and quit from the title.
-    pilot.add(keys({SDLK_ESCAPE, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}));
-    pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN}));
+    if (last_step == 27) {
+        // Step 27: the key of light opens door 0; into the portal with gold in hand; the ending.
+        pilot.add(check([] { EXPECT_GE(k::Inventory::get_num(gold), 1); }));
+        pilot.add(portal(14, 1, 14, 2));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN}));
+    } else {
+        // End the game from the menu and quit from the title.
+        pilot.add(keys({SDLK_ESCAPE, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN}));
+    }
     k::run_title_screen_loop();
     EXPECT_TRUE(pilot.idle());
     EXPECT_TRUE(k::game_over_flag);
-    EXPECT_EQ(test_support::lines_at(log, "err"), std::vector<std::string>{});
     report("end");
+    if (last_step == 27) {
+        auto const note = tavrenk::get_user_path() / "tovix_completed.txt";
+        ASSERT_TRUE(note.exists());
+        EXPECT_EQ(note.read(), game_test::read_file(game_test::generated_data() / "tovix_completed.txt"));
+        // Nothing in the game opens the credits: left alone they run out.
+        long const before = pilot.steps_sent;
+        pilot.add(idle(2 * credits_steps));
+        tovix::show_credits();
+        EXPECT_GE(pilot.steps_sent - before, credits_steps);
+        EXPECT_LT(pilot.steps_sent - before, credits_steps + 8);
+    }
+    EXPECT_EQ(test_support::lines_at(log, "err"), std::vector<std::string>{});
 }
 
 } // namespace
