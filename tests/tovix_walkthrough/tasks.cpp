@@ -74,10 +74,16 @@ task tunnel(int x, int y) {
             a.phase = 1;
             [[fallthrough]];
         case 1:
-            if (!walk_beside(a, t)) return false;
-            a.phase = 2;
-            [[fallthrough]];
         case 2:
+            // Walking up to it at speed may already carry the player through.
+            if (tovix::player_level != a.counter) {
+                a.phase = 3;
+                return false;
+            }
+            if (a.phase == 1) {
+                if (!walk_beside(a, t)) return false;
+                a.phase = 2;
+            }
             if (a.look_after()) return false;
             if (!a.face(x + 0.5, y + 0.5)) return false;
             a.phase = 3;

@@ -295,6 +295,8 @@ TEST_F(tovix_walkthrough, from_the_title_to_the_credits) {
     report("end");
     if (last_step == 27) {
         auto const note = tavrenk::get_user_path() / "tovix_completed.txt";
+        // Written in the background: let it reach the disk before the user folder goes away.
+        EXPECT_TRUE(note.wait_written());
         ASSERT_TRUE(note.exists());
         EXPECT_EQ(note.read(), game_test::read_file(game_test::generated_data() / "tovix_completed.txt"));
         // Nothing in the game opens the credits: left alone they run out.
