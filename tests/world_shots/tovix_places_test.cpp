@@ -1,0 +1,144 @@
+// Four places of the second campaign's road drawn by the game's own 3-D view in a real window: an X
+// server in memory and Mesa's OpenGL. The shots are taken of the screen into the folder named by
+// TAVRENK_VIEW_SHOTS (in the build folder, "tovix_places_shots") for people to look at.
+#include "game/campaign/world.hpp"
+#include "game/shell/graphics.hpp"
+#include "game/tovix/objects/object.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/tovix/tovix.hpp"
+#include "game/tovix/world/levels.hpp"
+#include "support/gl_driver.hpp"
+#include "support/shell_fixture.hpp"
+#include "support/x_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace tovix = tavrenk::korvanthine::tovix;
+namespace graphics = tavrenk::korvanthine::graphics;
+
+constexpr char shots_variable[] = "TAVRENK_VIEW_SHOTS";
+constexpr double east = 0, north = std::numbers::pi / 2, south = 3 * std::numbers::pi / 2;
+
+// A door across the view: its number in the level's door list.
+constexpr int no_door = -1;
+
+struct Place {
+    char const* name;
+    int level;
+    double x, y, angle;
+    int door;
+};
+
+constexpr std::array<Place, 5> places{{
+    {"home_start", 2, 1.5, 1.5, east, no_door},
+    {"town_square_well", 0, 20.5, 10.5, south, no_door},
+    {"temple_crypt_door", 17, 1.5, 13.5, east, 12},
+    {"sanctum_door", 24, 14.5, 10.5, north, 0},
+    {"sanctum_portal", 24, 14.5, 4.5, north, no_door},
+}};
+
+using Rgb = std::array<int, 3>;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bytes;
+    Rgb at(int x, int y) const {
+        std::size_t const i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+        return {bytes[i], bytes[i + 1], bytes[i + 2]};
+    }
+};
+
+// A binary PPM as the screenshot tool writes it.
+Picture read_ppm(std::string const& file) {
+    Picture p;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int depth = 0;
+    in >> magic >> p.width >> p.height >> depth;
+    in.get();
+    if (magic != "P6" || depth != 255) return {};
+    p.bytes.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+    in.read(reinterpret_cast<char*>(p.bytes.data()), static_cast<std::streamsize>(p.bytes.size()));
+    return in ? p : Picture{};
+}
+
+class tovix_places : public game_test::Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        test_support::pin_gl_driver();
+        tovix::init_main();
+        hero = new tovix::Player();
+        tovix::player = hero;
+    }
+    void TearDown() override {
+        tovix::deinit_main();
+        Shell::TearDown();
+    }
+
+    // The heroine at a place, its door in that state.
+    void stand(Place const& place, bool door_open) {
+        tovix::ObjectList::remove(hero);
+        tovix::set_player_level(place.level);
+        tovix::curr_objects->add(hero);
+        hero->x = place.x;
+        hero->y = place.y;
+        hero->angle = place.angle;
+        if (place.door != no_door)
+            tovix::level_info[static_cast<std::size_t>(place.level)]
+                .door_states[static_cast<std::size_t>(place.door)] = door_open ? 100 : 0;
+    }
+
+    // One frame of the game's view and status bar, taken off the screen.
+    Picture shoot(std::string const& name) {
+        graphics::start_drawing();
+        tavrenk::korvanthine::draw_tovix_frame();
+        graphics::finish_drawing();
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(graphics::window.sdl_window, &x, &y);
+        std::string const file = std::string(std::getenv(shots_variable)) + "/" + name + ".ppm";
+        test_support::run_command("import -display " + std::string(std::getenv("DISPLAY")) +
+                                  " -window root -crop " + std::to_string(graphics::full_window_dim[0]) +
+                                  "x" + std::to_string(graphics::full_window_dim[1]) + "+" +
+                                  std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 " + file);
+        return read_ppm(file);
+    }
+
+    tovix::Player* hero = nullptr;
+};
+
+// Runs inside the window the next test opens; on its own it has nothing to draw into.
+TEST_F(tovix_places, driver) {
+    if (!std::getenv(shots_variable) || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "started by real_window.tovix_places_under_xvfb";
+    for (Place const& place : places) {
+        stand(place, false);
+        EXPECT_FALSE(hero->check_collisions()) << place.name << ": the heroine stands in a wall";
+        Picture const shot = shoot(place.name);
+        ASSERT_EQ(shot.width, graphics::full_window_dim[0]) << place.name;
+        if (place.door != no_door) {
+            stand(place, true);
+            Picture const open = shoot(std::string(place.name) + "_open");
+            ASSERT_EQ(open.width, shot.width) << place.name;
+        }
+    }
+}
+
+TEST(real_window, tovix_places_under_xvfb) {
+    if (char const* tool = test_support::missing_screenshot_tool())
+        GTEST_SKIP() << tool << " is not installed";
+    test_support::screenshot_run shots("tovix_places");
+    ASSERT_TRUE(shots.run("tovix_places.driver", shots_variable)) << "the driver failed or did not finish";
+}
+
+} // namespace
