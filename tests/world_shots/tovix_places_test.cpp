@@ -7,6 +7,8 @@
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/tovix.hpp"
 #include "game/tovix/world/levels.hpp"
+#include "game/view/tile_queries.hpp"
+#include "game/world/level.hpp"
 #include "support/gl_driver.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/x_server.hpp"
@@ -17,7 +19,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +143,67 @@ TEST(real_window, tovix_places_under_xvfb) {
         GTEST_SKIP() << tool << " is not installed";
     test_support::screenshot_run shots("tovix_places");
     ASSERT_TRUE(shots.run("tovix_places.driver", shots_variable)) << "the driver failed or did not finish";
+}
+
+// The routine's "kind" of every picture of the catalogue the picture bank is made from.
+std::map<int, std::string> picture_kinds() {
+    std::ifstream in(std::string(std::getenv("TAVRENK_SOURCE_DIR")) + "/content/pictures.tsv");
+    std::map<int, std::string> kinds;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream row(line);
+        std::string number, field;
+        std::getline(row, number, '\t');
+        for (int column = 1; column < 6; ++column)
+            std::getline(row, field, '\t');
+        std::istringstream parameters(field);
+        for (std::string parameter; parameters >> parameter;)
+            if (parameter.starts_with("kind=")) kinds[std::stoi(number)] = parameter.substr(5);
+    }
+    return kinds;
+}
+
+class tovix_doors : public game_test::Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        tovix::init_main();
+    }
+    void TearDown() override {
+        tovix::deinit_main();
+        tovix::set_player_level(0);
+        Shell::TearDown();
+    }
+};
+
+// The faces that carry a closed door's panel show a door (or, for a secret door, a wall), never the
+// frame stone of its jambs and threshold: otherwise the door looks turned across its passage.
+TEST_F(tovix_doors, every_panel_shows_a_door_picture) {
+    using tavrenk::korvanthine::Level;
+    auto const kinds = picture_kinds();
+    ASSERT_FALSE(kinds.empty());
+    int doors = 0;
+    for (int level = 0; level < tovix::num_levels; ++level) {
+        tovix::set_player_level(level);
+        auto const& info = tovix::level_info[static_cast<std::size_t>(level)];
+        for (int n = 0; n < info.door_count; ++n) {
+            auto const& door = info.doors[static_cast<std::size_t>(n)];
+            unsigned const flags = graphics::get_flags_at(door.x, door.y, true);
+            ASSERT_TRUE(flags & Level::door) << "level " << level << " door " << n;
+            for (int side : flags& Level::north_south ? std::array{1, 3} : std::array{0, 2}) {
+                int const picture = graphics::get_texture_at(door.x, door.y, side, true);
+                auto const kind = kinds.find(picture);
+                ASSERT_NE(kind, kinds.end()) << "level " << level << " door " << n << " picture " << picture;
+                EXPECT_TRUE(kind->second == "door" || kind->second == "wall")
+                    << "level " << level << " door " << n << " at (" << door.x << ", " << door.y << ") kind "
+                    << int(tovix::curr_map->tile(door.x, door.y)) << ": its panel shows picture " << picture
+                    << ", a " << kind->second;
+            }
+            ++doors;
+        }
+    }
+    // The levels' doors as the maps number them.
+    EXPECT_EQ(doors, 5 + 45 + 9 + 9 + 10 + 37 + 16 + 8 + 23 + 10 + 1);
 }
 
 } // namespace
