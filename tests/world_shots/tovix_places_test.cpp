@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -33,7 +35,21 @@ namespace graphics = tavrenk::korvanthine::graphics;
 constexpr char shots_variable[] = "TAVRENK_VIEW_SHOTS";
 constexpr double east = 0, north = std::numbers::pi / 2, south = 3 * std::numbers::pi / 2;
 
-// A door across the view: its number in the level's door list.
+// What a spot of a shot shows, given as pixels right of and below the middle of the window.
+struct Probe {
+    enum class Shows { colour, violet };
+    bool door_open;
+    int dx, dy;
+    Shows shows;
+    // A colour of the level's header, 15-bit.
+    std::uint16_t expected = 0;
+};
+using enum Probe::Shows;
+
+// Straight ahead, in the middle of the window or at its top edge.
+constexpr int ahead = 0, overhead = -478;
+
+// The door across the view: its number in the level's door list and how far ahead its panel stands.
 constexpr int no_door = -1;
 
 struct Place {
@@ -41,15 +57,30 @@ struct Place {
     int level;
     double x, y, angle;
     int door;
+    double door_depth;
+    std::vector<Probe> probes;
 };
 
-constexpr std::array<Place, 5> places{{
-    {"home_start", 2, 1.5, 1.5, east, no_door},
-    {"town_square_well", 0, 20.5, 10.5, south, no_door},
-    {"temple_crypt_door", 17, 1.5, 13.5, east, 12},
-    {"sanctum_door", 24, 14.5, 10.5, north, 0},
-    {"sanctum_portal", 24, 14.5, 4.5, north, no_door},
-}};
+// Places of the road to the end, each facing its landmark; the colours are the levels' headers.
+std::vector<Place> const places{
+    // The sky over the village is black.
+    {"home_start", 2, 1.5, 1.5, east, no_door, 0, {{false, ahead, overhead, colour, 0x0000}}},
+    // Behind the well the south street runs on beyond the fog distance of 14.
+    {"town_square_well",
+     0,
+     20.5,
+     10.5,
+     south,
+     no_door,
+     0,
+     {{false, ahead, overhead, colour, 0x0000}, {false, 150, ahead, colour, 0x0843}}},
+    // Beyond the crypt door the next chapel's far wall lies beyond the fog distance of 9.
+    {"temple_crypt_door", 17, 1.5, 13.5, east, 12, 6, {{true, ahead, ahead, colour, 0x0000}}},
+    // Through the open door the portal lies beyond the fog distance of 9, lost in the white fog.
+    {"sanctum_door", 24, 14.5, 11.5, north, 0, 3, {{true, ahead, ahead, colour, 0x7FFF}}},
+    // The portal's frame at the end of the niche.
+    {"sanctum_portal", 24, 14.5, 4.5, north, no_door, 0, {{false, -130, ahead, violet}}},
+};
 
 using Rgb = std::array<int, 3>;
 
@@ -121,6 +152,27 @@ protected:
     tovix::Player* hero = nullptr;
 };
 
+// How far a pixel is from a 15-bit colour as the view's shader makes it, in the largest channel.
+int distance_from(Rgb const& pixel, std::uint16_t colour) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) {
+        int const five_bits = colour >> (10 - 5 * c) & 31;
+        most = std::max(most, std::abs(pixel[static_cast<std::size_t>(c)] - five_bits * 255 / 32));
+    }
+    return most;
+}
+
+// The columns of the middle row in which two shots differ.
+std::vector<int> differing_columns(Picture const& a, Picture const& b) {
+    std::vector<int> columns;
+    int const y = a.height / 2;
+    for (int x = 0; x < a.width; ++x) {
+        Rgb const p = a.at(x, y), q = b.at(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) columns.push_back(x);
+    }
+    return columns;
+}
+
 // Runs inside the window the next test opens; on its own it has nothing to draw into.
 TEST_F(tovix_places, driver) {
     if (!std::getenv(shots_variable) || !std::getenv("DISPLAY"))
@@ -130,10 +182,33 @@ TEST_F(tovix_places, driver) {
         EXPECT_FALSE(hero->check_collisions()) << place.name << ": the heroine stands in a wall";
         Picture const shot = shoot(place.name);
         ASSERT_EQ(shot.width, graphics::full_window_dim[0]) << place.name;
+        ASSERT_EQ(shot.height, graphics::full_window_dim[1]) << place.name;
+        Picture open;
         if (place.door != no_door) {
             stand(place, true);
-            Picture const open = shoot(std::string(place.name) + "_open");
-            ASSERT_EQ(open.width, shot.width) << place.name;
+            open = shoot(std::string(place.name) + "_open");
+            ASSERT_EQ(open.bytes.size(), shot.bytes.size()) << place.name;
+            // Opening the door changes just the doorway: a panel across the passage fills its width,
+            // one cell at the panel's depth; a panel along the passage would be seen edge-on.
+            double const half_width =
+                shot.height / 2 / std::tan(std::numbers::pi / 6) * 0.5 / place.door_depth;
+            std::vector<int> const columns = differing_columns(shot, open);
+            ASSERT_FALSE(columns.empty()) << place.name << ": opening the door changes nothing";
+            EXPECT_NEAR(columns.front(), shot.width / 2 - half_width, 4) << place.name;
+            EXPECT_NEAR(columns.back(), shot.width / 2 + half_width, 4) << place.name;
+            EXPECT_GT(static_cast<double>(columns.size()), 1.6 * half_width) << place.name;
+        }
+        for (Probe const& probe : place.probes) {
+            Picture const& picture = probe.door_open ? open : shot;
+            Rgb const pixel = picture.at(picture.width / 2 + probe.dx, picture.height / 2 + probe.dy);
+            if (probe.shows == colour)
+                EXPECT_LE(distance_from(pixel, probe.expected), 3)
+                    << place.name << " at (" << probe.dx << ", " << probe.dy << "): " << pixel[0] << " "
+                    << pixel[1] << " " << pixel[2];
+            else
+                EXPECT_TRUE(pixel[0] > pixel[1] + 30 && pixel[2] > pixel[1] + 30)
+                    << place.name << " at (" << probe.dx << ", " << probe.dy << "): " << pixel[0] << " "
+                    << pixel[1] << " " << pixel[2];
         }
     }
 }
@@ -202,8 +277,30 @@ TEST_F(tovix_doors, every_panel_shows_a_door_picture) {
             ++doors;
         }
     }
-    // The levels' doors as the maps number them.
+    // The levels' doors as the level table numbers them.
     EXPECT_EQ(doors, 5 + 45 + 9 + 9 + 10 + 37 + 16 + 8 + 23 + 10 + 1);
+}
+
+// A wall that is no door shows no door: players take a door picture for a way on.
+TEST_F(tovix_doors, only_doors_show_door_pictures) {
+    using tavrenk::korvanthine::Level;
+    auto const kinds = picture_kinds();
+    for (int level = 0; level < tovix::num_levels; ++level) {
+        tovix::set_player_level(level);
+        for (int y = 0; y < tovix::curr_map->height; ++y)
+            for (int x = 0; x < tovix::curr_map->width; ++x) {
+                if (graphics::get_flags_at(x, y, true) & Level::door) continue;
+                for (int side = 0; side < 4; ++side) {
+                    int const picture = graphics::get_texture_at(x, y, side, true);
+                    if (picture == graphics::no_texture) continue;
+                    auto const kind = kinds.find(picture);
+                    EXPECT_TRUE(kind == kinds.end() || kind->second != "door")
+                        << "level " << level << " cell (" << x << ", " << y << ") kind "
+                        << int(tovix::curr_map->tile(x, y)) << " side " << side << " shows door picture "
+                        << picture;
+                }
+            }
+    }
 }
 
 } // namespace
