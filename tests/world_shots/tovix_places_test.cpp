@@ -218,6 +218,13 @@ TEST(real_window, tovix_places_under_xvfb) {
         GTEST_SKIP() << tool << " is not installed";
     test_support::screenshot_run shots("tovix_places");
     ASSERT_TRUE(shots.run("tovix_places.driver", shots_variable)) << "the driver failed or did not finish";
+    // Read by another tool: the view above the status bar is dark where the fog is near black and
+    // bright in the white realm of light.
+    std::string const view = "1280x780+0+0";
+    for (char const* dark : {"home_start.ppm", "town_square_well.ppm"})
+        EXPECT_LT(shots.mean(dark, view), 0.3) << dark;
+    for (char const* bright : {"sanctum_door.ppm", "sanctum_door_open.ppm", "sanctum_portal.ppm"})
+        EXPECT_GT(shots.mean(bright, view), 0.6) << bright;
 }
 
 // The routine's "kind" of every picture of the catalogue the picture bank is made from.
