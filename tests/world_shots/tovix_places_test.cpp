@@ -65,6 +65,8 @@ struct Place {
 std::vector<Place> const places{
     // The sky over the village is black.
     {"home_start", 2, 1.5, 1.5, east, no_door, 0, {{false, ahead, overhead, colour, 0x0000}}},
+    // Down the village's main street the far end lies beyond the fog distance of 10.
+    {"home_street", 2, 5.5, 4.5, east, no_door, 0, {{false, ahead, ahead, colour, 0x0421}}},
     // Behind the well the south street runs on beyond the fog distance of 14.
     {"town_square_well",
      0,
