@@ -1,5 +1,5 @@
-// Four places of the second campaign's road drawn by the game's own 3-D view in a real window: an X
-// server in memory and Mesa's OpenGL. The shots are taken of the screen into the folder named by
+// Four places of the second campaign's road to its end drawn by the game's own 3-D view in a real window: an
+// X server in memory and Mesa's OpenGL. The shots are taken of the screen into the folder named by
 // TAVRENK_VIEW_SHOTS (in the build folder, "tovix_places_shots") for people to look at.
 #include "game/campaign/world.hpp"
 #include "game/shell/graphics.hpp"
@@ -49,13 +49,13 @@ using enum Probe::Shows;
 // Straight ahead, in the middle of the window or at its top edge.
 constexpr int ahead = 0, overhead = -478;
 
-// The door across the view: its number in the level's door list and how far ahead its panel stands.
 constexpr int no_door = -1;
 
 struct Place {
     char const* name;
     int level;
     double x, y, angle;
+    // The door across the view: its number in the level's door list and how far ahead its panel stands.
     int door;
     double door_depth;
     std::vector<Probe> probes;
@@ -115,16 +115,18 @@ protected:
         Shell::SetUp();
         test_support::pin_gl_driver();
         tovix::init_main();
-        hero = new tovix::Player();
-        tovix::player = hero;
     }
     void TearDown() override {
         tovix::deinit_main();
         Shell::TearDown();
     }
 
-    // The heroine at a place, its door in that state.
+    // The heroine of a new game at a place, its door in that state.
     void stand(Place const& place, bool door_open) {
+        if (!hero) {
+            hero = new tovix::Player();
+            tovix::player = hero;
+        }
         tovix::ObjectList::remove(hero);
         tovix::set_player_level(place.level);
         tovix::curr_objects->add(hero);
@@ -274,7 +276,7 @@ TEST_F(tovix_doors, every_panel_shows_a_door_picture) {
             auto const& door = info.doors[static_cast<std::size_t>(n)];
             unsigned const flags = graphics::get_flags_at(door.x, door.y, true);
             ASSERT_TRUE(flags & Level::door) << "level " << level << " door " << n;
-            for (int side : flags& Level::north_south ? std::array{1, 3} : std::array{0, 2}) {
+            for (int side : (flags & Level::north_south) ? std::array{1, 3} : std::array{0, 2}) {
                 int const picture = graphics::get_texture_at(door.x, door.y, side, true);
                 auto const kind = kinds.find(picture);
                 ASSERT_NE(kind, kinds.end()) << "level " << level << " door " << n << " picture " << picture;
