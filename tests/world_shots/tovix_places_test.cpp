@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,12 @@ TEST_F(tovix_places, driver) {
         Picture const shot = shoot(place.name);
         ASSERT_EQ(shot.width, graphics::full_window_dim[0]) << place.name;
         ASSERT_EQ(shot.height, graphics::full_window_dim[1]) << place.name;
+        // A scene of the level's pictures above the status bar, not an empty frame.
+        std::set<Rgb> colours;
+        for (int y = 0; y < 780; y += 7)
+            for (int x = 0; x < shot.width; x += 7)
+                colours.insert(shot.at(x, y));
+        EXPECT_GT(colours.size(), 40u) << place.name;
         Picture open;
         if (place.door != no_door) {
             stand(place, true);
