@@ -214,8 +214,10 @@ bool weakened() {
 
 bool rest(autopilot& pilot) {
     bool const skip_walks = std::exchange(pilot.skip_walks, false);
+    bool const retreat = std::exchange(pilot.retreat, false);
     bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
     pilot.skip_walks = skip_walks;
+    pilot.retreat = retreat;
     return rested;
 }
 
@@ -237,8 +239,19 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
     } else if (what == "kill") {
         auto const* kind = tw::find_creature(w[1]);
         Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
-        if (!creature) return fail(target + ": not on level " + std::to_string(s.level));
-        if (!pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
+        // Killed on a sortie the hero turned back from: what it left is held or still lies there.
+        auto const left = [&](auto&& where) {
+            return std::ranges::any_of(s.gives, [&](std::string const& give) {
+                auto const g = words(give);
+                return g.size() == 2 && g[0] == "item" && where(number(g[1]));
+            });
+        };
+        bool const fallen = !creature && left([&](int item) { return find_item(s.level, item) != nullptr; });
+        if (!creature && !fallen && !left([](int item) { return Inventory::get_num(item) == 0; }))
+            return true;
+        if (!creature && !fallen) return fail(target + ": not on level " + std::to_string(s.level));
+        if (fallen && player_level != s.level && !pilot.travel_to_level(s.level)) return fail("to " + target);
+        if (creature && !pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
             (player_level != s.level || !find_object(s.level, kind->code)))
             return fail("to " + target);
         pilot.failure.clear();
@@ -287,16 +300,19 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
 
 bool play(autopilot& pilot, tw::step const& s) {
     pilot.skip_walks = std::ranges::find(crowded_levels, s.level) != crowded_levels.end();
-    for (auto const& target : s.targets)
+    for (auto const& target : s.targets) {
+        // Fights, and whatever is done on a crowded level, start rested.
+        pilot.retreat = pilot.skip_walks || target.starts_with("kill");
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();
-            if (pilot.skip_walks && weakened() && !rest(pilot)) return pilot.skip_walks = false;
+            if (pilot.retreat && weakened() && !rest(pilot)) return pilot.skip_walks = pilot.retreat = false;
             if (play_target(pilot, s, target)) break;
-            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = false;
+            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = pilot.retreat = false;
             std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure << "\n";
         }
-    pilot.skip_walks = false;
+    }
+    pilot.skip_walks = pilot.retreat = false;
     return true;
 }
 
