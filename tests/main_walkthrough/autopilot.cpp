@@ -266,10 +266,10 @@ bool autopilot::drive(controller c, long budget) {
 }
 
 bool autopilot::new_game(int level_of_difficulty) {
-    // The menu opens on "normal"; Escape would back out.
-    for (int i = 2; i > level_of_difficulty; --i)
+    // The menu opens on the difficulty of the last game ("normal" at first); Escape would back out.
+    for (int i = difficulty; i > level_of_difficulty; --i)
         push_key(SDLK_UP, true), push_key(SDLK_UP, false);
-    for (int i = 2; i < level_of_difficulty; ++i)
+    for (int i = difficulty; i < level_of_difficulty; ++i)
         push_key(SDLK_DOWN, true), push_key(SDLK_DOWN, false);
     push_key(SDLK_RETURN, true);
     push_key(SDLK_RETURN, false);
@@ -280,7 +280,7 @@ bool autopilot::new_game(int level_of_difficulty) {
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
     queue_.clear();
-    return started && player;
+    return started && player && difficulty == level_of_difficulty;
 }
 
 bool autopilot::room_behind() const {
