@@ -68,7 +68,7 @@ std::vector<talk_row> const talks{
       "Agree to rescue Blaze."}},
     {"M55", 49, {"Ask about Tarag."}},
     {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
-    {"M55", 75, {"Ask about job.", "Ask about ice wizard."}},
+    {"M55", 75, {"Ask about job.", "Ask about hunting.", "Ask about ice-men.", "Ask about ice wizard."}},
     {"Q1a", 3, {"Ask about job.", "Ask about joining guild.", "Ask about service."}},
     {"Q1c", 3, {"Give mushrooms."}},
     {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
