@@ -1,0 +1,60 @@
+// Development only: a new game put into the state the road leaves after the shield (M54), so that
+// the last stretch of the road can be played before the rows before it play through.
+#include "main_walkthrough/road.hpp"
+
+#include "game/items/inventory.hpp"
+#include "game/persons/person.hpp"
+#include "game/world/events.hpp"
+#include "game/world/level.hpp"
+#include "game/world/player.hpp"
+#include "game/world/state.hpp"
+#include "support/shell_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace walkthrough;
+namespace k = tavrenk::korvanthine;
+
+void person_gone(int level, int index, bool gone, double x = 0, double y = 0) {
+    for (auto& o : k::levels[static_cast<std::size_t>(level)]->objects)
+        if (auto* p = dynamic_cast<k::Person*>(&o); p && p->index == index) {
+            if (gone) o.removed = true;
+            else o.x = x, o.y = y;
+        }
+}
+
+void after_the_shield() {
+    for (auto [quest, stage] : {std::pair{0, 5}, {2, 8}, {3, 4}, {4, 3}, {5, 7}, {6, 4}, {7, 4}, {8, 99}})
+        k::quest_stages[static_cast<std::size_t>(quest)] = stage;
+    // The keys, books and relics the rows before give, and what the way brings in potions and gold.
+    for (int kind : {18, 24, 28, 19, 30, 29, 26, 33, 36, 37, 39, 38, 40, 41, 43, 42, 45, 47, 48, 8, 14, 46})
+        k::Inventory::add(kind, 1);
+    k::Inventory::add(1, 6);
+    k::Inventory::add(23, 4);
+    k::Inventory::add(0, 80);
+    person_gone(12, 29, true);
+    person_gone(12, 37, true);
+    person_gone(48, 60, true);
+    person_gone(51, 62, true);
+    person_gone(17, 35, false, 14.5, 53.5);
+    person_gone(34, 47, false, 16.5, 26.5);
+    k::move_player_to_level(51, 5.5, 33.5);
+}
+
+class dev_road : public game_test::Shell {};
+
+TEST_F(dev_road, from_the_shield) {
+    autopilot pilot;
+    ASSERT_TRUE(pilot.new_game(0));
+    after_the_shield();
+    char const* const last = std::getenv("DEV_LAST");
+    auto const ids = rows("M55", last ? last : "M68", "M");
+    EXPECT_EQ(play_rows(pilot, ids), ids.size());
+    std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+}
+
+} // namespace
