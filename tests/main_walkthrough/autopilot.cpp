@@ -2,6 +2,7 @@
 
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/world.hpp"
+#include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
@@ -48,6 +49,17 @@ constexpr int max_rounds = 300;
 constexpr double keep_away = 1.8;
 // How far ahead of the hero's edge the interaction key reaches.
 constexpr double probe_reach = 0.2;
+// While evading, only a creature this close stops the hero.
+constexpr double evade_range = 1.2;
+// The last fight: many hits, each in a short window of the creature's casts.
+constexpr long boss_budget = 60000;
+constexpr int boss_rounds = 3000;
+// The spells the autopilot casts and their mana: the death spark, the frost blast and the stream of
+// death.
+constexpr int death_spark = 1, frost_blast = 7, stream_of_death = 8;
+constexpr int spell_cost(int spell) {
+    return spell == frost_blast ? 8 : 1;
+}
 
 constexpr std::array<std::pair<int, int>, 4> steps4{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
@@ -308,11 +320,15 @@ bool autopilot::face(double tx, double ty, decision& d) const {
 }
 
 Object const* autopilot::threat() const {
+    return nearest_foe(evading ? evade_range : threat_range, nullptr);
+}
+
+Object const* autopilot::nearest_foe(double range, Object const* besides) const {
     Object const* best = nullptr;
-    double nearest = threat_range;
+    double nearest = range;
     for (auto const& o : *curr_objects) {
         auto const* m = dynamic_cast<Monster const*>(&o);
-        if (!m || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
+        if (!m || &o == besides || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
         double const d = get_distance(o.x - player->x, o.y - player->y);
         if (d < nearest && o.sees_player()) {
             nearest = d;
@@ -408,7 +424,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         bool blocked = false;
         bool const walked = drive([&](decision& d) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
-            if (threat()) return blocked = true, false;
+            if (threat() || (evading && needs_healing())) return blocked = true, false;
             if (next >= path->size()) return false;
             place const w = (*path)[next];
             if (w.level != player_level) return blocked = true, false;
@@ -570,10 +586,17 @@ bool autopilot::kill(Object const* creature) {
         return false;
     };
     int const level = player_level;
-    long const end = updates + fight_budget;
+    bool const last_fight = creature == boss_;
+    long const end = updates + (last_fight ? boss_budget : fight_budget);
     for (int rounds = 0; alive(); ++rounds) {
         if (player_level != level) return fail("the hero left the level during a fight");
-        if (updates > end || rounds > max_rounds) return fail("the fight did not end");
+        if (updates > end || rounds > (last_fight ? boss_rounds : max_rounds)) return fail("the fight did not end");
+        if (Object const* other = last_fight ? distraction() : nullptr) {
+            ++defended;
+            if (!kill(other)) return false;
+            continue;
+        }
+        if (!arm(creature)) return false;
         bool const in_sight = creature->sees_player() &&
                               get_distance(creature->x - player->x, creature->y - player->y) < fire_range;
         if (!in_sight) {
@@ -597,6 +620,8 @@ bool autopilot::kill(Object const* creature) {
         }
         if (!drive([&](decision& d) {
                 if (!alive() || !creature->sees_player() || needs_healing()) return false;
+                if (player->mana < spell_cost(player->selected_spell) || (last_fight && distraction()))
+                    return false;
                 if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
                     return fail("no mana left"), false;
                 double const dx = creature->x - player->x, dy = creature->y - player->y;
@@ -667,6 +692,35 @@ bool autopilot::select(int kind) {
 
 bool autopilot::use(int kind) {
     return select(kind) && tap(SDLK_RETURN);
+}
+
+} // namespace walkthrough
+
+namespace walkthrough {
+
+int autopilot::spell_for(Object const* creature) const {
+    auto const knows = [](int spell) { return (player->known_spells >> spell & 1) != 0; };
+    // The White One is hurt by the spark alone; the stream is for what he summons.
+    if (creature->get_type() == SupremeCreator::type_code) return death_spark;
+    if (knows(stream_of_death)) return stream_of_death;
+    if (knows(frost_blast) && player->mana >= spell_cost(frost_blast)) return frost_blast;
+    return death_spark;
+}
+
+bool autopilot::arm(Object const* creature) {
+    int const spell = spell_for(creature);
+    return spell == player->selected_spell || tap(SDLK_0 + spell);
+}
+
+Object const* autopilot::distraction() const {
+    return nearest_foe(threat_range, boss_);
+}
+
+bool autopilot::defeat(Object const* creature) {
+    boss_ = creature;
+    bool const won = kill(creature);
+    boss_ = nullptr;
+    return won;
 }
 
 } // namespace walkthrough

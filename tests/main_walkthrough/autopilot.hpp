@@ -72,6 +72,13 @@ public:
     // Selects the item in the inventory strip and presses Return.
     bool use(int kind);
 
+    // Fights the creature as kill does, dealing first with the others that come at the hero, for as
+    // long as a last fight takes.
+    bool defeat(tavrenk::korvanthine::Object const* creature);
+
+    // While set, the hero runs past the creatures on his way and fights only those that bar it.
+    bool evading = false;
+
     // The texts of the last talk's screens and lines, and the labels it was asked for but did not
     // offer.
     std::vector<std::string> transcript;
@@ -116,10 +123,17 @@ private:
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.
     tavrenk::korvanthine::Object const* threat() const;
+    // The nearest creature within the range that sees the hero, other than `besides`.
+    tavrenk::korvanthine::Object const* nearest_foe(double range, tavrenk::korvanthine::Object const* besides) const;
     bool needs_healing() const;
     bool drink_if_needed();
     // Moves the strip's selection to the item.
     bool select(int kind);
+    // Selects the strongest known spell that hurts the creature and that the mana pays for.
+    bool arm(tavrenk::korvanthine::Object const* creature);
+    int spell_for(tavrenk::korvanthine::Object const* creature) const;
+    // Another creature close by that sees the hero while he fights the one of defeat.
+    tavrenk::korvanthine::Object const* distraction() const;
 
     std::deque<std::variant<SDL_Event, time_step>> queue_;
     std::uint32_t now_ = 1000;
@@ -129,6 +143,7 @@ private:
     std::optional<long> expected_frame_;
     decision held_;
     long idle_ = 0;
+    tavrenk::korvanthine::Object const* boss_ = nullptr;
 };
 
 } // namespace walkthrough

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace walkthrough {
 
@@ -77,8 +78,16 @@ std::vector<talk_row> const talks{
     {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
     {"Q13c", 22, {"Give drum."}},
     {"M64", 63, {"Suggest that both of you leave.", "Ask who bound her."}},
-    {"M66", 64, {"Ask about help.", "Agree to help."}},
+    {"M66",
+     64,
+     {"Ask about help.", "Agree to help.", "Wish for magic spell.", "Wish for healing potions.",
+      "Wish for mana potions."}},
 };
+
+// Rows where the hero runs past the crowds on his way rather than fighting them.
+std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
+// Rows whose creature is a last fight: the others that come at the hero are dealt with first.
+std::set<std::string> const last_fights{"M65", "M67"};
 
 std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
@@ -199,6 +208,7 @@ bool play(autopilot& pilot, tw::step const& s) {
         pilot.failure = why + (pilot.failure.empty() ? "" : ": " + pilot.failure);
         return false;
     };
+    pilot.evading = evading_rows.count(s.id) > 0;
     for (auto const& target : s.targets) {
         auto const w = words(target);
         if (w.empty()) return fail("an empty target");
@@ -218,7 +228,8 @@ bool play(autopilot& pilot, tw::step const& s) {
                 (player_level != s.level || !find_object(s.level, kind->code)))
                 return fail("to " + target);
             pilot.failure.clear();
-            if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
+            if (auto const* still = find_object(s.level, kind->code);
+                still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
                 return fail(target);
             // What it leaves lies where it fell, once it has fallen.
             if (!pilot.wait(60)) return fail(target);
@@ -274,7 +285,9 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         if (!play(pilot, s)) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
-                          << ", " << player->hit_points << " hit points, " << player->mana << " mana)";
+                          << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
+                          << Inventory::get_num(1) << " healing and " << Inventory::get_num(23)
+                          << " mana potions)";
             return passed;
         }
         std::string const results = missing_results(s, held);
