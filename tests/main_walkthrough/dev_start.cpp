@@ -51,6 +51,7 @@ TEST_F(dev_road, from_the_shield) {
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
     after_the_shield();
+    if (std::getenv("DEV_GHOST")) k::ghost_mode = true;
     char const* const last = std::getenv("DEV_LAST");
     auto const ids = rows("M55", last ? last : "M68", "M");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
