@@ -50,7 +50,7 @@ constexpr double keep_away = 1.8;
 // How far ahead of the hero's edge the interaction key reaches.
 constexpr double probe_reach = 0.2;
 // While evading, only a creature this close stops the hero.
-constexpr double evade_range = 1.2;
+constexpr double evade_range = 1.5;
 // The last fight: many hits, each in a short window of the creature's casts.
 constexpr long boss_budget = 60000;
 constexpr int boss_rounds = 3000;
@@ -353,7 +353,9 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
     for (int n = 0; n < num_level_slots; ++n)
         if (levels[static_cast<std::size_t>(n)])
             for (auto const& o : level_of(n).objects)
-                if (blocks_route(o)) taken.insert({n, cell_of(o.x), cell_of(o.y)});
+                if (blocks_route(o) || (avoid_foes_ && n == from.level && is_foe(o)))
+                    taken.insert({n, cell_of(o.x), cell_of(o.y)});
+    taken.erase(from);
     auto walkable = [&](place p) {
         auto const* t =
             levels[static_cast<std::size_t>(p.level)] ? level_of(p.level).tile(p.x, p.y) : nullptr;
@@ -392,10 +394,16 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
 }
 
 bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < (evading ? 200 : 20); ++attempt) {
         place const here{player_level, cell_of(player->x), cell_of(player->y)};
+        avoid_foes_ = evading;
         auto path =
             route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        avoid_foes_ = false;
+        // Where no way leads round them, the hero fights his way through.
+        bool const around = evading && path;
+        if (!path && evading)
+            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
         if (!path) {
             // What stands in the way may be moving off it (a statue into its niche).
             if (!drive([n = 0](decision& d) mutable {
@@ -424,7 +432,8 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         bool blocked = false;
         bool const walked = drive([&](decision& d) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
-            if (threat() || (evading && needs_healing())) return blocked = true, false;
+            if (around ? needs_healing() || foe_ahead(*path, next) : threat() != nullptr)
+                return blocked = true, false;
             if (next >= path->size()) return false;
             place const w = (*path)[next];
             if (w.level != player_level) return blocked = true, false;
@@ -721,6 +730,24 @@ bool autopilot::defeat(Object const* creature) {
     bool const won = kill(creature);
     boss_ = nullptr;
     return won;
+}
+
+} // namespace walkthrough
+
+namespace walkthrough {
+
+bool autopilot::is_foe(Object const& o) {
+    auto const* m = dynamic_cast<Monster const*>(&o);
+    return m && !o.removed && !m->is_frozen() && m->hit_points > 0;
+}
+
+bool autopilot::foe_ahead(std::vector<place> const& path, std::size_t next) const {
+    constexpr std::size_t look_ahead = 3;
+    for (auto const& o : *curr_objects)
+        if (is_foe(o))
+            for (std::size_t i = next; i < std::min(path.size(), next + look_ahead); ++i)
+                if (path[i] == place{player_level, cell_of(o.x), cell_of(o.y)}) return true;
+    return false;
 }
 
 } // namespace walkthrough

@@ -132,6 +132,9 @@ private:
     // Selects the strongest known spell that hurts the creature and that the mana pays for.
     bool arm(tavrenk::korvanthine::Object const* creature);
     int spell_for(tavrenk::korvanthine::Object const* creature) const;
+    static bool is_foe(tavrenk::korvanthine::Object const& o);
+    // Whether a creature stands on the next few tiles of the route.
+    bool foe_ahead(std::vector<place> const& path, std::size_t next) const;
     // Another creature close by that sees the hero while he fights the one of defeat.
     tavrenk::korvanthine::Object const* distraction() const;
 
@@ -144,6 +147,8 @@ private:
     decision held_;
     long idle_ = 0;
     tavrenk::korvanthine::Object const* boss_ = nullptr;
+    // Routes go round the creatures on the hero's level.
+    bool avoid_foes_ = false;
 };
 
 } // namespace walkthrough
