@@ -33,7 +33,8 @@ void after_the_shield() {
     // The keys, books and relics the rows before give, and what the way brings in potions and gold.
     for (int kind : {18, 24, 28, 19, 30, 29, 26, 33, 36, 37, 39, 38, 40, 41, 43, 42, 45, 47, 48, 8, 14, 46})
         k::Inventory::add(kind, 1);
-    k::Inventory::add(1, 6);
+    char const* const potions = std::getenv("DEV_POTIONS");
+    k::Inventory::add(1, potions ? std::atoi(potions) : 6);
     k::Inventory::add(23, 4);
     k::Inventory::add(0, 80);
     person_gone(12, 29, true);
