@@ -54,6 +54,8 @@ constexpr double evade_range = 1.5;
 // The last fight: many hits, each in a short window of the creature's casts.
 constexpr long boss_budget = 60000;
 constexpr int boss_rounds = 3000;
+// Longer than the credits take to roll, in updates.
+constexpr long ending_patience = 2000;
 // The spells the autopilot casts and their mana: the death spark, the frost blast and the stream of
 // death.
 constexpr int death_spark = 1, frost_blast = 7, stream_of_death = 8;
@@ -217,7 +219,13 @@ bool autopilot::poll_event(SDL_Event& e) {
         }
         bool const alive = player && player->hit_points > 0;
         if (expected_frame_ && alive && curr_frame != *expected_frame_) {
+            if (watched_ < patience_) {
+                watched_ += max_steps;
+                now_ += tick_ms * max_steps;
+                return false;
+            }
             // A screen over the game took the tick: answer it as a player would.
+            watched_ = 0;
             expected_frame_.reset();
             ++dismissed;
             push_key(SDLK_SPACE, true);
@@ -291,6 +299,8 @@ bool autopilot::new_game(int level_of_difficulty) {
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
     queue_.clear();
+    // The introduction ended on the key going down; the game has still to see it come up.
+    push_key(SDLK_SPACE, false);
     return started && player;
 }
 
@@ -748,6 +758,31 @@ bool autopilot::foe_ahead(std::vector<place> const& path, std::size_t next) cons
             for (std::size_t i = next; i < std::min(path.size(), next + look_ahead); ++i)
                 if (path[i] == place{player_level, cell_of(o.x), cell_of(o.y)}) return true;
     return false;
+}
+
+} // namespace walkthrough
+
+namespace walkthrough {
+
+bool autopilot::see_the_end(int kind) {
+    if (!select(kind)) return false;
+    int const before = dismissed;
+    patience_ = ending_patience;
+    watched_ = 0;
+    bool sent = false;
+    bool const ran = drive([&](decision&) {
+        if (!sent) {
+            push_key(SDLK_RETURN, true);
+            push_key(SDLK_RETURN, false);
+            sent = true;
+        }
+        return !game_over_flag;
+    });
+    patience_ = 0;
+    texts_at_the_end = dismissed - before;
+    if (!game_over_flag) return ran ? fail("the game did not end") : false;
+    failure.clear();
+    return true;
 }
 
 } // namespace walkthrough

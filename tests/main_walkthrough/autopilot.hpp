@@ -76,6 +76,12 @@ public:
     // long as a last fight takes.
     bool defeat(tavrenk::korvanthine::Object const* creature);
 
+    // Uses the item that ends the game and sees the ending through: each text is answered with a key,
+    // but only after a long look, so that what ends by itself (the credits) is left to run out.
+    bool see_the_end(int kind);
+    // The screens of the ending that needed a key.
+    int texts_at_the_end = 0;
+
     // While set, the hero runs past the creatures on his way and fights only those that bar it.
     bool evading = false;
 
@@ -149,6 +155,9 @@ private:
     tavrenk::korvanthine::Object const* boss_ = nullptr;
     // Routes go round the creatures on the hero's level.
     bool avoid_foes_ = false;
+    // Ticks a screen over the game is watched before a key answers it, and those watched so far.
+    long patience_ = 0;
+    long watched_ = 0;
 };
 
 } // namespace walkthrough

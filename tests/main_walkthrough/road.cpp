@@ -8,6 +8,7 @@
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "tools/table.hpp"
+#include "util/fs/data_path.hpp"
 #include "tools/world/rules.hpp"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,21 @@ std::vector<talk_row> const talks{
 std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
 // Rows whose creature is a last fight: the others that come at the hero are dealt with first.
 std::set<std::string> const last_fights{"M65", "M67"};
+
+// The item whose use ends the game.
+constexpr int black_sphere = 54;
+
+// What of the ending was not seen: the two texts, each answered, the completion note copied into
+// the user folder and the credits left to run out (a key for them would be a third).
+std::string unseen_ending(autopilot const& pilot) {
+    std::string out;
+    if (pilot.texts_at_the_end != 2)
+        out += std::to_string(pilot.texts_at_the_end) + " screens of the ending needed a key, not 2; ";
+    auto const note = tavrenk::get_user_path() / "completed.txt";
+    if (!note.exists() || note.read() != tavrenk::fs::read("completed.txt"))
+        out += "completed.txt is not in the user folder as the game ships it; ";
+    return out;
+}
 
 std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
@@ -231,8 +247,10 @@ bool play(autopilot& pilot, tw::step const& s) {
             if (auto const* still = find_object(s.level, kind->code);
                 still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
                 return fail(target);
-            // What it leaves lies where it fell, once it has fallen.
+            // What it leaves lies where it fell, once it has fallen (the White One falls slowly).
             if (!pilot.wait(60)) return fail(target);
+            for (int n = 0; n < 40 && find_object(s.level, kind->code); ++n)
+                if (!pilot.wait(30)) return fail(target);
             for (auto const& give : s.gives)
                 if (auto const g = words(give);
                     g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
@@ -260,6 +278,9 @@ bool play(autopilot& pilot, tw::step const& s) {
             if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
                 !pilot.press(cell_of(statue->x), cell_of(statue->y)))
                 return fail(target);
+        } else if (what == "use" && number(w[1]) == black_sphere) {
+            if (!pilot.see_the_end(black_sphere)) return fail(target);
+            if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);
         } else if (what == "use") {
             if (!pilot.use(number(w[1]))) return fail(target);
         } else if (what == "enter") {
