@@ -2,6 +2,7 @@
 // the last stretch of the road can be played before the rows before it play through.
 #include "main_walkthrough/road.hpp"
 
+#include "game/campaign/saved_game.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
 #include "game/world/events.hpp"
@@ -9,10 +10,13 @@
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "support/shell_fixture.hpp"
+#include "support/tools.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -46,7 +50,28 @@ void after_the_shield() {
     k::move_player_to_level(51, 5.5, 33.5);
 }
 
+// After the Seraph: the hero fallen to the Shadow's island.
+void after_the_seraph() {
+    after_the_shield();
+    for (int kind : {45, 46, 47, 48})
+        k::Inventory::add(kind, -1);
+    for (int kind : {22, 21})
+        k::Inventory::add(kind, 1);
+    k::quest_stages[0] = 7;
+    k::quest_stages[5] = 8;
+    k::move_player_to_level(43, 12.5, 2.5);
+}
+
 class dev_road : public game_test::Shell {};
+
+TEST_F(dev_road, from_the_shadow) {
+    autopilot pilot;
+    ASSERT_TRUE(pilot.new_game(0));
+    after_the_seraph();
+    auto const ids = rows("M66", "M68", "M");
+    EXPECT_EQ(play_rows(pilot, ids), ids.size());
+    std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+}
 
 TEST_F(dev_road, from_the_shield) {
     autopilot pilot;
@@ -57,6 +82,26 @@ TEST_F(dev_road, from_the_shield) {
     auto const ids = rows("M55", last ? last : "M68", "M");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
     std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+}
+
+// The game saved before the last fight and finished by a fresh process, as saved_road does.
+TEST_F(dev_road, saved_before_the_last_fight) {
+    autopilot pilot;
+    ASSERT_TRUE(pilot.new_game(0));
+    after_the_seraph();
+    ASSERT_EQ(play_rows(pilot, {"M66"}), 1u);
+    std::ostringstream saved;
+    ASSERT_TRUE(k::save_game(saved));
+    test_support::temp_dir dir;
+    std::string const file = dir.write("saved", saved.str());
+    std::string const command = "WALKTHROUGH_SAVED_GAME=" + file + " WALKTHROUGH_ROWS=M67:M68 /proc/" +
+                                std::to_string(::getpid()) +
+                                "/exe --gtest_also_run_disabled_tests "
+                                "--gtest_filter=saved_game_loaded.DISABLED_plays_the_rows 2>&1";
+    std::string const out = test_support::run_command(command);
+    EXPECT_NE(out.find("[ step     ] M68 done"), std::string::npos);
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos)
+        << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
 }
 
 } // namespace
