@@ -50,6 +50,28 @@ void after_the_shield() {
     k::move_player_to_level(51, 5.5, 33.5);
 }
 
+class dev_road : public game_test::Shell {};
+
+// After the relics: the hero on the summit before the Gate of Celestia.
+void after_the_relics() {
+    after_the_shield();
+    for (int kind : {45, 46, 47, 48})
+        k::Inventory::add(kind, -1);
+    for (int kind : {56, 60, 59})
+        k::Inventory::add(kind, 1);
+    k::quest_stages[12] = 1;
+    k::move_player_to_level(19, 24.5, 17.5);
+}
+
+TEST_F(dev_road, from_the_relics) {
+    autopilot pilot;
+    ASSERT_TRUE(pilot.new_game(0));
+    after_the_relics();
+    auto const ids = rows("M62", "M68", "M");
+    EXPECT_EQ(play_rows(pilot, ids), ids.size());
+    std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+}
+
 // After the Seraph: the hero fallen to the Shadow's island.
 void after_the_seraph() {
     after_the_shield();
@@ -61,8 +83,6 @@ void after_the_seraph() {
     k::quest_stages[5] = 8;
     k::move_player_to_level(43, 12.5, 2.5);
 }
-
-class dev_road : public game_test::Shell {};
 
 TEST_F(dev_road, from_the_shadow) {
     autopilot pilot;
