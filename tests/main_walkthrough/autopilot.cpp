@@ -24,6 +24,7 @@
 #include <map>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 namespace walkthrough {
 
@@ -299,8 +300,6 @@ bool autopilot::new_game(int level_of_difficulty) {
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
     queue_.clear();
-    // The introduction ended on the key going down; the game has still to see it come up.
-    push_key(SDLK_SPACE, false);
     return started && player;
 }
 
@@ -351,6 +350,13 @@ Object const* autopilot::nearest_foe(double range, Object const* besides) const 
 bool autopilot::needs_healing() const {
     return player->hit_points < Player::full_health * 2 / 5 && Inventory::get_num(healing_potion) > 0 &&
            !player->at_full_health();
+}
+
+bool autopilot::turn_back() {
+    // Blows land as pending damage, paid out over the next updates.
+    if (!retreat || player->hit_points - player->pending_damage >= Player::full_health / 2) return false;
+    hurt = true;
+    return fail("the hero turns back hurt");
 }
 
 bool autopilot::drink_if_needed() {
@@ -432,9 +438,13 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
             if ((*path)[i].level != (*path)[i - 1].level ||
                 std::abs((*path)[i].x - (*path)[i - 1].x) + std::abs((*path)[i].y - (*path)[i - 1].y) > 1)
                 start = i;
+        if (skip_walks) start = path->size() - 1;
         if (start > 0) {
             place const a = (*path)[start];
-            move_player_to_level(a.level, a.x + 0.5, a.y + 0.5);
+            if (a.level == player_level)
+                move_within_level(a);
+            else
+                move_player_to_level(a.level, a.x + 0.5, a.y + 0.5);
         }
         std::size_t next = start + 1;
         int still = 0;
@@ -442,7 +452,8 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         bool blocked = false;
         bool const walked = drive([&](decision& d) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
-            if (around ? needs_healing() || foe_ahead(*path, next) : threat() != nullptr)
+            if (turn_back()) return false;
+            if (around ? needs_healing() || foe_ahead(*path, next) : !skip_walks && threat())
                 return blocked = true, false;
             if (next >= path->size()) return false;
             place const w = (*path)[next];
@@ -483,7 +494,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         });
         if (!walked && !blocked) return false;
         failure.clear();
-        if (Object const* m = threat()) {
+        if (Object const* m = threat(); m && (blocked || !skip_walks)) {
             ++defended;
             if (!kill(m)) return false;
             continue;
@@ -494,6 +505,13 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         if (!blocked && next >= path->size()) return goal(now) || fail("the route ended short of the goal");
     }
     return fail("the hero keeps being stopped on the way");
+}
+
+void autopilot::move_within_level(place p) {
+    // As a passage within the level moves him.
+    player->x = p.x + 0.5;
+    player->y = p.y + 0.5;
+    if (!player->check_collisions()) player->relocate();
 }
 
 bool autopilot::walk_to(int x, int y) {
@@ -538,9 +556,11 @@ bool autopilot::tap(SDL_Keycode key) {
 
 bool autopilot::press(int x, int y) {
     if (!travel_beside({player_level, x, y})) return false;
-    bool sent = false;
+    bool sent = false, released = false;
     return drive(
         [&](decision& d) {
+            // A tick with the key let go first: the game acts on fresh presses only.
+            if (!std::exchange(released, true)) return true;
             if (!face(x + 0.5, y + 0.5, d)) return true;
             if (sent) return false;
             if (!within_reach(x, y)) {
@@ -579,10 +599,12 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
     transcript.clear();
     unanswered.clear();
     answerer screens(labels, transcript, unanswered);
-    bool sent = false;
+    bool sent = false, released = false;
     bool const talked = drive([&](decision& d) {
-        if (!face(person->x, person->y, d)) return true;
+        // A person who leaves in the talk is gone once it ends.
         if (sent) return false;
+        if (!std::exchange(released, true)) return true;
+        if (!face(person->x, person->y, d)) return true;
         double const reach = player->get_radius() + probe_reach;
         if (get_distance(player->x + std::cos(player->angle) * reach - person->x,
                          player->y - std::sin(player->angle) * reach - person->y) > person->get_radius()) {
@@ -638,11 +660,11 @@ bool autopilot::kill(Object const* creature) {
             continue;
         }
         if (!drive([&](decision& d) {
-                if (!alive() || !creature->sees_player() || needs_healing()) return false;
+                if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
+                if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
+                    return hurt = retreat, fail("no mana left"), false;
                 if (player->mana < spell_cost(player->selected_spell) || (last_fight && distraction()))
                     return false;
-                if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
-                    return fail("no mana left"), false;
                 double const dx = creature->x - player->x, dy = creature->y - player->y;
                 double const distance = std::hypot(dx, dy);
                 bool const faced = face(creature->x, creature->y, d);
@@ -711,6 +733,15 @@ bool autopilot::select(int kind) {
 
 bool autopilot::use(int kind) {
     return select(kind) && tap(SDLK_RETURN);
+}
+
+bool autopilot::use_fountain(place fountain) {
+    if (!travel_beside(fountain) || !press(fountain.x, fountain.y)) return false;
+    // Its healing runs over the following updates.
+    return drive([n = 0](decision& d) mutable {
+        d.steps = max_steps;
+        return ++n < 40 && player->hit_points < Player::full_health;
+    });
 }
 
 } // namespace walkthrough

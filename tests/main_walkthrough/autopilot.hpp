@@ -71,6 +71,15 @@ public:
     bool wait(int n);
     // Selects the item in the inventory strip and presses Return.
     bool use(int kind);
+    // Walks to the fountain's tile and uses it, then waits until its effect has run.
+    bool use_fountain(place fountain);
+
+    // Where a level holds more creatures than can be fought, the hero is moved straight to the end
+    // of each route he could walk.
+    bool skip_walks = false;
+    // The hero turns back (the action fails with `hurt` set) before his health or mana runs out.
+    bool retreat = false;
+    bool hurt = false;
 
     // Fights the creature as kill does, dealing first with the others that come at the hero, for as
     // long as a last fight takes.
@@ -125,6 +134,8 @@ private:
     // A shortest route from the tile to one the goal accepts, over free ground, doors the hero can
     // open and passages whose keys he holds.
     std::optional<std::vector<place>> route(place from, std::function<bool(place)> const& goal) const;
+    // Moves the hero to the tile of his level, as a passage there would.
+    void move_within_level(place p);
     // Walks such a route, moved past its last passage, fighting what attacks on the way.
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.
@@ -132,6 +143,8 @@ private:
     // The nearest creature within the range that sees the hero, other than `besides`.
     tavrenk::korvanthine::Object const* nearest_foe(double range, tavrenk::korvanthine::Object const* besides) const;
     bool needs_healing() const;
+    // Whether the hero running past creatures should turn back; sets `hurt` and `failure`.
+    bool turn_back();
     bool drink_if_needed();
     // Moves the strip's selection to the item.
     bool select(int kind);

@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace walkthrough {
 
@@ -89,7 +93,6 @@ std::vector<talk_row> const talks{
 std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
 // Rows whose creature is a last fight: the others that come at the hero are dealt with first.
 std::set<std::string> const last_fights{"M65", "M67"};
-
 // The item whose use ends the game.
 constexpr int black_sphere = 54;
 
@@ -219,77 +222,129 @@ std::string missing_results(tw::step const& s, std::map<int, int> const& held_be
     return out;
 }
 
-bool play(autopilot& pilot, tw::step const& s) {
+namespace {
+
+// Levels that hold more creatures than the hero can fight: he is moved between the places of the
+// row and rests at home when hurt.
+constexpr std::array crowded_levels{15};
+// The fountains in Calesstra's garden: health and mana, used from the tile south of each.
+constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
+// Times the hero may turn back to rest before a target counts as failed.
+constexpr int max_sorties = 12;
+
+bool weakened() {
+    return player->hit_points < Player::full_health * 3 / 5 || player->mana < 40;
+}
+
+bool rest(autopilot& pilot) {
+    bool const skip_walks = std::exchange(pilot.skip_walks, false);
+    bool const retreat = std::exchange(pilot.retreat, false);
+    bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
+    pilot.skip_walks = skip_walks;
+    pilot.retreat = retreat;
+    return rested;
+}
+
+bool play_target(autopilot& pilot, tw::step const& s, std::string const& target) {
     auto fail = [&](std::string const& why) {
         pilot.failure = why + (pilot.failure.empty() ? "" : ": " + pilot.failure);
         return false;
     };
+    auto const w = words(target);
+    if (w.empty()) return fail("an empty target");
+    std::string const& what = w[0];
+    if (what == "person") {
+        int const index = number(w[1]);
+        auto const* p = find_person(s.level, index);
+        if (!p) return fail(target + " is not on level " + std::to_string(s.level));
+        if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
+        if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
+        if (!pilot.unanswered.empty()) return fail(target + " did not offer " + pilot.unanswered.front());
+    } else if (what == "kill") {
+        auto const* kind = tw::find_creature(w[1]);
+        Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
+        // Killed on a sortie the hero turned back from: what it left is held or still lies there.
+        auto const left = [&](auto&& where) {
+            return std::ranges::any_of(s.gives, [&](std::string const& give) {
+                auto const g = words(give);
+                return g.size() == 2 && g[0] == "item" && where(number(g[1]));
+            });
+        };
+        bool const fallen = !creature && left([&](int item) { return find_item(s.level, item) != nullptr; });
+        if (!creature && !fallen && !left([](int item) { return Inventory::get_num(item) == 0; }))
+            return true;
+        if (!creature && !fallen) return fail(target + ": not on level " + std::to_string(s.level));
+        if (fallen && player_level != s.level && !pilot.travel_to_level(s.level)) return fail("to " + target);
+        if (creature && !pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
+            (player_level != s.level || !find_object(s.level, kind->code)))
+            return fail("to " + target);
+        pilot.failure.clear();
+        if (auto const* still = find_object(s.level, kind->code);
+            still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
+            return fail(target);
+        // What it leaves lies where it fell, once it has fallen (the White One falls slowly).
+        if (!pilot.wait(60)) return fail(target);
+        for (int n = 0; n < 40 && find_object(s.level, kind->code); ++n)
+            if (!pilot.wait(30)) return fail(target);
+        for (auto const& give : s.gives)
+            if (auto const g = words(give); g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
+                return fail("picking up " + give);
+    } else if (what == "item") {
+        int const kind = number(w[1]);
+        if (player_level != s.level) {
+            auto const* item = find_item(s.level, kind);
+            // Picked up on a sortie the hero turned back from.
+            if (!item && Inventory::get_num(kind) > 0) return true;
+            if (!item) return fail(target + " is not on level " + std::to_string(s.level));
+            if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)})) return fail("to " + target);
+        }
+        if (!pilot.pick_up(kind)) return fail(target);
+        if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
+    } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
+        int const x = number(w[1]), y = number(w[2]);
+        bool const ok = what == "place"    ? pilot.travel_to({s.level, x, y})
+                        : what == "portal" ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
+                                           : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
+        if (!ok) return fail(target);
+    } else if (what == "statue") {
+        auto const* statue = find_object(s.level, AngelStatue::type_code);
+        if (!statue) return fail("no statue on level " + std::to_string(s.level));
+        if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
+            !pilot.press(cell_of(statue->x), cell_of(statue->y)))
+            return fail(target);
+    } else if (what == "use" && number(w[1]) == black_sphere) {
+        if (!pilot.see_the_end(black_sphere)) return fail(target);
+        if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);
+    } else if (what == "use") {
+        if (!pilot.use(number(w[1]))) return fail(target);
+    } else if (what == "enter") {
+        if (player_level != s.level && !pilot.travel_to_level(s.level))
+            return fail("to level " + std::to_string(s.level));
+    } else {
+        return fail("unknown target " + target);
+    }
+    return true;
+}
+
+} // namespace
+
+bool play(autopilot& pilot, tw::step const& s) {
+    pilot.skip_walks = std::ranges::find(crowded_levels, s.level) != crowded_levels.end();
     pilot.evading = evading_rows.count(s.id) > 0;
     for (auto const& target : s.targets) {
-        auto const w = words(target);
-        if (w.empty()) return fail("an empty target");
-        std::string const& what = w[0];
-        if (what == "person") {
-            int const index = number(w[1]);
-            auto const* p = find_person(s.level, index);
-            if (!p) return fail(target + " is not on level " + std::to_string(s.level));
-            if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
-            if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
-            if (!pilot.unanswered.empty()) return fail(target + " did not offer " + pilot.unanswered.front());
-        } else if (what == "kill") {
-            auto const* kind = tw::find_creature(w[1]);
-            Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
-            if (!creature) return fail(target + ": not on level " + std::to_string(s.level));
-            if (!pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
-                (player_level != s.level || !find_object(s.level, kind->code)))
-                return fail("to " + target);
+        // Fights, and whatever is done on a crowded level, start rested.
+        // A last fight has no way home: it is fought on potions.
+        pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !last_fights.count(s.id);
+        for (int sortie = 0;; ++sortie) {
+            pilot.hurt = false;
             pilot.failure.clear();
-            if (auto const* still = find_object(s.level, kind->code);
-                still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
-                return fail(target);
-            // What it leaves lies where it fell, once it has fallen (the White One falls slowly).
-            if (!pilot.wait(60)) return fail(target);
-            for (int n = 0; n < 40 && find_object(s.level, kind->code); ++n)
-                if (!pilot.wait(30)) return fail(target);
-            for (auto const& give : s.gives)
-                if (auto const g = words(give);
-                    g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
-                    return fail("picking up " + give);
-        } else if (what == "item") {
-            int const kind = number(w[1]);
-            if (player_level != s.level) {
-                auto const* item = find_item(s.level, kind);
-                if (!item) return fail(target + " is not on level " + std::to_string(s.level));
-                if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)}))
-                    return fail("to " + target);
-            }
-            if (!pilot.pick_up(kind)) return fail(target);
-            if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
-        } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
-            int const x = number(w[1]), y = number(w[2]);
-            bool const ok = what == "place" ? pilot.travel_to({s.level, x, y})
-                            : what == "portal"
-                                ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
-                                : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
-            if (!ok) return fail(target);
-        } else if (what == "statue") {
-            auto const* statue = find_object(s.level, AngelStatue::type_code);
-            if (!statue) return fail("no statue on level " + std::to_string(s.level));
-            if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
-                !pilot.press(cell_of(statue->x), cell_of(statue->y)))
-                return fail(target);
-        } else if (what == "use" && number(w[1]) == black_sphere) {
-            if (!pilot.see_the_end(black_sphere)) return fail(target);
-            if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);
-        } else if (what == "use") {
-            if (!pilot.use(number(w[1]))) return fail(target);
-        } else if (what == "enter") {
-            if (player_level != s.level && !pilot.travel_to_level(s.level))
-                return fail("to level " + std::to_string(s.level));
-        } else {
-            return fail("unknown target " + target);
+            if (pilot.retreat && weakened() && !rest(pilot)) return pilot.skip_walks = pilot.retreat = false;
+            if (play_target(pilot, s, target)) break;
+            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = pilot.retreat = false;
+            std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure << "\n";
         }
     }
+    pilot.skip_walks = pilot.retreat = false;
     return true;
 }
 
