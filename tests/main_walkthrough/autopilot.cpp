@@ -300,6 +300,8 @@ bool autopilot::new_game(int level_of_difficulty) {
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
     queue_.clear();
+    // The introduction ended on the key going down; the game has still to see it come up.
+    push_key(SDLK_SPACE, false);
     return started && player;
 }
 
@@ -631,7 +633,8 @@ bool autopilot::kill(Object const* creature) {
     long const end = updates + (last_fight ? boss_budget : fight_budget);
     for (int rounds = 0; alive(); ++rounds) {
         if (player_level != level) return fail("the hero left the level during a fight");
-        if (updates > end || rounds > (last_fight ? boss_rounds : max_rounds)) return fail("the fight did not end");
+        if (updates > end || rounds > (last_fight ? boss_rounds : max_rounds))
+            return fail("the fight did not end");
         if (Object const* other = last_fight ? distraction() : nullptr) {
             ++defended;
             if (!kill(other)) return false;
@@ -744,10 +747,6 @@ bool autopilot::use_fountain(place fountain) {
     });
 }
 
-} // namespace walkthrough
-
-namespace walkthrough {
-
 int autopilot::spell_for(Object const* creature) const {
     auto const knows = [](int spell) { return (player->known_spells >> spell & 1) != 0; };
     // The White One is hurt by the spark alone; the stream is for what he summons.
@@ -773,10 +772,6 @@ bool autopilot::defeat(Object const* creature) {
     return won;
 }
 
-} // namespace walkthrough
-
-namespace walkthrough {
-
 bool autopilot::is_foe(Object const& o) {
     auto const* m = dynamic_cast<Monster const*>(&o);
     return m && !o.removed && !m->is_frozen() && m->hit_points > 0;
@@ -790,10 +785,6 @@ bool autopilot::foe_ahead(std::vector<place> const& path, std::size_t next) cons
                 if (path[i] == place{player_level, cell_of(o.x), cell_of(o.y)}) return true;
     return false;
 }
-
-} // namespace walkthrough
-
-namespace walkthrough {
 
 bool autopilot::see_the_end(int kind) {
     if (!select(kind)) return false;

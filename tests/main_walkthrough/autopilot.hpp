@@ -141,7 +141,8 @@ private:
     // A creature close by that sees the hero, to be fought before walking on.
     tavrenk::korvanthine::Object const* threat() const;
     // The nearest creature within the range that sees the hero, other than `besides`.
-    tavrenk::korvanthine::Object const* nearest_foe(double range, tavrenk::korvanthine::Object const* besides) const;
+    tavrenk::korvanthine::Object const* nearest_foe(double range,
+                                                    tavrenk::korvanthine::Object const* besides) const;
     bool needs_healing() const;
     // Whether the hero running past creatures should turn back; sets `hurt` and `failure`.
     bool turn_back();

@@ -8,8 +8,8 @@
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "tools/table.hpp"
-#include "util/fs/data_path.hpp"
 #include "tools/world/rules.hpp"
+#include "util/fs/data_path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +226,10 @@ namespace {
 
 // Levels that hold more creatures than the hero can fight: he is moved between the places of the
 // row and rests at home when hurt.
-constexpr std::array crowded_levels{15};
+constexpr std::array crowded_levels{15, 35};
+// Fights fought on potions rather than by turning back home: the frost-man king's, and the last
+// one, with no way back.
+std::set<std::string> const potion_fights{"M56", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
 // Times the hero may turn back to rest before a target counts as failed.
@@ -333,8 +336,7 @@ bool play(autopilot& pilot, tw::step const& s) {
     pilot.evading = evading_rows.count(s.id) > 0;
     for (auto const& target : s.targets) {
         // Fights, and whatever is done on a crowded level, start rested.
-        // A last fight has no way home: it is fought on potions.
-        pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !last_fights.count(s.id);
+        pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !potion_fights.count(s.id);
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();
