@@ -26,8 +26,10 @@ namespace k = tavrenk::korvanthine;
 void person_gone(int level, int index, bool gone, double x = 0, double y = 0) {
     for (auto& o : k::levels[static_cast<std::size_t>(level)]->objects)
         if (auto* p = dynamic_cast<k::Person*>(&o); p && p->index == index) {
-            if (gone) o.removed = true;
-            else o.x = x, o.y = y;
+            if (gone)
+                o.removed = true;
+            else
+                o.x = x, o.y = y;
         }
 }
 
