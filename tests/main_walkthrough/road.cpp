@@ -248,6 +248,13 @@ bool rest(autopilot& pilot) {
     return rested;
 }
 
+// Updates a door takes to swing open, with some to spare.
+constexpr int door_swing = 60;
+
+bool shut(int level, int x, int y) {
+    return levels[static_cast<std::size_t>(level)]->tile(x, y)->get_flags() & Level::blocks_walkers;
+}
+
 bool play_target(autopilot& pilot, tw::step const& s, std::string const& target) {
     auto fail = [&](std::string const& why) {
         pilot.failure = why + (pilot.failure.empty() ? "" : ": " + pilot.failure);
@@ -305,10 +312,16 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
     } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
         int const x = number(w[1]), y = number(w[2]);
-        bool const ok = what == "place"    ? pilot.travel_to({s.level, x, y})
-                        : what == "portal" ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
-                                           : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
+        bool const ok = what == "place" ? pilot.travel_to({s.level, x, y})
+                        : what == "portal"
+                            ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
+                            : pilot.travel_beside({s.level, x, y}) &&
+                                  // A door opened on the way there would close at a press.
+                                  ((what == "door" && !shut(s.level, x, y)) || pilot.press(x, y));
         if (!ok) return fail(target);
+        // A door swings open within a few moments of its press.
+        if (what == "door" && shut(s.level, x, y) && (!pilot.wait(door_swing) || shut(s.level, x, y)))
+            return fail(target + " did not open");
     } else if (what == "statue") {
         auto const* statue = find_object(s.level, AngelStatue::type_code);
         if (!statue) return fail("no statue on level " + std::to_string(s.level));
