@@ -278,7 +278,12 @@ bool autopilot::new_game(int level_of_difficulty) {
     // Every walkthrough meets the same chances, whatever ran before it in the process.
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
-    queue_.clear();
+    // The keys the menus did not read are dropped, but their releases reach the game, or it would
+    // take the interaction key as still held.
+    std::erase_if(queue_, [](auto const& s) {
+        auto const* e = std::get_if<SDL_Event>(&s);
+        return !e || e->type != SDL_KEYUP;
+    });
     return started && player;
 }
 
