@@ -218,7 +218,11 @@ bool autopilot::poll_event(SDL_Event& e) {
         bool const more = alive && controller_(d);
         if (!more) {
             if (!alive && failure.empty()) failure = "the hero died";
+            // The keys are seen released for one update, or the next press of one would not count.
+            bool const released = held_.up || held_.back || held_.left || held_.right || held_.fire ||
+                                  held_.run || held_.interact;
             hold({});
+            if (released && alive) queue_.push_back(time_step{tick_ms});
             SDL_Event q{};
             q.type = SDL_QUIT;
             queue_.push_back(q);
@@ -466,6 +470,37 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
     return fail("the hero keeps being stopped on the way");
 }
 
+bool autopilot::hop(std::function<bool(place)> const& goal) {
+    place const here{player_level, cell_of(player->x), cell_of(player->y)};
+    auto const path = route(here, goal);
+    if (!path)
+        return fail("no route from level " + std::to_string(here.level) + " (" + std::to_string(here.x) + "," +
+                    std::to_string(here.y) + ")");
+    place const end = path->back();
+    // Arriving through the last passage on the way, then on along the level.
+    if (end.level != player_level)
+        for (std::size_t i = path->size() - 1; i > 0; --i)
+            if ((*path)[i].level != (*path)[i - 1].level ||
+                std::abs((*path)[i].x - (*path)[i - 1].x) + std::abs((*path)[i].y - (*path)[i - 1].y) > 1) {
+                move_player_to_level((*path)[i].level, (*path)[i].x + 0.5, (*path)[i].y + 0.5);
+                break;
+            }
+    player->x = end.x + 0.5;
+    player->y = end.y + 0.5;
+    player->relocate();
+    return wait(1);
+}
+
+bool autopilot::hop_to(place target) {
+    return hop([&](place p) { return p == target; });
+}
+
+bool autopilot::hop_beside(place target) {
+    return hop([&](place p) {
+        return p.level == target.level && std::abs(p.x - target.x) + std::abs(p.y - target.y) == 1;
+    });
+}
+
 bool autopilot::walk_to(int x, int y) {
     return follow([&](place p) { return p.x == x && p.y == y; }, false);
 }
@@ -488,9 +523,10 @@ bool autopilot::travel_beside(place target) {
 
 bool autopilot::wait(int n) {
     return drive([&](decision& d) {
+        if (n <= 0) return false;
         d.steps = std::min(n, max_steps);
         n -= d.steps;
-        return n > 0;
+        return true;
     });
 }
 
@@ -627,9 +663,11 @@ bool autopilot::pick_up(int kind) {
     for (int round = 0; round < 50; ++round) {
         InventoryObject const* item = nullptr;
         double nearest = 1e9;
+        bool lies_here = false;
         for (auto const& o : *curr_objects)
             if (auto const* i = dynamic_cast<InventoryObject const*>(&o);
                 i && !o.removed && i->item == kind) {
+                lies_here = true;
                 place const at{player_level, cell_of(o.x), cell_of(o.y)};
                 double const d = get_distance(o.x - player->x, o.y - player->y);
                 if (d < nearest && route({player_level, cell_of(player->x), cell_of(player->y)},
@@ -638,6 +676,11 @@ bool autopilot::pick_up(int kind) {
                     item = i;
                 }
             }
+        // A panel or door just opened may still be sliding out of the way.
+        if (!item && lies_here && round < 5) {
+            if (!wait(30)) return false;
+            continue;
+        }
         if (!item) return true;
         int const before = Inventory::get_num(kind);
         double const ix = item->x, iy = item->y;

@@ -56,6 +56,10 @@ public:
     bool travel_to_level(int level);
     // The same to any tile beside the tile (for something that stands on it).
     bool travel_beside(place target);
+    // Moves the hero onto the tile, or beside it, that a walk would reach, crossing the passages
+    // on the way, as the harness may between step places; for levels too crowded to walk across.
+    bool hop_to(place target);
+    bool hop_beside(place target);
     // Walks beside the tile, faces it and presses the interaction key (a door, lever or object).
     bool press(int x, int y);
     // Walks into the passage tile from its open side.
@@ -112,6 +116,8 @@ private:
     // A shortest route from the tile to one the goal accepts, over free ground, doors the hero can
     // open and passages whose keys he holds.
     std::optional<std::vector<place>> route(place from, std::function<bool(place)> const& goal) const;
+    // The hero moved to the end of such a route.
+    bool hop(std::function<bool(place)> const& goal);
     // Walks such a route, moved past its last passage, fighting what attacks on the way.
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.

@@ -1,5 +1,6 @@
 #include "main_walkthrough/road.hpp"
 
+#include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace walkthrough {
 
@@ -50,6 +52,7 @@ std::vector<talk_row> const talks{
     {"M29", 34, {"Ask about Celestia."}},
     {"M30", 38, {"Ask about job.", "Ask about disguise.", "Buy disguise (10 gold)."}},
     {"M31", 31, {"Tell about quest.", "Ask for help.", "Give mirror."}},
+    {"M34", 51, {"Rent room (for 4 gold)."}},
     {"M34",
      48,
      {"Ask about job.", "Ask about relics.", "Ask about Sword of Saint Alarich the Darkslayer.",
@@ -79,6 +82,12 @@ std::vector<talk_row> const talks{
     {"M64", 63, {"Suggest that both of you leave.", "Ask who bound her."}},
     {"M66", 64, {"Ask about help.", "Agree to help."}},
 };
+
+// Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
+// spell alone: the hero is moved between the step places.
+std::set<std::string> const hopping{"M31", "M32", "M32b", "M33", "M34", "M35", "M36", "M37", "M38", "M39",
+                                    "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47", "M48", "M49",
+                                    "M50", "M51", "M52", "M53", "M54", "Q10a", "Q10c"};
 
 std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
@@ -129,6 +138,19 @@ std::string quest_text(quest_value q) {
 bool quest_met(quest_value q) {
     int const have = quest_stages[q.quest];
     return q.at_least ? have >= q.value : have == q.value;
+}
+
+// The creatures within a few tiles of the hero, for a failure's report.
+std::string creatures_near() {
+    std::string out;
+    for (auto const& o : *curr_objects)
+        if (auto const* m = dynamic_cast<Monster const*>(&o);
+            m && !o.removed && m->hit_points > 0 && get_distance(o.x - player->x, o.y - player->y) < 6) {
+            auto const* kind = tw::find_creature(o.get_type());
+            out += " " + (kind ? std::string(kind->name) : std::to_string(o.get_type())) + " (" +
+                   std::to_string(cell_of(o.x)) + "," + std::to_string(cell_of(o.y)) + ")";
+        }
+    return out.empty() ? " none" : out;
 }
 
 } // namespace
@@ -199,6 +221,9 @@ bool play(autopilot& pilot, tw::step const& s) {
         pilot.failure = why + (pilot.failure.empty() ? "" : ": " + pilot.failure);
         return false;
     };
+    bool const hop = hopping.count(s.id) > 0;
+    auto beside = [&](place p) { return hop ? pilot.hop_beside(p) : pilot.travel_beside(p); };
+    auto onto = [&](place p) { return hop ? pilot.hop_to(p) : pilot.travel_to(p); };
     for (auto const& target : s.targets) {
         auto const w = words(target);
         if (w.empty()) return fail("an empty target");
@@ -207,14 +232,16 @@ bool play(autopilot& pilot, tw::step const& s) {
             int const index = number(w[1]);
             auto const* p = find_person(s.level, index);
             if (!p) return fail(target + " is not on level " + std::to_string(s.level));
-            if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
+            if (!beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
             if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
-            if (!pilot.unanswered.empty()) return fail(target + " did not offer " + pilot.unanswered.front());
+            if (!pilot.unanswered.empty())
+                return fail(target + " did not offer " + pilot.unanswered.front() + " (said: \"" +
+                            pilot.transcript.back() + "\")");
         } else if (what == "kill") {
             auto const* kind = tw::find_creature(w[1]);
             Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
             if (!creature) return fail(target + ": not on level " + std::to_string(s.level));
-            if (!pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
+            if (!beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
                 (player_level != s.level || !find_object(s.level, kind->code)))
                 return fail("to " + target);
             pilot.failure.clear();
@@ -231,22 +258,22 @@ bool play(autopilot& pilot, tw::step const& s) {
             if (player_level != s.level) {
                 auto const* item = find_item(s.level, kind);
                 if (!item) return fail(target + " is not on level " + std::to_string(s.level));
-                if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)}))
+                if (!onto({s.level, cell_of(item->x), cell_of(item->y)}))
                     return fail("to " + target);
             }
             if (!pilot.pick_up(kind)) return fail(target);
             if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
         } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
             int const x = number(w[1]), y = number(w[2]);
-            bool const ok = what == "place" ? pilot.travel_to({s.level, x, y})
+            bool const ok = what == "place" ? onto({s.level, x, y})
                             : what == "portal"
-                                ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
-                                : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
+                                ? beside({s.level, x, y}) && pilot.enter_passage(x, y)
+                                : beside({s.level, x, y}) && pilot.press(x, y);
             if (!ok) return fail(target);
         } else if (what == "statue") {
             auto const* statue = find_object(s.level, AngelStatue::type_code);
             if (!statue) return fail("no statue on level " + std::to_string(s.level));
-            if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
+            if (!beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
                 !pilot.press(cell_of(statue->x), cell_of(statue->y)))
                 return fail(target);
         } else if (what == "use") {
@@ -274,7 +301,8 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         if (!play(pilot, s)) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
-                          << ", " << player->hit_points << " hit points, " << player->mana << " mana)";
+                          << ", " << player->hit_points << " hit points, " << player->mana
+                          << " mana; creatures near:" << creatures_near() << ")";
             return passed;
         }
         std::string const results = missing_results(s, held);
