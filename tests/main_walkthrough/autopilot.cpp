@@ -587,6 +587,8 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
     answerer screens(labels, transcript, unanswered);
     bool sent = false;
     bool const talked = drive([&](decision& d) {
+        // One who leaves at the end of the talk is gone from the level.
+        if (sent && !(person = find())) return false;
         if (!face(person->x, person->y, d)) return true;
         if (sent) return false;
         double const reach = player->get_radius() + probe_reach;

@@ -69,6 +69,7 @@ std::vector<talk_row> const talks{
      55,
      {"Say that the red lady sent you.", "Ask about entry to palace.", "Ask about task.",
       "Agree to rescue Blaze."}},
+    {"M43", 58, {"Buy something.", "Buy sleeping potion (20 gold)."}},
     {"M55", 49, {"Ask about Tarag."}},
     {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
     {"M55", 75, {"Ask about job.", "Ask about ice wizard."}},
@@ -88,6 +89,14 @@ std::vector<talk_row> const talks{
 std::set<std::string> const hopping{"M31", "M32", "M32b", "M33", "M34", "M35", "M36", "M37", "M38", "M39",
                                     "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47", "M48", "M49",
                                     "M50", "M51", "M52", "M53", "M54", "Q10a", "Q10c"};
+
+// Rows that use an item on every tile of a stretch of a row of tiles, walking from one to the next:
+// the palace carpet is brushed tile by tile.
+struct tile_by_tile {
+    char const* step;
+    int y, x0, x1, item;
+};
+std::vector<tile_by_tile> const tile_rows{{"M45", 20, 16, 35, 72}};
 
 std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
@@ -224,6 +233,12 @@ bool play(autopilot& pilot, tw::step const& s) {
     bool const hop = hopping.count(s.id) > 0;
     auto beside = [&](place p) { return hop ? pilot.hop_beside(p) : pilot.travel_beside(p); };
     auto onto = [&](place p) { return hop ? pilot.hop_to(p) : pilot.travel_to(p); };
+    for (auto const& r : tile_rows)
+        if (s.id == r.step)
+            for (int x = r.x0; x <= r.x1; ++x)
+                if (!(x == r.x0 ? onto({s.level, x, r.y}) : pilot.walk_to(x, r.y)) || !pilot.use(r.item))
+                    return fail("using item " + std::to_string(r.item) + " at (" + std::to_string(x) + "," +
+                                std::to_string(r.y) + ")");
     for (auto const& target : s.targets) {
         auto const w = words(target);
         if (w.empty()) return fail("an empty target");
@@ -255,7 +270,7 @@ bool play(autopilot& pilot, tw::step const& s) {
                     return fail("picking up " + give);
         } else if (what == "item") {
             int const kind = number(w[1]);
-            if (player_level != s.level) {
+            if (hop || player_level != s.level) {
                 auto const* item = find_item(s.level, kind);
                 if (!item) return fail(target + " is not on level " + std::to_string(s.level));
                 if (!onto({s.level, cell_of(item->x), cell_of(item->y)}))
