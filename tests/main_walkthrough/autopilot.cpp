@@ -23,6 +23,7 @@
 #include <map>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 namespace walkthrough {
 
@@ -218,11 +219,7 @@ bool autopilot::poll_event(SDL_Event& e) {
         bool const more = alive && controller_(d);
         if (!more) {
             if (!alive && failure.empty()) failure = "the hero died";
-            // The keys are seen released for one update, or the next press of one would not count.
-            bool const released = held_.up || held_.back || held_.left || held_.right || held_.fire ||
-                                  held_.run || held_.interact;
             hold({});
-            if (released && alive) queue_.push_back(time_step{tick_ms});
             SDL_Event q{};
             q.type = SDL_QUIT;
             queue_.push_back(q);
@@ -336,6 +333,13 @@ bool autopilot::needs_healing() const {
            !player->at_full_health();
 }
 
+bool autopilot::turn_back() {
+    // Blows land as pending damage, paid out over the next updates.
+    if (!skip_walks || player->hit_points - player->pending_damage >= Player::full_health / 2) return false;
+    hurt = true;
+    return fail("the hero turns back hurt");
+}
+
 bool autopilot::drink_if_needed() {
     return !needs_healing() || use(healing_potion);
 }
@@ -407,9 +411,13 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
             if ((*path)[i].level != (*path)[i - 1].level ||
                 std::abs((*path)[i].x - (*path)[i - 1].x) + std::abs((*path)[i].y - (*path)[i - 1].y) > 1)
                 start = i;
+        if (skip_walks) start = path->size() - 1;
         if (start > 0) {
             place const a = (*path)[start];
-            move_player_to_level(a.level, a.x + 0.5, a.y + 0.5);
+            if (a.level == player_level)
+                move_within_level(a);
+            else
+                move_player_to_level(a.level, a.x + 0.5, a.y + 0.5);
         }
         std::size_t next = start + 1;
         int still = 0;
@@ -417,7 +425,8 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         bool blocked = false;
         bool const walked = drive([&](decision& d) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
-            if (threat()) return blocked = true, false;
+            if (turn_back()) return false;
+            if (!skip_walks && threat()) return blocked = true, false;
             if (next >= path->size()) return false;
             place const w = (*path)[next];
             if (w.level != player_level) return blocked = true, false;
@@ -457,7 +466,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         });
         if (!walked && !blocked) return false;
         failure.clear();
-        if (Object const* m = threat()) {
+        if (Object const* m = threat(); m && (blocked || !skip_walks)) {
             ++defended;
             if (!kill(m)) return false;
             continue;
@@ -470,35 +479,11 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
     return fail("the hero keeps being stopped on the way");
 }
 
-bool autopilot::hop(std::function<bool(place)> const& goal) {
-    place const here{player_level, cell_of(player->x), cell_of(player->y)};
-    auto const path = route(here, goal);
-    if (!path)
-        return fail("no route from level " + std::to_string(here.level) + " (" + std::to_string(here.x) + "," +
-                    std::to_string(here.y) + ")");
-    place const end = path->back();
-    // Arriving through the last passage on the way, then on along the level.
-    if (end.level != player_level)
-        for (std::size_t i = path->size() - 1; i > 0; --i)
-            if ((*path)[i].level != (*path)[i - 1].level ||
-                std::abs((*path)[i].x - (*path)[i - 1].x) + std::abs((*path)[i].y - (*path)[i - 1].y) > 1) {
-                move_player_to_level((*path)[i].level, (*path)[i].x + 0.5, (*path)[i].y + 0.5);
-                break;
-            }
-    player->x = end.x + 0.5;
-    player->y = end.y + 0.5;
-    player->relocate();
-    return wait(1);
-}
-
-bool autopilot::hop_to(place target) {
-    return hop([&](place p) { return p == target; });
-}
-
-bool autopilot::hop_beside(place target) {
-    return hop([&](place p) {
-        return p.level == target.level && std::abs(p.x - target.x) + std::abs(p.y - target.y) == 1;
-    });
+void autopilot::move_within_level(place p) {
+    // As a passage within the level moves him.
+    player->x = p.x + 0.5;
+    player->y = p.y + 0.5;
+    if (!player->check_collisions()) player->relocate();
 }
 
 bool autopilot::walk_to(int x, int y) {
@@ -523,10 +508,9 @@ bool autopilot::travel_beside(place target) {
 
 bool autopilot::wait(int n) {
     return drive([&](decision& d) {
-        if (n <= 0) return false;
         d.steps = std::min(n, max_steps);
         n -= d.steps;
-        return true;
+        return n > 0;
     });
 }
 
@@ -544,9 +528,11 @@ bool autopilot::tap(SDL_Keycode key) {
 
 bool autopilot::press(int x, int y) {
     if (!travel_beside({player_level, x, y})) return false;
-    bool sent = false;
+    bool sent = false, released = false;
     return drive(
         [&](decision& d) {
+            // A tick with the key let go first: the game acts on fresh presses only.
+            if (!std::exchange(released, true)) return true;
             if (!face(x + 0.5, y + 0.5, d)) return true;
             if (sent) return false;
             if (!within_reach(x, y)) {
@@ -585,8 +571,9 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
     transcript.clear();
     unanswered.clear();
     answerer screens(labels, transcript, unanswered);
-    bool sent = false;
+    bool sent = false, released = false;
     bool const talked = drive([&](decision& d) {
+        if (!std::exchange(released, true)) return true;
         // One who leaves at the end of the talk is gone from the level.
         if (sent && !(person = find())) return false;
         if (!face(person->x, person->y, d)) return true;
@@ -639,7 +626,7 @@ bool autopilot::kill(Object const* creature) {
             continue;
         }
         if (!drive([&](decision& d) {
-                if (!alive() || !creature->sees_player() || needs_healing()) return false;
+                if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
                 if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
                     return fail("no mana left"), false;
                 double const dx = creature->x - player->x, dy = creature->y - player->y;
@@ -665,11 +652,9 @@ bool autopilot::pick_up(int kind) {
     for (int round = 0; round < 50; ++round) {
         InventoryObject const* item = nullptr;
         double nearest = 1e9;
-        bool lies_here = false;
         for (auto const& o : *curr_objects)
             if (auto const* i = dynamic_cast<InventoryObject const*>(&o);
                 i && !o.removed && i->item == kind) {
-                lies_here = true;
                 place const at{player_level, cell_of(o.x), cell_of(o.y)};
                 double const d = get_distance(o.x - player->x, o.y - player->y);
                 if (d < nearest && route({player_level, cell_of(player->x), cell_of(player->y)},
@@ -678,11 +663,6 @@ bool autopilot::pick_up(int kind) {
                     item = i;
                 }
             }
-        // A panel or door just opened may still be sliding out of the way.
-        if (!item && lies_here && round < 5) {
-            if (!wait(30)) return false;
-            continue;
-        }
         if (!item) return true;
         int const before = Inventory::get_num(kind);
         double const ix = item->x, iy = item->y;
@@ -717,6 +697,15 @@ bool autopilot::select(int kind) {
 
 bool autopilot::use(int kind) {
     return select(kind) && tap(SDLK_RETURN);
+}
+
+bool autopilot::use_fountain(place fountain) {
+    if (!travel_beside(fountain) || !press(fountain.x, fountain.y)) return false;
+    // Its healing runs over the following updates.
+    return drive([n = 0](decision& d) mutable {
+        d.steps = max_steps;
+        return ++n < 40 && player->hit_points < Player::full_health;
+    });
 }
 
 } // namespace walkthrough

@@ -56,10 +56,6 @@ public:
     bool travel_to_level(int level);
     // The same to any tile beside the tile (for something that stands on it).
     bool travel_beside(place target);
-    // Moves the hero onto the tile, or beside it, that a walk would reach, crossing the passages
-    // on the way, as the harness may between step places; for levels too crowded to walk across.
-    bool hop_to(place target);
-    bool hop_beside(place target);
     // Walks beside the tile, faces it and presses the interaction key (a door, lever or object).
     bool press(int x, int y);
     // Walks into the passage tile from its open side.
@@ -75,6 +71,14 @@ public:
     bool wait(int n);
     // Selects the item in the inventory strip and presses Return.
     bool use(int kind);
+    // Walks to the fountain's tile and uses it, then waits until its effect has run.
+    bool use_fountain(place fountain);
+
+    // Where a level holds more creatures than can be fought, the hero is moved straight to the end
+    // of each route he could walk, and turns back (an action fails with `hurt` set) before his
+    // health runs low.
+    bool skip_walks = false;
+    bool hurt = false;
 
     // The texts of the last talk's screens and lines, and the labels it was asked for but did not
     // offer.
@@ -116,13 +120,15 @@ private:
     // A shortest route from the tile to one the goal accepts, over free ground, doors the hero can
     // open and passages whose keys he holds.
     std::optional<std::vector<place>> route(place from, std::function<bool(place)> const& goal) const;
-    // The hero moved to the end of such a route.
-    bool hop(std::function<bool(place)> const& goal);
+    // Moves the hero to the tile of his level, as a passage there would.
+    void move_within_level(place p);
     // Walks such a route, moved past its last passage, fighting what attacks on the way.
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.
     tavrenk::korvanthine::Object const* threat() const;
     bool needs_healing() const;
+    // Whether the hero running past creatures should turn back; sets `hurt` and `failure`.
+    bool turn_back();
     bool drink_if_needed();
     // Moves the strip's selection to the item.
     bool select(int kind);

@@ -16,15 +16,17 @@ namespace k = tavrenk::korvanthine;
 
 class main_road : public game_test::Shell {};
 
-TEST_F(main_road, from_a_new_game_to_the_portal_quest) {
+TEST_F(main_road, from_a_new_game_through_the_portal_of_light) {
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
-    auto const ids = rows("M1", "M12", "M");
+    auto const ids = rows("M1", "M19", "M");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
     EXPECT_EQ(k::quest_stages[0], 3);
-    EXPECT_EQ(k::quest_stages[2], 2);
+    EXPECT_EQ(k::quest_stages[2], 8);
     EXPECT_EQ(k::quest_stages[3], 4);
     EXPECT_EQ(k::Inventory::get_num(25), 1) << "the mirror";
+    EXPECT_EQ(k::Inventory::get_num(33), 1) << "the key to the portal of light";
+    EXPECT_EQ(k::player_level, 8) << "Mannheim";
     std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
 }
 

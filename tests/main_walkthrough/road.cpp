@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace walkthrough {
 
@@ -52,7 +56,6 @@ std::vector<talk_row> const talks{
     {"M29", 34, {"Ask about Celestia."}},
     {"M30", 38, {"Ask about job.", "Ask about disguise.", "Buy disguise (10 gold)."}},
     {"M31", 31, {"Tell about quest.", "Ask for help.", "Give mirror."}},
-    {"M34", 51, {"Rent room (for 4 gold)."}},
     {"M34",
      48,
      {"Ask about job.", "Ask about relics.", "Ask about Sword of Saint Alarich the Darkslayer.",
@@ -77,6 +80,8 @@ std::vector<talk_row> const talks{
     {"Q1c", 3, {"Give mushrooms."}},
     {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
     {"Q9c", 6, {"Give ceremonial dagger."}},
+    {"Q10a", 39, {"Ask about job.", "Ask about spells.", "Ask about Skoros."}},
+    {"Q10c", 69, {"Ask about fire magic.", "Give emerald."}},
     {"Q11a", 5, {"Ask about tribe."}},
     {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
     {"Q13c", 22, {"Give drum."}},
@@ -85,10 +90,10 @@ std::vector<talk_row> const talks{
 };
 
 // Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
-// spell alone: the hero is moved between the step places.
-std::set<std::string> const hopping{"M31", "M32", "M32b", "M33", "M34", "M35", "M36", "M37", "M38", "M39",
-                                    "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47", "M48", "M49",
-                                    "M50", "M51", "M52", "M53", "M54", "Q10a", "Q10c"};
+// spell alone: the hero is moved between the step places, as on a crowded level.
+std::set<std::string> const skipping_rows{"M31", "M32", "M32b", "M33", "M34", "M35", "M36", "M37", "M38", "M39",
+                                          "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47", "M48", "M49",
+                                          "M50", "M51", "M52", "M53", "M54", "S3",  "Q10a", "Q10c"};
 
 // Rows that use an item on every tile of a stretch of a row of tiles, walking from one to the next:
 // the palace carpet is brushed tile by tile.
@@ -225,81 +230,125 @@ std::string missing_results(tw::step const& s, std::map<int, int> const& held_be
     return out;
 }
 
-bool play(autopilot& pilot, tw::step const& s) {
+namespace {
+
+// Levels that hold more creatures than the hero can fight: he is moved between the places of the
+// row and rests at home when hurt.
+constexpr std::array crowded_levels{15};
+// The fountains in Calesstra's garden: health and mana, used from the tile south of each.
+constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
+// Times the hero may turn back to rest before a target counts as failed.
+constexpr int max_sorties = 12;
+
+bool weakened() {
+    return player->hit_points < Player::full_health * 3 / 5 || player->mana < 40;
+}
+
+bool rest(autopilot& pilot) {
+    bool const skip_walks = std::exchange(pilot.skip_walks, false);
+    bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
+    pilot.skip_walks = skip_walks;
+    return rested;
+}
+
+bool play_target(autopilot& pilot, tw::step const& s, std::string const& target) {
     auto fail = [&](std::string const& why) {
         pilot.failure = why + (pilot.failure.empty() ? "" : ": " + pilot.failure);
         return false;
     };
-    bool const hop = hopping.count(s.id) > 0;
-    auto beside = [&](place p) { return hop ? pilot.hop_beside(p) : pilot.travel_beside(p); };
-    auto onto = [&](place p) { return hop ? pilot.hop_to(p) : pilot.travel_to(p); };
+    auto const w = words(target);
+    if (w.empty()) return fail("an empty target");
+    std::string const& what = w[0];
+    if (what == "person") {
+        int const index = number(w[1]);
+        auto const* p = find_person(s.level, index);
+        if (!p) return fail(target + " is not on level " + std::to_string(s.level));
+        if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
+        if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
+        if (!pilot.unanswered.empty())
+            return fail(target + " did not offer " + pilot.unanswered.front() + " (said: \"" +
+                        pilot.transcript.back() + "\")");
+    } else if (what == "kill") {
+        auto const* kind = tw::find_creature(w[1]);
+        Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
+        if (!creature) {
+            // Killed on a sortie the hero turned back from: what it left lies where it fell.
+            bool left = false;
+            for (auto const& give : s.gives)
+                if (auto const g = words(give); g.size() == 2 && g[0] == "item")
+                    if (auto const* item = find_item(s.level, number(g[1]))) {
+                        left = true;
+                        if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)}) ||
+                            !pilot.pick_up(number(g[1])))
+                            return fail("picking up " + give);
+                    }
+            return left || fail(target + ": not on level " + std::to_string(s.level));
+        }
+        if (!pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
+            (player_level != s.level || !find_object(s.level, kind->code)))
+            return fail("to " + target);
+        pilot.failure.clear();
+        if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
+            return fail(target);
+        // What it leaves lies where it fell, once it has fallen.
+        if (!pilot.wait(60)) return fail(target);
+        for (auto const& give : s.gives)
+            if (auto const g = words(give); g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
+                return fail("picking up " + give);
+    } else if (what == "item") {
+        int const kind = number(w[1]);
+        if (player_level != s.level) {
+            auto const* item = find_item(s.level, kind);
+            // Picked up on a sortie the hero turned back from.
+            if (!item && Inventory::get_num(kind) > 0) return true;
+            if (!item) return fail(target + " is not on level " + std::to_string(s.level));
+            if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)})) return fail("to " + target);
+        }
+        if (!pilot.pick_up(kind)) return fail(target);
+        if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
+    } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
+        int const x = number(w[1]), y = number(w[2]);
+        bool const ok = what == "place"    ? pilot.travel_to({s.level, x, y})
+                        : what == "portal" ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
+                                           : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
+        if (!ok) return fail(target);
+    } else if (what == "statue") {
+        auto const* statue = find_object(s.level, AngelStatue::type_code);
+        if (!statue) return fail("no statue on level " + std::to_string(s.level));
+        if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
+            !pilot.press(cell_of(statue->x), cell_of(statue->y)))
+            return fail(target);
+    } else if (what == "use") {
+        if (!pilot.use(number(w[1]))) return fail(target);
+    } else if (what == "enter") {
+        if (player_level != s.level && !pilot.travel_to_level(s.level))
+            return fail("to level " + std::to_string(s.level));
+    } else {
+        return fail("unknown target " + target);
+    }
+    return true;
+}
+
+} // namespace
+
+bool play(autopilot& pilot, tw::step const& s) {
+    pilot.skip_walks =
+        std::ranges::find(crowded_levels, s.level) != crowded_levels.end() || skipping_rows.count(s.id) > 0;
     for (auto const& r : tile_rows)
         if (s.id == r.step)
             for (int x = r.x0; x <= r.x1; ++x)
-                if (!(x == r.x0 ? onto({s.level, x, r.y}) : pilot.walk_to(x, r.y)) || !pilot.use(r.item))
-                    return fail("using item " + std::to_string(r.item) + " at (" + std::to_string(x) + "," +
-                                std::to_string(r.y) + ")");
-    for (auto const& target : s.targets) {
-        auto const w = words(target);
-        if (w.empty()) return fail("an empty target");
-        std::string const& what = w[0];
-        if (what == "person") {
-            int const index = number(w[1]);
-            auto const* p = find_person(s.level, index);
-            if (!p) return fail(target + " is not on level " + std::to_string(s.level));
-            if (!beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
-            if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
-            if (!pilot.unanswered.empty())
-                return fail(target + " did not offer " + pilot.unanswered.front() + " (said: \"" +
-                            pilot.transcript.back() + "\")");
-        } else if (what == "kill") {
-            auto const* kind = tw::find_creature(w[1]);
-            Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
-            if (!creature) return fail(target + ": not on level " + std::to_string(s.level));
-            if (!beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
-                (player_level != s.level || !find_object(s.level, kind->code)))
-                return fail("to " + target);
+                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
+                    return pilot.skip_walks = false;
+    for (auto const& target : s.targets)
+        for (int sortie = 0;; ++sortie) {
+            pilot.hurt = false;
             pilot.failure.clear();
-            if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
-                return fail(target);
-            // What it leaves lies where it fell, once it has fallen.
-            if (!pilot.wait(60)) return fail(target);
-            for (auto const& give : s.gives)
-                if (auto const g = words(give);
-                    g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
-                    return fail("picking up " + give);
-        } else if (what == "item") {
-            int const kind = number(w[1]);
-            if (hop || player_level != s.level) {
-                auto const* item = find_item(s.level, kind);
-                if (!item) return fail(target + " is not on level " + std::to_string(s.level));
-                if (!onto({s.level, cell_of(item->x), cell_of(item->y)}))
-                    return fail("to " + target);
-            }
-            if (!pilot.pick_up(kind)) return fail(target);
-            if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
-        } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
-            int const x = number(w[1]), y = number(w[2]);
-            bool const ok = what == "place" ? onto({s.level, x, y})
-                            : what == "portal"
-                                ? beside({s.level, x, y}) && pilot.enter_passage(x, y)
-                                : beside({s.level, x, y}) && pilot.press(x, y);
-            if (!ok) return fail(target);
-        } else if (what == "statue") {
-            auto const* statue = find_object(s.level, AngelStatue::type_code);
-            if (!statue) return fail("no statue on level " + std::to_string(s.level));
-            if (!beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
-                !pilot.press(cell_of(statue->x), cell_of(statue->y)))
-                return fail(target);
-        } else if (what == "use") {
-            if (!pilot.use(number(w[1]))) return fail(target);
-        } else if (what == "enter") {
-            if (player_level != s.level && !pilot.travel_to_level(s.level))
-                return fail("to level " + std::to_string(s.level));
-        } else {
-            return fail("unknown target " + target);
+            if (pilot.skip_walks && weakened() && !rest(pilot)) return pilot.skip_walks = false;
+            if (play_target(pilot, s, target)) break;
+            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = false;
+            std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure << "\n";
         }
-    }
+    pilot.skip_walks = false;
     return true;
 }
 
