@@ -335,7 +335,7 @@ bool autopilot::needs_healing() const {
 
 bool autopilot::turn_back() {
     // Blows land as pending damage, paid out over the next updates.
-    if (!skip_walks || player->hit_points - player->pending_damage >= Player::full_health / 2) return false;
+    if (!retreat || player->hit_points - player->pending_damage >= Player::full_health / 2) return false;
     hurt = true;
     return fail("the hero turns back hurt");
 }
@@ -573,11 +573,12 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
     answerer screens(labels, transcript, unanswered);
     bool sent = false, released = false;
     bool const talked = drive([&](decision& d) {
+        // A person who leaves in the talk is gone once it ends.
+        if (sent) return false;
         if (!std::exchange(released, true)) return true;
         // One who leaves at the end of the talk is gone from the level.
         if (sent && !(person = find())) return false;
         if (!face(person->x, person->y, d)) return true;
-        if (sent) return false;
         double const reach = player->get_radius() + probe_reach;
         if (get_distance(player->x + std::cos(player->angle) * reach - person->x,
                          player->y - std::sin(player->angle) * reach - person->y) > person->get_radius()) {
@@ -621,14 +622,18 @@ bool autopilot::kill(Object const* creature) {
                 continue;
             }
             place const step = (*path)[std::min<std::size_t>(2, path->size() - 1)];
-            if (!walk_to(step.x, step.y) && !alive()) return true;
+            if (!walk_to(step.x, step.y)) {
+                if (!alive()) return true;
+                // Turned back hurt on the way: the fight ends with the walk.
+                if (hurt) return false;
+            }
             failure.clear();
             continue;
         }
         if (!drive([&](decision& d) {
                 if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
                 if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
-                    return fail("no mana left"), false;
+                    return hurt = retreat, fail("no mana left"), false;
                 double const dx = creature->x - player->x, dy = creature->y - player->y;
                 double const distance = std::hypot(dx, dy);
                 bool const faced = face(creature->x, creature->y, d);

@@ -75,9 +75,10 @@ public:
     bool use_fountain(place fountain);
 
     // Where a level holds more creatures than can be fought, the hero is moved straight to the end
-    // of each route he could walk, and turns back (an action fails with `hurt` set) before his
-    // health runs low.
+    // of each route he could walk.
     bool skip_walks = false;
+    // The hero turns back (the action fails with `hurt` set) before his health or mana runs out.
+    bool retreat = false;
     bool hurt = false;
 
     // The texts of the last talk's screens and lines, and the labels it was asked for but did not

@@ -91,9 +91,9 @@ std::vector<talk_row> const talks{
 
 // Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
 // spell alone: the hero is moved between the step places, as on a crowded level.
-std::set<std::string> const skipping_rows{"M31", "M32", "M32b", "M33", "M34", "M35", "M36", "M37", "M38", "M39",
-                                          "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47", "M48", "M49",
-                                          "M50", "M51", "M52", "M53", "M54", "S3",  "Q10a", "Q10c"};
+std::set<std::string> const skipping_rows{"M31", "M32", "M33", "M34", "M35", "M36", "M37", "M38",  "M39",
+                                          "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47",  "M48",
+                                          "M49", "M50", "M51", "M52", "M53", "M54", "S3",  "Q10a", "Q10c"};
 
 // Rows that use an item on every tile of a stretch of a row of tiles, walking from one to the next:
 // the palace carpet is brushed tile by tile.
@@ -245,9 +245,15 @@ bool weakened() {
 }
 
 bool rest(autopilot& pilot) {
+    // Blows still to land could fell him on the way home; a potion takes them away.
+    if (player->hit_points - player->pending_damage < Player::full_health / 4 && Inventory::get_num(1) > 0 &&
+        !pilot.use(1))
+        return false;
     bool const skip_walks = std::exchange(pilot.skip_walks, false);
+    bool const retreat = std::exchange(pilot.retreat, false);
     bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
     pilot.skip_walks = skip_walks;
+    pilot.retreat = retreat;
     return rested;
 }
 
@@ -271,20 +277,19 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
     } else if (what == "kill") {
         auto const* kind = tw::find_creature(w[1]);
         Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
-        if (!creature) {
-            // Killed on a sortie the hero turned back from: what it left lies where it fell.
-            bool left = false;
-            for (auto const& give : s.gives)
-                if (auto const g = words(give); g.size() == 2 && g[0] == "item")
-                    if (auto const* item = find_item(s.level, number(g[1]))) {
-                        left = true;
-                        if (!pilot.travel_to({s.level, cell_of(item->x), cell_of(item->y)}) ||
-                            !pilot.pick_up(number(g[1])))
-                            return fail("picking up " + give);
-                    }
-            return left || fail(target + ": not on level " + std::to_string(s.level));
-        }
-        if (!pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
+        // Killed on a sortie the hero turned back from: what it left is held or still lies there.
+        auto const left = [&](auto&& where) {
+            return std::ranges::any_of(s.gives, [&](std::string const& give) {
+                auto const g = words(give);
+                return g.size() == 2 && g[0] == "item" && where(number(g[1]));
+            });
+        };
+        bool const fallen = !creature && left([&](int item) { return find_item(s.level, item) != nullptr; });
+        if (!creature && !fallen && !left([](int item) { return Inventory::get_num(item) == 0; }))
+            return true;
+        if (!creature && !fallen) return fail(target + ": not on level " + std::to_string(s.level));
+        if (fallen && player_level != s.level && !pilot.travel_to_level(s.level)) return fail("to " + target);
+        if (creature && !pilot.travel_beside({s.level, cell_of(creature->x), cell_of(creature->y)}) &&
             (player_level != s.level || !find_object(s.level, kind->code)))
             return fail("to " + target);
         pilot.failure.clear();
@@ -339,16 +344,19 @@ bool play(autopilot& pilot, tw::step const& s) {
             for (int x = r.x0; x <= r.x1; ++x)
                 if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
                     return pilot.skip_walks = false;
-    for (auto const& target : s.targets)
+    for (auto const& target : s.targets) {
+        // Fights, and whatever is done on a crowded level, start rested.
+        pilot.retreat = pilot.skip_walks || target.starts_with("kill");
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();
-            if (pilot.skip_walks && weakened() && !rest(pilot)) return pilot.skip_walks = false;
+            if (pilot.retreat && weakened() && !rest(pilot)) return pilot.skip_walks = pilot.retreat = false;
             if (play_target(pilot, s, target)) break;
-            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = false;
+            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = pilot.retreat = false;
             std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure << "\n";
         }
-    pilot.skip_walks = false;
+    }
+    pilot.skip_walks = pilot.retreat = false;
     return true;
 }
 

@@ -59,7 +59,8 @@ TEST_P(saved_road, is_finished_by_a_fresh_process) {
 
 INSTANTIATE_TEST_SUITE_P(main_road, saved_road,
                          ::testing::Values(save_point{"past_the_statue", "M8", "M9", "M12"},
-                                           save_point{"after_the_temple", "M10", "M11", "M12"}),
+                                           save_point{"after_the_temple", "M10", "M11", "M12"},
+                                           save_point{"after_the_portal", "M19", "M20", "M27"}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 class saved_game_loaded : public game_test::Shell {};
