@@ -10,6 +10,7 @@
 #include "game/world/state.hpp"
 #include "tools/table.hpp"
 #include "tools/world/rules.hpp"
+#include "util/fs/data_path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ std::vector<talk_row> const talks{
     {"M43", 58, {"Buy something.", "Buy sleeping potion (20 gold)."}},
     {"M55", 49, {"Ask about Tarag."}},
     {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
-    {"M55", 75, {"Ask about job.", "Ask about ice wizard."}},
+    {"M55", 75, {"Ask about job.", "Ask about hunting.", "Ask about ice-men.", "Ask about ice wizard."}},
     {"Q1a", 3, {"Ask about job.", "Ask about joining guild.", "Ask about service."}},
     {"Q1c", 3, {"Give mushrooms."}},
     {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
@@ -86,7 +87,10 @@ std::vector<talk_row> const talks{
     {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
     {"Q13c", 22, {"Give drum."}},
     {"M64", 63, {"Suggest that both of you leave.", "Ask who bound her."}},
-    {"M66", 64, {"Ask about help.", "Agree to help."}},
+    {"M66",
+     64,
+     {"Ask about help.", "Agree to help.", "Wish for magic spell.", "Wish for healing potions.",
+      "Wish for mana potions."}},
 };
 
 // Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
@@ -102,6 +106,25 @@ struct tile_by_tile {
     int y, x0, x1, item;
 };
 std::vector<tile_by_tile> const tile_rows{{"M45", 20, 16, 35, 72}};
+
+// Rows where the hero runs past the crowds on his way rather than fighting them.
+std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
+// Rows whose creature is a last fight: the others that come at the hero are dealt with first.
+std::set<std::string> const last_fights{"M65", "M67"};
+// The item whose use ends the game.
+constexpr int black_sphere = 54;
+
+// What of the ending was not seen: the two texts, each answered, the completion note copied into
+// the user folder and the credits left to run out (a key for them would be a third).
+std::string unseen_ending(autopilot const& pilot) {
+    std::string out;
+    if (pilot.texts_at_the_end != 2)
+        out += std::to_string(pilot.texts_at_the_end) + " screens of the ending needed a key, not 2; ";
+    auto const note = tavrenk::get_user_path() / "completed.txt";
+    if (!note.exists() || note.read() != tavrenk::fs::read("completed.txt"))
+        out += "completed.txt is not in the user folder as the game ships it; ";
+    return out;
+}
 
 std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
@@ -234,7 +257,10 @@ namespace {
 
 // Levels that hold more creatures than the hero can fight: he is moved between the places of the
 // row and rests at home when hurt.
-constexpr std::array crowded_levels{15};
+constexpr std::array crowded_levels{15, 35};
+// Fights fought on potions rather than by turning back home: the frost-man king's, and the last
+// one, with no way back.
+std::set<std::string> const potion_fights{"M56", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
 // Times the hero may turn back to rest before a target counts as failed.
@@ -293,10 +319,13 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
             (player_level != s.level || !find_object(s.level, kind->code)))
             return fail("to " + target);
         pilot.failure.clear();
-        if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
+        if (auto const* still = find_object(s.level, kind->code);
+            still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
             return fail(target);
-        // What it leaves lies where it fell, once it has fallen.
+        // What it leaves lies where it fell, once it has fallen (the White One falls slowly).
         if (!pilot.wait(60)) return fail(target);
+        for (int n = 0; n < 40 && find_object(s.level, kind->code); ++n)
+            if (!pilot.wait(30)) return fail(target);
         for (auto const& give : s.gives)
             if (auto const g = words(give); g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
                 return fail("picking up " + give);
@@ -323,6 +352,9 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
             !pilot.press(cell_of(statue->x), cell_of(statue->y)))
             return fail(target);
+    } else if (what == "use" && number(w[1]) == black_sphere) {
+        if (!pilot.see_the_end(black_sphere)) return fail(target);
+        if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);
     } else if (what == "use") {
         if (!pilot.use(number(w[1]))) return fail(target);
     } else if (what == "enter") {
@@ -339,6 +371,7 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
 bool play(autopilot& pilot, tw::step const& s) {
     pilot.skip_walks =
         std::ranges::find(crowded_levels, s.level) != crowded_levels.end() || skipping_rows.count(s.id) > 0;
+    pilot.evading = evading_rows.count(s.id) > 0;
     for (auto const& r : tile_rows)
         if (s.id == r.step)
             for (int x = r.x0; x <= r.x1; ++x)
@@ -346,7 +379,7 @@ bool play(autopilot& pilot, tw::step const& s) {
                     return pilot.skip_walks = false;
     for (auto const& target : s.targets) {
         // Fights, and whatever is done on a crowded level, start rested.
-        pilot.retreat = pilot.skip_walks || target.starts_with("kill");
+        pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !potion_fights.count(s.id);
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();
@@ -373,8 +406,9 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         if (!play(pilot, s)) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
-                          << ", " << player->hit_points << " hit points, " << player->mana
-                          << " mana; creatures near:" << creatures_near() << ")";
+                          << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
+                          << Inventory::get_num(1) << " healing and " << Inventory::get_num(23)
+                          << " mana potions; creatures near:" << creatures_near() << ")";
             return passed;
         }
         std::string const results = missing_results(s, held);
