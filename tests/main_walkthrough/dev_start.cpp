@@ -5,8 +5,8 @@
 
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
-#include "game/world/level.hpp"
 #include "game/world/events.hpp"
+#include "game/world/level.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "support/shell_fixture.hpp"
@@ -27,7 +27,18 @@ void after_m27() {
     k::quest_stages[4] = 3;
     k::quest_stages[5] = 1;
     // Potions of M1, the gold of M1, the mirror and the keys of Acts I and II.
-    for (auto [kind, n] : {std::pair{1, 3}, {23, 2}, {0, 20}, {25, 1}, {18, 1}, {19, 1}, {26, 1}, {33, 1}, {36, 1}, {37, 1}, {38, 1}, {39, 1}})
+    for (auto [kind, n] : {std::pair{1, 3},
+                           {23, 2},
+                           {0, 20},
+                           {25, 1},
+                           {18, 1},
+                           {19, 1},
+                           {26, 1},
+                           {33, 1},
+                           {36, 1},
+                           {37, 1},
+                           {38, 1},
+                           {39, 1}})
         k::Inventory::add(kind, n);
     // The statue of M8 has slid into its niche.
     for (auto& o : k::levels[3]->objects)
