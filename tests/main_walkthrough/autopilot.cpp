@@ -606,6 +606,8 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
         // A person who leaves in the talk is gone once it ends.
         if (sent) return false;
         if (!std::exchange(released, true)) return true;
+        // One who leaves at the end of the talk is gone from the level.
+        if (sent && !(person = find())) return false;
         if (!face(person->x, person->y, d)) return true;
         double const reach = player->get_radius() + probe_reach;
         if (get_distance(player->x + std::cos(player->angle) * reach - person->x,
@@ -658,7 +660,11 @@ bool autopilot::kill(Object const* creature) {
                 continue;
             }
             place const step = (*path)[std::min<std::size_t>(2, path->size() - 1)];
-            if (!walk_to(step.x, step.y) && !alive()) return true;
+            if (!walk_to(step.x, step.y)) {
+                if (!alive()) return true;
+                // Turned back hurt on the way: the fight ends with the walk.
+                if (hurt) return false;
+            }
             failure.clear();
             continue;
         }

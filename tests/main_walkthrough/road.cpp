@@ -1,5 +1,6 @@
 #include "main_walkthrough/road.hpp"
 
+#include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
@@ -72,6 +73,7 @@ std::vector<talk_row> const talks{
      55,
      {"Say that the red lady sent you.", "Ask about entry to palace.", "Ask about task.",
       "Agree to rescue Blaze."}},
+    {"M43", 58, {"Buy something.", "Buy sleeping potion (20 gold)."}},
     {"M55", 49, {"Ask about Tarag."}},
     {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
     {"M55", 75, {"Ask about job.", "Ask about hunting.", "Ask about ice-men.", "Ask about ice wizard."}},
@@ -79,6 +81,8 @@ std::vector<talk_row> const talks{
     {"Q1c", 3, {"Give mushrooms."}},
     {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
     {"Q9c", 6, {"Give ceremonial dagger."}},
+    {"Q10a", 39, {"Ask about job.", "Ask about spells.", "Ask about Skoros."}},
+    {"Q10c", 69, {"Ask about fire magic.", "Give emerald."}},
     {"Q11a", 5, {"Ask about tribe."}},
     {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
     {"Q13c", 22, {"Give drum."}},
@@ -88,6 +92,20 @@ std::vector<talk_row> const talks{
      {"Ask about help.", "Agree to help.", "Wish for magic spell.", "Wish for healing potions.",
       "Wish for mana potions."}},
 };
+
+// Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
+// spell alone: the hero is moved between the step places, as on a crowded level.
+std::set<std::string> const skipping_rows{"M31", "M32", "M33", "M34", "M35", "M36", "M37", "M38",  "M39",
+                                          "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47",  "M48",
+                                          "M49", "M50", "M51", "M52", "M53", "M54", "S3",  "Q10a", "Q10c"};
+
+// Rows that use an item on every tile of a stretch of a row of tiles, walking from one to the next:
+// the palace carpet is brushed tile by tile.
+struct tile_by_tile {
+    char const* step;
+    int y, x0, x1, item;
+};
+std::vector<tile_by_tile> const tile_rows{{"M45", 20, 16, 35, 72}};
 
 // Rows where the hero runs past the crowds on his way rather than fighting them.
 std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
@@ -157,6 +175,19 @@ std::string quest_text(quest_value q) {
 bool quest_met(quest_value q) {
     int const have = quest_stages[q.quest];
     return q.at_least ? have >= q.value : have == q.value;
+}
+
+// The creatures within a few tiles of the hero, for a failure's report.
+std::string creatures_near() {
+    std::string out;
+    for (auto const& o : *curr_objects)
+        if (auto const* m = dynamic_cast<Monster const*>(&o);
+            m && !o.removed && m->hit_points > 0 && get_distance(o.x - player->x, o.y - player->y) < 6) {
+            auto const* kind = tw::find_creature(o.get_type());
+            out += " " + (kind ? std::string(kind->name) : std::to_string(o.get_type())) + " (" +
+                   std::to_string(cell_of(o.x)) + "," + std::to_string(cell_of(o.y)) + ")";
+        }
+    return out.empty() ? " none" : out;
 }
 
 } // namespace
@@ -240,6 +271,10 @@ bool weakened() {
 }
 
 bool rest(autopilot& pilot) {
+    // Blows still to land could fell him on the way home; a potion takes them away.
+    if (player->hit_points - player->pending_damage < Player::full_health / 4 && Inventory::get_num(1) > 0 &&
+        !pilot.use(1))
+        return false;
     bool const skip_walks = std::exchange(pilot.skip_walks, false);
     bool const retreat = std::exchange(pilot.retreat, false);
     bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
@@ -269,7 +304,9 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (!p) return fail(target + " is not on level " + std::to_string(s.level));
         if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
         if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
-        if (!pilot.unanswered.empty()) return fail(target + " did not offer " + pilot.unanswered.front());
+        if (!pilot.unanswered.empty())
+            return fail(target + " did not offer " + pilot.unanswered.front() + " (said: \"" +
+                        pilot.transcript.back() + "\")");
     } else if (what == "kill") {
         auto const* kind = tw::find_creature(w[1]);
         Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
@@ -345,8 +382,14 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
 } // namespace
 
 bool play(autopilot& pilot, tw::step const& s) {
-    pilot.skip_walks = std::ranges::find(crowded_levels, s.level) != crowded_levels.end();
+    pilot.skip_walks =
+        std::ranges::find(crowded_levels, s.level) != crowded_levels.end() || skipping_rows.count(s.id) > 0;
     pilot.evading = evading_rows.count(s.id) > 0;
+    for (auto const& r : tile_rows)
+        if (s.id == r.step)
+            for (int x = r.x0; x <= r.x1; ++x)
+                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
+                    return pilot.skip_walks = false;
     for (auto const& target : s.targets) {
         // Fights, and whatever is done on a crowded level, start rested.
         pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !potion_fights.count(s.id);
@@ -378,7 +421,7 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
                           << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
                           << Inventory::get_num(1) << " healing and " << Inventory::get_num(23)
-                          << " mana potions)";
+                          << " mana potions; creatures near:" << creatures_near() << ")";
             return passed;
         }
         std::string const results = missing_results(s, held);
