@@ -2,6 +2,7 @@
 
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/world.hpp"
+#include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
@@ -49,6 +50,19 @@ constexpr int max_rounds = 300;
 constexpr double keep_away = 1.8;
 // How far ahead of the hero's edge the interaction key reaches.
 constexpr double probe_reach = 0.2;
+// While evading, only a creature this close stops the hero.
+constexpr double evade_range = 1.5;
+// The last fight: many hits, each in a short window of the creature's casts.
+constexpr long boss_budget = 60000;
+constexpr int boss_rounds = 3000;
+// Longer than the credits take to roll, in updates.
+constexpr long ending_patience = 2000;
+// The spells the autopilot casts and their mana: the death spark, the frost blast and the stream of
+// death.
+constexpr int death_spark = 1, frost_blast = 7, stream_of_death = 8;
+constexpr int spell_cost(int spell) {
+    return spell == frost_blast ? 8 : 1;
+}
 
 constexpr std::array<std::pair<int, int>, 4> steps4{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
@@ -206,7 +220,13 @@ bool autopilot::poll_event(SDL_Event& e) {
         }
         bool const alive = player && player->hit_points > 0;
         if (expected_frame_ && alive && curr_frame != *expected_frame_) {
+            if (watched_ < patience_) {
+                watched_ += max_steps;
+                now_ += tick_ms * max_steps;
+                return false;
+            }
             // A screen over the game took the tick: answer it as a player would.
+            watched_ = 0;
             expected_frame_.reset();
             ++dismissed;
             push_key(SDLK_SPACE, true);
@@ -266,10 +286,10 @@ bool autopilot::drive(controller c, long budget) {
 }
 
 bool autopilot::new_game(int level_of_difficulty) {
-    // The menu opens on "normal"; Escape would back out.
-    for (int i = 2; i > level_of_difficulty; --i)
+    // The menu opens on the difficulty of the last game ("normal" at first); Escape would back out.
+    for (int i = difficulty; i > level_of_difficulty; --i)
         push_key(SDLK_UP, true), push_key(SDLK_UP, false);
-    for (int i = 2; i < level_of_difficulty; ++i)
+    for (int i = difficulty; i < level_of_difficulty; ++i)
         push_key(SDLK_DOWN, true), push_key(SDLK_DOWN, false);
     push_key(SDLK_RETURN, true);
     push_key(SDLK_RETURN, false);
@@ -280,7 +300,9 @@ bool autopilot::new_game(int level_of_difficulty) {
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
     queue_.clear();
-    return started && player;
+    // The introduction ended on the key going down; the game has still to see it come up.
+    push_key(SDLK_SPACE, false);
+    return started && player && difficulty == level_of_difficulty;
 }
 
 bool autopilot::room_behind() const {
@@ -309,11 +331,15 @@ bool autopilot::face(double tx, double ty, decision& d) const {
 }
 
 Object const* autopilot::threat() const {
+    return nearest_foe(evading ? evade_range : threat_range, nullptr);
+}
+
+Object const* autopilot::nearest_foe(double range, Object const* besides) const {
     Object const* best = nullptr;
-    double nearest = threat_range;
+    double nearest = range;
     for (auto const& o : *curr_objects) {
         auto const* m = dynamic_cast<Monster const*>(&o);
-        if (!m || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
+        if (!m || &o == besides || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
         double const d = get_distance(o.x - player->x, o.y - player->y);
         if (d < nearest && o.sees_player()) {
             nearest = d;
@@ -345,7 +371,9 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
     for (int n = 0; n < num_level_slots; ++n)
         if (levels[static_cast<std::size_t>(n)])
             for (auto const& o : level_of(n).objects)
-                if (blocks_route(o)) taken.insert({n, cell_of(o.x), cell_of(o.y)});
+                if (blocks_route(o) || (avoid_foes_ && n == from.level && is_foe(o)))
+                    taken.insert({n, cell_of(o.x), cell_of(o.y)});
+    taken.erase(from);
     auto walkable = [&](place p) {
         auto const* t =
             levels[static_cast<std::size_t>(p.level)] ? level_of(p.level).tile(p.x, p.y) : nullptr;
@@ -384,10 +412,16 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
 }
 
 bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < (evading ? 200 : 20); ++attempt) {
         place const here{player_level, cell_of(player->x), cell_of(player->y)};
+        avoid_foes_ = evading;
         auto path =
             route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        avoid_foes_ = false;
+        // Where no way leads round them, the hero fights his way through.
+        bool const around = evading && path;
+        if (!path && evading)
+            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
         if (!path) {
             // What stands in the way may be moving off it (a statue into its niche).
             if (!drive([n = 0](decision& d) mutable {
@@ -421,7 +455,8 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         bool const walked = drive([&](decision& d) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
             if (turn_back()) return false;
-            if (!skip_walks && threat()) return blocked = true, false;
+            if (around ? needs_healing() || foe_ahead(*path, next) : !skip_walks && threat())
+                return blocked = true, false;
             if (next >= path->size()) return false;
             place const w = (*path)[next];
             if (w.level != player_level) return blocked = true, false;
@@ -571,6 +606,8 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
         // A person who leaves in the talk is gone once it ends.
         if (sent) return false;
         if (!std::exchange(released, true)) return true;
+        // One who leaves at the end of the talk is gone from the level.
+        if (sent && !(person = find())) return false;
         if (!face(person->x, person->y, d)) return true;
         double const reach = player->get_radius() + probe_reach;
         if (get_distance(player->x + std::cos(player->angle) * reach - person->x,
@@ -594,10 +631,18 @@ bool autopilot::kill(Object const* creature) {
         return false;
     };
     int const level = player_level;
-    long const end = updates + fight_budget;
+    bool const last_fight = creature == boss_;
+    long const end = updates + (last_fight ? boss_budget : fight_budget);
     for (int rounds = 0; alive(); ++rounds) {
         if (player_level != level) return fail("the hero left the level during a fight");
-        if (updates > end || rounds > max_rounds) return fail("the fight did not end");
+        if (updates > end || rounds > (last_fight ? boss_rounds : max_rounds))
+            return fail("the fight did not end");
+        if (Object const* other = last_fight ? distraction() : nullptr) {
+            ++defended;
+            if (!kill(other)) return false;
+            continue;
+        }
+        if (!arm(creature)) return false;
         bool const in_sight = creature->sees_player() &&
                               get_distance(creature->x - player->x, creature->y - player->y) < fire_range;
         if (!in_sight) {
@@ -615,7 +660,11 @@ bool autopilot::kill(Object const* creature) {
                 continue;
             }
             place const step = (*path)[std::min<std::size_t>(2, path->size() - 1)];
-            if (!walk_to(step.x, step.y) && !alive()) return true;
+            if (!walk_to(step.x, step.y)) {
+                if (!alive()) return true;
+                // Turned back hurt on the way: the fight ends with the walk.
+                if (hurt) return false;
+            }
             failure.clear();
             continue;
         }
@@ -623,6 +672,8 @@ bool autopilot::kill(Object const* creature) {
                 if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
                 if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
                     return hurt = retreat, fail("no mana left"), false;
+                if (player->mana < spell_cost(player->selected_spell) || (last_fight && distraction()))
+                    return false;
                 double const dx = creature->x - player->x, dy = creature->y - player->y;
                 double const distance = std::hypot(dx, dy);
                 bool const faced = face(creature->x, creature->y, d);
@@ -700,6 +751,66 @@ bool autopilot::use_fountain(place fountain) {
         d.steps = max_steps;
         return ++n < 40 && player->hit_points < Player::full_health;
     });
+}
+
+int autopilot::spell_for(Object const* creature) const {
+    auto const knows = [](int spell) { return (player->known_spells >> spell & 1) != 0; };
+    // The White One is hurt by the spark alone; the stream is for what he summons.
+    if (creature->get_type() == SupremeCreator::type_code) return death_spark;
+    if (knows(stream_of_death)) return stream_of_death;
+    if (knows(frost_blast) && player->mana >= spell_cost(frost_blast)) return frost_blast;
+    return death_spark;
+}
+
+bool autopilot::arm(Object const* creature) {
+    int const spell = spell_for(creature);
+    return spell == player->selected_spell || tap(SDLK_0 + spell);
+}
+
+Object const* autopilot::distraction() const {
+    return nearest_foe(threat_range, boss_);
+}
+
+bool autopilot::defeat(Object const* creature) {
+    boss_ = creature;
+    bool const won = kill(creature);
+    boss_ = nullptr;
+    return won;
+}
+
+bool autopilot::is_foe(Object const& o) {
+    auto const* m = dynamic_cast<Monster const*>(&o);
+    return m && !o.removed && !m->is_frozen() && m->hit_points > 0;
+}
+
+bool autopilot::foe_ahead(std::vector<place> const& path, std::size_t next) const {
+    constexpr std::size_t look_ahead = 3;
+    for (auto const& o : *curr_objects)
+        if (is_foe(o))
+            for (std::size_t i = next; i < std::min(path.size(), next + look_ahead); ++i)
+                if (path[i] == place{player_level, cell_of(o.x), cell_of(o.y)}) return true;
+    return false;
+}
+
+bool autopilot::see_the_end(int kind) {
+    if (!select(kind)) return false;
+    int const before = dismissed;
+    patience_ = ending_patience;
+    watched_ = 0;
+    bool sent = false;
+    bool const ran = drive([&](decision&) {
+        if (!sent) {
+            push_key(SDLK_RETURN, true);
+            push_key(SDLK_RETURN, false);
+            sent = true;
+        }
+        return !game_over_flag;
+    });
+    patience_ = 0;
+    texts_at_the_end = dismissed - before;
+    if (!game_over_flag) return ran ? fail("the game did not end") : false;
+    failure.clear();
+    return true;
 }
 
 } // namespace walkthrough

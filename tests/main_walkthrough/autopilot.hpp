@@ -81,6 +81,19 @@ public:
     bool retreat = false;
     bool hurt = false;
 
+    // Fights the creature as kill does, dealing first with the others that come at the hero, for as
+    // long as a last fight takes.
+    bool defeat(tavrenk::korvanthine::Object const* creature);
+
+    // Uses the item that ends the game and sees the ending through: each text is answered with a key,
+    // but only after a long look, so that what ends by itself (the credits) is left to run out.
+    bool see_the_end(int kind);
+    // The screens of the ending that needed a key.
+    int texts_at_the_end = 0;
+
+    // While set, the hero runs past the creatures on his way and fights only those that bar it.
+    bool evading = false;
+
     // The texts of the last talk's screens and lines, and the labels it was asked for but did not
     // offer.
     std::vector<std::string> transcript;
@@ -127,12 +140,23 @@ private:
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.
     tavrenk::korvanthine::Object const* threat() const;
+    // The nearest creature within the range that sees the hero, other than `besides`.
+    tavrenk::korvanthine::Object const* nearest_foe(double range,
+                                                    tavrenk::korvanthine::Object const* besides) const;
     bool needs_healing() const;
     // Whether the hero running past creatures should turn back; sets `hurt` and `failure`.
     bool turn_back();
     bool drink_if_needed();
     // Moves the strip's selection to the item.
     bool select(int kind);
+    // Selects the strongest known spell that hurts the creature and that the mana pays for.
+    bool arm(tavrenk::korvanthine::Object const* creature);
+    int spell_for(tavrenk::korvanthine::Object const* creature) const;
+    static bool is_foe(tavrenk::korvanthine::Object const& o);
+    // Whether a creature stands on the next few tiles of the route.
+    bool foe_ahead(std::vector<place> const& path, std::size_t next) const;
+    // Another creature close by that sees the hero while he fights the one of defeat.
+    tavrenk::korvanthine::Object const* distraction() const;
 
     std::deque<std::variant<SDL_Event, time_step>> queue_;
     std::uint32_t now_ = 1000;
@@ -142,6 +166,12 @@ private:
     std::optional<long> expected_frame_;
     decision held_;
     long idle_ = 0;
+    tavrenk::korvanthine::Object const* boss_ = nullptr;
+    // Routes go round the creatures on the hero's level.
+    bool avoid_foes_ = false;
+    // Ticks a screen over the game is watched before a key answers it, and those watched so far.
+    long patience_ = 0;
+    long watched_ = 0;
 };
 
 } // namespace walkthrough

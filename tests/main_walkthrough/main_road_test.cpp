@@ -16,19 +16,19 @@ namespace k = tavrenk::korvanthine;
 
 class main_road : public game_test::Shell {};
 
-TEST_F(main_road, from_a_new_game_through_mannheim) {
+TEST_F(main_road, from_a_new_game_to_the_monastery) {
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
-    auto const ids = rows("M1", "M27", "M");
+    auto const ids = rows("M1", "M32", "M");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
     EXPECT_EQ(k::quest_stages[0], 5);
     EXPECT_EQ(k::quest_stages[2], 8);
     EXPECT_EQ(k::quest_stages[3], 4);
     EXPECT_EQ(k::quest_stages[4], 3);
-    EXPECT_EQ(k::quest_stages[5], 1);
-    EXPECT_EQ(k::Inventory::get_num(25), 1) << "the mirror";
-    EXPECT_EQ(k::Inventory::get_num(38), 1) << "the crypt key";
-    EXPECT_EQ(k::player_level, 8) << "Mannheim";
+    EXPECT_EQ(k::quest_stages[5], 5) << "the witch's help";
+    EXPECT_EQ(k::Inventory::get_num(25), 0) << "the witch took the mirror";
+    EXPECT_EQ(k::Inventory::get_num(41), 1) << "the disguise";
+    EXPECT_EQ(k::player_level, 38) << "the monastery";
     std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
 }
 

@@ -1,5 +1,6 @@
 #include "main_walkthrough/road.hpp"
 
+#include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
@@ -9,6 +10,7 @@
 #include "game/world/state.hpp"
 #include "tools/table.hpp"
 #include "tools/world/rules.hpp"
+#include "util/fs/data_path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace walkthrough {
@@ -70,19 +73,58 @@ std::vector<talk_row> const talks{
      55,
      {"Say that the red lady sent you.", "Ask about entry to palace.", "Ask about task.",
       "Agree to rescue Blaze."}},
+    {"M43", 58, {"Buy something.", "Buy sleeping potion (20 gold)."}},
     {"M55", 49, {"Ask about Tarag."}},
     {"M55", 50, {"Ask about job.", "Ask about Tarag.", "Ask about treasure."}},
-    {"M55", 75, {"Ask about job.", "Ask about ice wizard."}},
+    {"M55", 75, {"Ask about job.", "Ask about hunting.", "Ask about ice-men.", "Ask about ice wizard."}},
     {"Q1a", 3, {"Ask about job.", "Ask about joining guild.", "Ask about service."}},
     {"Q1c", 3, {"Give mushrooms."}},
     {"Q9a", 6, {"Ask about job.", "Ask about ceremonial dagger."}},
     {"Q9c", 6, {"Give ceremonial dagger."}},
+    {"Q10a", 39, {"Ask about job.", "Ask about spells.", "Ask about Skoros."}},
+    {"Q10c", 69, {"Ask about fire magic.", "Give emerald."}},
     {"Q11a", 5, {"Ask about tribe."}},
     {"Q13a", 22, {"Ask about job.", "Ask about music.", "Ask about drum."}},
     {"Q13c", 22, {"Give drum."}},
     {"M64", 63, {"Suggest that both of you leave.", "Ask who bound her."}},
-    {"M66", 64, {"Ask about help.", "Agree to help."}},
+    {"M66",
+     64,
+     {"Ask about help.", "Agree to help.", "Wish for magic spell.", "Wish for healing potions.",
+      "Wish for mana potions."}},
 };
+
+// Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
+// spell alone: the hero is moved between the step places, as on a crowded level.
+std::set<std::string> const skipping_rows{"M31", "M32", "M33", "M34", "M35", "M36", "M37", "M38",  "M39",
+                                          "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47",  "M48",
+                                          "M49", "M50", "M51", "M52", "M53", "M54", "S3",  "Q10a", "Q10c"};
+
+// Rows that use an item on every tile of a stretch of a row of tiles, walking from one to the next:
+// the palace carpet is brushed tile by tile.
+struct tile_by_tile {
+    char const* step;
+    int y, x0, x1, item;
+};
+std::vector<tile_by_tile> const tile_rows{{"M45", 20, 16, 35, 72}};
+
+// Rows where the hero runs past the crowds on his way rather than fighting them.
+std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
+// Rows whose creature is a last fight: the others that come at the hero are dealt with first.
+std::set<std::string> const last_fights{"M65", "M67"};
+// The item whose use ends the game.
+constexpr int black_sphere = 54;
+
+// What of the ending was not seen: the two texts, each answered, the completion note copied into
+// the user folder and the credits left to run out (a key for them would be a third).
+std::string unseen_ending(autopilot const& pilot) {
+    std::string out;
+    if (pilot.texts_at_the_end != 2)
+        out += std::to_string(pilot.texts_at_the_end) + " screens of the ending needed a key, not 2; ";
+    auto const note = tavrenk::get_user_path() / "completed.txt";
+    if (!note.exists() || note.read() != tavrenk::fs::read("completed.txt"))
+        out += "completed.txt is not in the user folder as the game ships it; ";
+    return out;
+}
 
 std::vector<std::string> labels_for(std::string const& step, int person) {
     for (auto const& t : talks)
@@ -133,6 +175,19 @@ std::string quest_text(quest_value q) {
 bool quest_met(quest_value q) {
     int const have = quest_stages[q.quest];
     return q.at_least ? have >= q.value : have == q.value;
+}
+
+// The creatures within a few tiles of the hero, for a failure's report.
+std::string creatures_near() {
+    std::string out;
+    for (auto const& o : *curr_objects)
+        if (auto const* m = dynamic_cast<Monster const*>(&o);
+            m && !o.removed && m->hit_points > 0 && get_distance(o.x - player->x, o.y - player->y) < 6) {
+            auto const* kind = tw::find_creature(o.get_type());
+            out += " " + (kind ? std::string(kind->name) : std::to_string(o.get_type())) + " (" +
+                   std::to_string(cell_of(o.x)) + "," + std::to_string(cell_of(o.y)) + ")";
+        }
+    return out.empty() ? " none" : out;
 }
 
 } // namespace
@@ -202,7 +257,10 @@ namespace {
 
 // Levels that hold more creatures than the hero can fight: he is moved between the places of the
 // row and rests at home when hurt.
-constexpr std::array crowded_levels{15};
+constexpr std::array crowded_levels{15, 35};
+// Fights fought on potions rather than by turning back home: the frost-man king's, and the last
+// one, with no way back.
+std::set<std::string> const potion_fights{"M56", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
 // Times the hero may turn back to rest before a target counts as failed.
@@ -213,12 +271,23 @@ bool weakened() {
 }
 
 bool rest(autopilot& pilot) {
+    // Blows still to land could fell him on the way home; a potion takes them away.
+    if (player->hit_points - player->pending_damage < Player::full_health / 4 && Inventory::get_num(1) > 0 &&
+        !pilot.use(1))
+        return false;
     bool const skip_walks = std::exchange(pilot.skip_walks, false);
     bool const retreat = std::exchange(pilot.retreat, false);
     bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
     pilot.skip_walks = skip_walks;
     pilot.retreat = retreat;
     return rested;
+}
+
+// Updates a door takes to swing open, with some to spare.
+constexpr int door_swing = 60;
+
+bool shut(int level, int x, int y) {
+    return levels[static_cast<std::size_t>(level)]->tile(x, y)->get_flags() & Level::blocks_walkers;
 }
 
 bool play_target(autopilot& pilot, tw::step const& s, std::string const& target) {
@@ -235,7 +304,9 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (!p) return fail(target + " is not on level " + std::to_string(s.level));
         if (!pilot.travel_beside({s.level, cell_of(p->x), cell_of(p->y)})) return fail("to " + target);
         if (!pilot.talk(index, labels_for(s.id, index))) return fail(target);
-        if (!pilot.unanswered.empty()) return fail(target + " did not offer " + pilot.unanswered.front());
+        if (!pilot.unanswered.empty())
+            return fail(target + " did not offer " + pilot.unanswered.front() + " (said: \"" +
+                        pilot.transcript.back() + "\")");
     } else if (what == "kill") {
         auto const* kind = tw::find_creature(w[1]);
         Object const* creature = kind ? find_object(s.level, kind->code) : nullptr;
@@ -255,10 +326,13 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
             (player_level != s.level || !find_object(s.level, kind->code)))
             return fail("to " + target);
         pilot.failure.clear();
-        if (auto const* still = find_object(s.level, kind->code); still && !pilot.kill(still))
+        if (auto const* still = find_object(s.level, kind->code);
+            still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
             return fail(target);
-        // What it leaves lies where it fell, once it has fallen.
+        // What it leaves lies where it fell, once it has fallen (the White One falls slowly).
         if (!pilot.wait(60)) return fail(target);
+        for (int n = 0; n < 40 && find_object(s.level, kind->code); ++n)
+            if (!pilot.wait(30)) return fail(target);
         for (auto const& give : s.gives)
             if (auto const g = words(give); g.size() == 2 && g[0] == "item" && !pilot.pick_up(number(g[1])))
                 return fail("picking up " + give);
@@ -275,16 +349,25 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (Inventory::get_num(kind) == 0) return fail(target + " was not picked up");
     } else if (what == "door" || what == "lever" || what == "portal" || what == "place") {
         int const x = number(w[1]), y = number(w[2]);
-        bool const ok = what == "place"    ? pilot.travel_to({s.level, x, y})
-                        : what == "portal" ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
-                                           : pilot.travel_beside({s.level, x, y}) && pilot.press(x, y);
+        bool const ok = what == "place" ? pilot.travel_to({s.level, x, y})
+                        : what == "portal"
+                            ? pilot.travel_beside({s.level, x, y}) && pilot.enter_passage(x, y)
+                            : pilot.travel_beside({s.level, x, y}) &&
+                                  // A door opened on the way there would close at a press.
+                                  ((what == "door" && !shut(s.level, x, y)) || pilot.press(x, y));
         if (!ok) return fail(target);
+        // A door swings open within a few moments of its press.
+        if (what == "door" && shut(s.level, x, y) && (!pilot.wait(door_swing) || shut(s.level, x, y)))
+            return fail(target + " did not open");
     } else if (what == "statue") {
         auto const* statue = find_object(s.level, AngelStatue::type_code);
         if (!statue) return fail("no statue on level " + std::to_string(s.level));
         if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
             !pilot.press(cell_of(statue->x), cell_of(statue->y)))
             return fail(target);
+    } else if (what == "use" && number(w[1]) == black_sphere) {
+        if (!pilot.see_the_end(black_sphere)) return fail(target);
+        if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);
     } else if (what == "use") {
         if (!pilot.use(number(w[1]))) return fail(target);
     } else if (what == "enter") {
@@ -299,10 +382,17 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
 } // namespace
 
 bool play(autopilot& pilot, tw::step const& s) {
-    pilot.skip_walks = std::ranges::find(crowded_levels, s.level) != crowded_levels.end();
+    pilot.skip_walks =
+        std::ranges::find(crowded_levels, s.level) != crowded_levels.end() || skipping_rows.count(s.id) > 0;
+    pilot.evading = evading_rows.count(s.id) > 0;
+    for (auto const& r : tile_rows)
+        if (s.id == r.step)
+            for (int x = r.x0; x <= r.x1; ++x)
+                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
+                    return pilot.skip_walks = false;
     for (auto const& target : s.targets) {
         // Fights, and whatever is done on a crowded level, start rested.
-        pilot.retreat = pilot.skip_walks || target.starts_with("kill");
+        pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !potion_fights.count(s.id);
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();
@@ -329,7 +419,9 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         if (!play(pilot, s)) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
-                          << ", " << player->hit_points << " hit points, " << player->mana << " mana)";
+                          << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
+                          << Inventory::get_num(1) << " healing and " << Inventory::get_num(23)
+                          << " mana potions; creatures near:" << creatures_near() << ")";
             return passed;
         }
         std::string const results = missing_results(s, held);
