@@ -37,6 +37,7 @@ public:
     void render(Context& c, const FrameData& frame, uint32_t number) override {
         recorded_ = {};
         recorded_.number = number;
+        recorded_.draws.reserve(frame.draws.size());
         for (ViewId id : c.used_views()) {
             View const& view = c.views[id];
             if (view.clear_flags != BGFX_CLEAR_NONE)
@@ -61,6 +62,7 @@ private:
         r.texture = {draw.texture};
         r.samplerFlags = draw.sampler_flags;
         r.transform = draw.transform;
+        r.uniforms.reserve(draw.uniform_end - draw.uniform_begin);
         for (uint32_t i = draw.uniform_begin; i < draw.uniform_end; ++i) {
             auto const& value = frame.uniform_values[i];
             r.uniforms.emplace_back(c.uniforms[value.uniform].name, value.value);

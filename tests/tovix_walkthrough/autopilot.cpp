@@ -1,0 +1,583 @@
+#include "tovix_walkthrough/autopilot.hpp"
+
+#include "game/items/inventory.hpp"
+#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/objects/object.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/tovix/world/levels.hpp"
+#include "game/world/state.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <numbers>
+#include <stdexcept>
+
+namespace tovix_walk {
+
+namespace tovix = tavrenk::korvanthine::tovix;
+namespace k = tavrenk::korvanthine;
+using std::numbers::pi;
+
+namespace {
+
+constexpr std::uint32_t tick_ms = 33;
+constexpr std::array<cell, 4> sides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+// How close to a cell's centre counts as there.
+constexpr double arrived = 0.08;
+// Turn rates of the player per update, walking and running.
+constexpr double walk_turn = 0.03, run_turn = 0.06;
+// Creatures this close that the player sees are fought.
+constexpr double engage_range = 6;
+constexpr int healing_potion = 1;
+constexpr int olive_slime = 32;
+constexpr int drink_below = 600;
+// A creature fought this long without result is left alone for a while.
+constexpr long foe_patience = 200, foe_rest = 3000;
+constexpr double close_foe = 1.3;
+// Updates per tick while fighting: enough to keep aim on a creature that moves.
+constexpr int fight_steps = 8;
+// Updates without progress before the path is planned again, and plans before giving up.
+constexpr long stuck_ticks = 40;
+constexpr int max_replans = 30;
+// Ticks to wait for a closed way to open.
+constexpr int max_blocked = 100;
+// Updates one tick may run (the pump's cap).
+constexpr int max_steps = 8;
+// How far along the path a straight line may cut, and the room it keeps around the player.
+constexpr int max_shortcut = 12;
+constexpr double line_margin = 0.46;
+// How far ahead on a stretch's line the player aims.
+constexpr double look_ahead = 1.2;
+// Ticks a task may take.
+constexpr long task_budget = 5000;
+
+tovix::Player& hero() {
+    auto* const p = dynamic_cast<tovix::Player*>(tovix::player);
+    if (!p) throw std::runtime_error("there is no player");
+    return *p;
+}
+
+double heading_to(double dx, double dy) {
+    return std::atan2(-dy, dx);
+}
+
+double turn_needed(double to, double from) {
+    return std::remainder(to - from, 2 * pi);
+}
+
+// Updates of holding a turn key that leave the heading short of the goal, so that a tick may run
+// several updates without turning past it.
+int turn_steps(double turn, bool run) {
+    double const rate = run ? run_turn : walk_turn;
+    double const keep = run ? 0.3 : walk_turn * 0.67;
+    return std::clamp(static_cast<int>((std::abs(turn) - keep) / rate), 1, max_steps);
+}
+
+cell here() {
+    return {static_cast<int>(hero().x), static_cast<int>(hero().y)};
+}
+
+std::string where() {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "level %d at (%.2f, %.2f)", tovix::player_level, hero().x, hero().y);
+    return buffer;
+}
+
+bool is_door(cell c) {
+    return tovix::curr_map && (tovix::curr_map->get_effect(c.x, c.y) & tovix::door_effect);
+}
+
+// Whether the player's square, a little enlarged, meets nothing that stops walkers on the way
+// from the point to the centre of the cell.
+bool clear_line(double x, double y, cell to) {
+    double const tx = to.x + 0.5, ty = to.y + 0.5;
+    int const n = static_cast<int>(std::hypot(tx - x, ty - y) / 0.05) + 1;
+    for (int i = 0; i <= n; ++i) {
+        double const px = x + (tx - x) * i / n, py = y + (ty - y) * i / n;
+        for (double const cx : {px - line_margin, px + line_margin})
+            for (double const cy : {py - line_margin, py + line_margin}) {
+                unsigned const effect =
+                    tovix::curr_map->get_effect(static_cast<int>(cx), static_cast<int>(cy));
+                if (effect & (tovix::blocks_walkers | tovix::door_effect | tovix::tunnel_effect))
+                    return false;
+            }
+    }
+    return true;
+}
+
+bool door_blocks(cell c) {
+    return tovix::curr_map && (tovix::curr_map->get_effect(c.x, c.y) & tovix::door_effect) &&
+           (tovix::curr_map->get_effect(c.x, c.y) & tovix::blocks_walkers);
+}
+
+} // namespace
+
+autopilot::autopilot() : trace_(std::getenv("TOVIX_WALK_TRACE") != nullptr) {
+    k::set_input_source(this);
+    k::last_time = now_;
+}
+
+autopilot::~autopilot() {
+    k::set_input_source(nullptr);
+}
+
+void autopilot::fail(std::string const& why) const {
+    std::string text = "task " + std::to_string(task_number_) + ": " + why;
+    if (tovix::player) {
+        text += " (" + where() + ")";
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (&o != tovix::player && !o.removed &&
+                tovix::get_distance(o.x - hero().x, o.y - hero().y) < 2.5) {
+                auto const* m = dynamic_cast<tovix::Monster const*>(&o);
+                text += "; beside: type " + std::to_string(o.get_type()) + " at (" + std::to_string(o.x) +
+                        ", " + std::to_string(o.y) + ")" + (o.is_solid() ? " solid" : "") +
+                        (m ? ", " + std::to_string(m->hit_points) + " hit points" : "");
+            }
+    }
+    throw std::runtime_error(text);
+}
+
+void autopilot::press(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    queue_.push_back(e);
+}
+
+void autopilot::release(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = key;
+    queue_.push_back(e);
+}
+
+void autopilot::tap(SDL_Keycode key) {
+    press(key);
+    tick();
+    release(key);
+    // The loop sets off an interaction only when a tick saw the key up before it went down again.
+    if (key == SDLK_SPACE) tick();
+}
+
+void autopilot::text(char const* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    queue_.push_back(e);
+}
+
+void autopilot::tick(int steps) {
+    queue_.push_back(time_step{tick_ms * static_cast<std::uint32_t>(steps)});
+    if (!ticked_) frame_at_tick_ = k::curr_frame;
+    ticked_ = true;
+    ++ticks_sent;
+    steps_sent += steps;
+}
+
+void autopilot::hold(held_keys const& keys) {
+    auto change = [&](bool now, bool before, SDL_Keycode key) {
+        if (now && !before) press(key);
+        if (!now && before) release(key);
+    };
+    change(keys.up, held_.up, SDLK_UP);
+    change(keys.back, held_.back, SDLK_DOWN);
+    change(keys.left, held_.left, SDLK_LEFT);
+    change(keys.right, held_.right, SDLK_RIGHT);
+    change(keys.run, held_.run, SDLK_LSHIFT);
+    change(keys.fire, held_.fire, SDLK_LCTRL);
+    change(keys.interact, held_.interact, SDLK_SPACE);
+    held_ = keys;
+}
+
+void autopilot::next_task() {
+    tasks_.pop_front();
+    ++task_number_;
+    phase = 0;
+    counter = 0;
+    path.clear();
+    reached = -1;
+    aim = nullptr;
+    spot.reset();
+    tries = 0;
+    task_ticks_ = 0;
+    door_pressed_ = -100;
+    still_ = 0;
+    replans_ = 0;
+}
+
+bool autopilot::poll_event(SDL_Event& e) {
+    for (int calls = 0;; ++calls) {
+        if (!queue_.empty()) {
+            auto const step = queue_.front();
+            queue_.pop_front();
+            if (auto const* t = std::get_if<time_step>(&step)) {
+                now_ += t->ms;
+                return false;
+            }
+            e = std::get<SDL_Event>(step);
+            return true;
+        }
+        // Everything sent has been handled: see what the last tick did, then ask the task.
+        if (ticked_) {
+            in_screen_ = k::curr_frame == frame_at_tick_;
+            if (!in_screen_) updates_seen += k::curr_frame - frame_at_tick_;
+            ticked_ = false;
+        }
+        if (trace_ && tovix::player && tovix::player_level != traced_level_) {
+            traced_level_ = tovix::player_level;
+            std::cerr << "[autopilot] " << where() << (in_screen_ ? ", a screen open" : "") << std::endl;
+        }
+        if (tasks_.empty()) fail("the walkthrough ran out of tasks while a screen still asked for input");
+        if (calls > 100) fail("the tasks end without sending anything");
+        if (tasks_.front()(*this)) {
+            next_task();
+            continue;
+        }
+        if (++task_ticks_ > task_budget) fail("a task ran out of time");
+        if (trace_ && task_ticks_ % 500 == 0)
+            std::cerr << "[autopilot] task " << task_number_ << ": " << where() << ", " << hero().hit_points
+                      << " hit points, potions " << k::Inventory::get_num(healing_potion) << ", selected "
+                      << k::Inventory::selected << std::endl;
+        if (queue_.empty()) tick();
+    }
+}
+
+void autopilot::wait_event(SDL_Event& e) {
+    if (!poll_event(e)) fail("the window lost its focus");
+}
+
+bool autopilot::passable(cell c) const {
+    if (!tovix::curr_map || !tovix::curr_map->contains(c.x, c.y)) return false;
+    unsigned const effect = tovix::curr_map->get_effect(c.x, c.y);
+    if (effect & tovix::tunnel_effect) return false;
+    if (effect & tovix::door_effect) {
+        int const t = tovix::find_trigger(c.x, c.y);
+        if (t < 0) return false;
+        int const item = tovix::level_info[tovix::player_level].triggers[t].item;
+        return item < 0 || k::Inventory::get_num(item) > 0;
+    }
+    return !(effect & tovix::blocks_walkers);
+}
+
+std::vector<cell> autopilot::find_path(std::function<bool(cell)> const& goal) const {
+    // People stand still, and so do creatures that cannot be fought now (a slime gathering itself):
+    // the cells they cover are walked around.
+    std::set<cell> taken;
+    cell const start = here();
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto const* m = dynamic_cast<tovix::Monster*>(&o);
+        if (o.removed || !o.is_solid() || &o == tovix::player || (m && m->hit_points > 0)) continue;
+        double const r = o.get_radius();
+        for (int cy = static_cast<int>(o.y - r); cy <= static_cast<int>(o.y + r); ++cy)
+            for (int cx = static_cast<int>(o.x - r); cx <= static_cast<int>(o.x + r); ++cx)
+                if (cell{cx, cy} != start && (!m || goal(cell{cx, cy}) == false)) taken.insert({cx, cy});
+    }
+    std::map<cell, cell> from{{start, start}};
+    std::deque<cell> open{start};
+    while (!open.empty()) {
+        cell const c = open.front();
+        open.pop_front();
+        if (goal(c)) {
+            std::vector<cell> found{c};
+            for (cell p = c; p != start; p = from[p])
+                found.push_back(from[p]);
+            std::reverse(found.begin(), found.end());
+            return found;
+        }
+        for (cell const s : sides) {
+            cell const n{c.x + s.x, c.y + s.y};
+            if (from.count(n) || !passable(n) || taken.count(n)) continue;
+            from[n] = c;
+            open.push_back(n);
+        }
+    }
+    return {};
+}
+
+bool autopilot::face(double x, double y) {
+    tovix::Player const& p = hero();
+    double const turn = turn_needed(heading_to(x - p.x, y - p.y), p.angle);
+    if (std::abs(turn) <= walk_turn * 0.67) {
+        hold({});
+        return true;
+    }
+    held_keys keys;
+    keys.left = turn > 0;
+    keys.right = turn < 0;
+    keys.run = std::abs(turn) > 0.3;
+    hold(keys);
+    tick(turn_steps(turn, keys.run));
+    return false;
+}
+
+bool autopilot::close_in(cell c, double distance) {
+    tovix::Player const& p = hero();
+    double const d = std::hypot(c.x + 0.5 - p.x, c.y + 0.5 - p.y);
+    // Blocked when a step brought it no nearer.
+    bool const blocked = held_.up && d > std::hypot(c.x + 0.5 - last_x_, c.y + 0.5 - last_y_) - 0.002;
+    last_x_ = p.x;
+    last_y_ = p.y;
+    if (!face(c.x + 0.5, c.y + 0.5)) return false;
+    if (d <= distance || blocked) {
+        hold({});
+        return true;
+    }
+    held_keys keys;
+    keys.up = true;
+    hold(keys);
+    tick();
+    return false;
+}
+
+bool autopilot::drink() {
+    auto const usable = k::Inventory::usable();
+    int index = -1;
+    for (int i = 0; i < usable.size; ++i)
+        if (usable.at(i) == healing_potion) index = i;
+    if (index < 0) return false;
+    hold({});
+    if (k::Inventory::selected < index)
+        tap(SDLK_RIGHTBRACKET);
+    else if (k::Inventory::selected > index)
+        tap(SDLK_LEFTBRACKET);
+    else {
+        tap(SDLK_RETURN);
+        ++potions_drunk;
+    }
+    return true;
+}
+
+bool autopilot::look_after() {
+    if (in_screen_) {
+        if (trace_) std::cerr << "[autopilot] a screen, dismissed" << std::endl;
+        hold({});
+        tap(SDLK_ESCAPE);
+        ++screens_dismissed;
+        return true;
+    }
+    tovix::Player& p = hero();
+    if (p.hit_points <= 0) fail("the heroine died");
+    if (p.hit_points < drink_below && k::Inventory::get_num(healing_potion) > 0 && drink()) return true;
+
+    // The nearest creature in sight, or any close by when the way is blocked.
+    long const now = ticks_sent;
+    std::erase_if(ignored_, [&](auto const& entry) { return entry.second < now; });
+    tovix::Monster* foe = nullptr;
+    double best = 1e9;
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto* const m = dynamic_cast<tovix::Monster*>(&o);
+        // A revived olive slime keeps no hit points, yet any hit sends it back to a puddle; one
+        // that is sinking or rising (its pictures from 321 on) cannot be hit.
+        bool const risen = m && m->get_type() == olive_slime && m->is_solid() && m->get_picture() < 321;
+        if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
+        double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
+        if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
+                                         [&](auto const& entry) { return entry.first == m; }))
+            continue;
+        bool const near = still_ > stuck_ticks / 2 && d < 2;
+        if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
+        // The creature already fought stays the target while it can be.
+        if (m == foe_) {
+            foe = m;
+            break;
+        }
+        if (d < best) {
+            best = d;
+            foe = m;
+        }
+    }
+    if (!foe) {
+        if (held_.fire) hold({});
+        return false;
+    }
+    foe_ = foe;
+    if (tovix::player_level != foes_level_) {
+        foes_level_ = tovix::player_level;
+        foe_record_.clear();
+    }
+    // Each creature's count of ticks fought starts again with every hit that tells.
+    auto& [hit_points_seen, foe_ticks_] = foe_record_[foe];
+    if (hit_points_seen != foe->hit_points) {
+        hit_points_seen = foe->hit_points;
+        foe_ticks_ = 0;
+    }
+    if (trace_ && foe_ticks_ % 300 == 0)
+        std::cerr << "[autopilot] fighting type " << foe->get_type() << " at (" << foe->x << ", " << foe->y
+                  << ") with " << foe->hit_points << " hit points" << std::endl;
+    double const foe_distance = tovix::get_distance(foe->x - p.x, foe->y - p.y);
+    // One close by is never left alone: it strikes.
+    if (++foe_ticks_ > foe_patience && foe_distance > close_foe) {
+        ignored_.emplace_back(foe, now + foe_rest);
+        foe_ = nullptr;
+        hold({});
+        tick();
+        return true;
+    }
+    // The strongest spell that works here; spell 2 fizzles under water.
+    int spell = 1;
+    for (int s = tovix::Player::num_spells; s > 1; --s)
+        if ((p.known_spells & (1u << s)) && !(s == 2 && tovix::get_underwater_flag())) {
+            spell = s;
+            break;
+        }
+    if (p.spell != spell) {
+        hold({});
+        tap(SDLK_0 + spell);
+        return true;
+    }
+    double const turn = turn_needed(heading_to(foe->x - p.x, foe->y - p.y), p.angle);
+    held_keys keys;
+    if (std::abs(turn) > walk_turn * 0.67) {
+        keys.left = turn > 0;
+        keys.right = turn < 0;
+        keys.run = std::abs(turn) > 0.3;
+    }
+    keys.fire = std::abs(turn) < 0.15;
+    // Too close for the spell to tell: step back while aiming.
+    keys.back = foe_distance < close_foe && foe_ticks_ > foe_patience / 4 && (foe_ticks_ / 8) % 2 == 0;
+    hold(keys);
+    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), fight_steps) : fight_steps);
+    if (foe->hit_points <= 0 || foe->removed) ++kills;
+    return true;
+}
+
+bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> point) {
+    if (look_after()) return false;
+    tovix::Player const& p = hero();
+    // Progress, to notice a blocked way.
+    if (std::abs(p.x - last_x_) + std::abs(p.y - last_y_) < 0.005 && held_.up)
+        ++still_;
+    else if (held_.up)
+        still_ = 0;
+    last_x_ = p.x;
+    last_y_ = p.y;
+    if (still_ > stuck_ticks) {
+        still_ = 0;
+        path.clear();
+        if (++replans_ > max_replans)
+            fail("stuck on the way to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) + ")");
+    }
+    if (path.empty()) {
+        path = find_path([&](cell c) { return c == goal; });
+        if (path.empty()) {
+            // Creatures that cannot be fought yet may close the way for a while.
+            if (++blocked_ > max_blocked)
+                fail("no way to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) + ")");
+            hold({});
+            tick(max_steps);
+            return false;
+        }
+        blocked_ = 0;
+        reached = -1;
+    }
+    auto const last = static_cast<int>(path.size()) - 1;
+    // Cells walked into along a straight stretch count as passed, the one before it as reached:
+    // what lies behind, like a door closing by itself, no longer matters.
+    for (int i = std::max(reached, 0) + 1; i <= last; ++i)
+        if (path[static_cast<std::size_t>(i)] == here()) {
+            reached = std::max(reached, i - 1);
+            break;
+        }
+    double tx = 0, ty = 0;
+    for (;;) {
+        if (reached == last) {
+            if (!point) {
+                hold({});
+                return true;
+            }
+            tx = point->first;
+            ty = point->second;
+            if (std::abs(tx - p.x) + std::abs(ty - p.y) < 0.03) {
+                hold({});
+                return true;
+            }
+            break;
+        }
+        int target = reached + 1;
+        if (reached >= 0) {
+            cell const d{path[target].x - path[reached].x, path[target].y - path[reached].y};
+            if (door_blocks(path[target])) {
+                // Open it from here, facing it.
+                cell const door = path[target];
+                if (trace_ && task_ticks_ % 500 == 499)
+                    std::cerr << "[autopilot] at the door (" << door.x << ", " << door.y << ")" << std::endl;
+                if (!face(door.x + 0.5, door.y + 0.5)) return false;
+                int const i = tovix::find_door(door.x, door.y);
+                auto const state = i < 0 ? 0 : tovix::level_info[tovix::player_level].door_states[i];
+                if ((state == 0 || state >= 224) && task_ticks_ - door_pressed_ > 12) {
+                    door_pressed_ = task_ticks_;
+                    tap(SDLK_SPACE);
+                } else {
+                    tick(4);
+                }
+                return false;
+            }
+            while (target < last && path[target + 1].x - path[target].x == d.x &&
+                   path[target + 1].y - path[target].y == d.y && !door_blocks(path[target + 1]))
+                ++target;
+            // Across open ground straight to a cell further on, short of any door.
+            int far = target;
+            for (int j = target + 1; j <= std::min(last, reached + max_shortcut); ++j) {
+                if (is_door(path[static_cast<std::size_t>(j)])) break;
+                if (clear_line(path[reached].x + 0.5, path[reached].y + 0.5,
+                               path[static_cast<std::size_t>(j)]))
+                    far = j;
+            }
+            target = far;
+        }
+        tx = path[target].x + 0.5;
+        ty = path[target].y + 0.5;
+        if (std::abs(tx - p.x) < arrived && std::abs(ty - p.y) < arrived) {
+            reached = target;
+            continue;
+        }
+        break;
+    }
+    if (trace_ && task_ticks_ % 500 == 499)
+        std::cerr << "[autopilot] walking to (" << tx << ", " << ty << "), reached " << reached << " of "
+                  << last << ", still " << still_ << std::endl;
+    double const dist = std::hypot(tx - p.x, ty - p.y);
+    // Along a stretch from a reached centre, aim a step ahead on its line, so that a sideways
+    // error is taken out before it meets a corner.
+    if (reached >= 0 && (!point || reached < last)) {
+        double const ax = path[static_cast<std::size_t>(reached)].x + 0.5;
+        double const ay = path[static_cast<std::size_t>(reached)].y + 0.5;
+        double const length = std::hypot(tx - ax, ty - ay);
+        if (length > 1.5) {
+            double const ux = (tx - ax) / length, uy = (ty - ay) / length;
+            double const along = std::min(length, (p.x - ax) * ux + (p.y - ay) * uy + look_ahead);
+            if (along < length) {
+                tx = ax + ux * along;
+                ty = ay + uy * along;
+            }
+        }
+    }
+    double const turn = turn_needed(heading_to(tx - p.x, ty - p.y), p.angle);
+    held_keys keys;
+    int steps = 1;
+    if (std::abs(turn) > 0.3 && dist > 0.04) {
+        keys.left = turn > 0;
+        keys.right = turn < 0;
+        keys.run = true;
+        steps = turn_steps(turn, true);
+    } else {
+        keys.up = true;
+        keys.run = dist > 0.6;
+        double const rate = keys.run ? run_turn : walk_turn;
+        steps = std::clamp(static_cast<int>((dist - 0.3) / (keys.run ? 0.15 : 0.075)), 1, max_steps);
+        if (std::abs(turn) > rate * 0.6) {
+            keys.left = turn > 0;
+            keys.right = turn < 0;
+            steps = std::min(steps, std::max(1, static_cast<int>(std::abs(turn) / rate)));
+        }
+    }
+    hold(keys);
+    tick(steps);
+    return false;
+}
+
+} // namespace tovix_walk

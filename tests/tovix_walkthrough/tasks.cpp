@@ -1,0 +1,288 @@
+#include "tovix_walkthrough/tasks.hpp"
+
+#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/tovix/world/levels.hpp"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace tovix_walk {
+
+namespace tovix = tavrenk::korvanthine::tovix;
+
+namespace {
+
+constexpr std::array<cell, 4> sides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+bool beside(cell c, cell target) {
+    return std::abs(c.x - target.x) + std::abs(c.y - target.y) == 1;
+}
+
+std::string at(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// The cell beside the target that the player reaches first, chosen once per task.
+bool walk_beside(autopilot& a, cell target) {
+    if (!a.spot) {
+        if (a.look_after()) return false;
+        auto const way = a.find_path([&](cell c) { return beside(c, target); });
+        if (way.empty()) {
+            // Creatures that cannot be fought yet may close the way for a while.
+            if (++a.tries > 100) a.fail("no way to a cell beside " + at(target.x, target.y));
+            a.hold({});
+            a.tick(8);
+            return false;
+        }
+        a.spot = way.back();
+    }
+    return a.walk_to(*a.spot);
+}
+
+// A switch's or door's state at the cell, to see that a press moved it.
+int state_at(cell c) {
+    auto const& info = tovix::level_info[tovix::player_level];
+    if (int const s = tovix::find_switch(c.x, c.y); s >= 0) return info.switch_states[s];
+    if (int const d = tovix::find_door(c.x, c.y); d >= 0) return info.door_states[d] == 0 ? 0 : 1;
+    return -1;
+}
+
+} // namespace
+
+task keys(std::vector<SDL_Keycode> list) {
+    return [list](autopilot& a) {
+        if (list.empty()) return true;
+        a.tap(list[static_cast<std::size_t>(a.phase++)]);
+        return a.phase == static_cast<int>(list.size());
+    };
+}
+
+task go(int x, int y) {
+    return [x, y](autopilot& a) { return a.walk_to({x, y}); };
+}
+
+task tunnel(int x, int y) {
+    return [x, y](autopilot& a) {
+        cell const t{x, y};
+        switch (a.phase) {
+        case 0:
+            a.counter = tovix::player_level;
+            a.phase = 1;
+            [[fallthrough]];
+        case 1:
+        case 2:
+            // Walking up to it at speed may already carry the player through.
+            if (tovix::player_level != a.counter) {
+                a.phase = 3;
+                return false;
+            }
+            if (a.phase == 1) {
+                if (!walk_beside(a, t)) return false;
+                a.phase = 2;
+            }
+            if (a.look_after()) return false;
+            if (!a.face(x + 0.5, y + 0.5)) return false;
+            a.phase = 3;
+            a.reached = 0;
+            [[fallthrough]];
+        case 3: {
+            if (tovix::player_level != a.counter) {
+                // A level may greet the player with a text before its content is placed.
+                a.hold({});
+                a.tick();
+                a.phase = 4;
+                return false;
+            }
+            if (a.in_screen()) {
+                // The well asks first; its first answer is "yes".
+                a.tap(SDLK_RETURN);
+                return false;
+            }
+            if (++a.reached > 90) a.fail("the tunnel at " + at(x, y) + " carried the player nowhere");
+            held_keys keys;
+            keys.up = true;
+            a.hold(keys);
+            a.tick();
+            return false;
+        }
+        default:
+            if (!a.in_screen()) return true;
+            a.tap(SDLK_ESCAPE);
+            return false;
+        }
+    };
+}
+
+task talk(int x, int y, std::vector<SDL_Keycode> answers) {
+    return [x, y, answers](autopilot& a) {
+        switch (a.phase) {
+        case 0:
+            if (!walk_beside(a, {x, y})) return false;
+            a.phase = 1;
+            [[fallthrough]];
+        case 1:
+            if (a.look_after()) return false;
+            if (!a.close_in({x, y}, 0.95)) return false;
+            a.tap(SDLK_SPACE);
+            a.phase = 2;
+            return false;
+        case 2:
+            if (!a.in_screen()) {
+                if (++a.counter > 4) a.fail("nobody answered at " + at(x, y));
+                a.tick();
+                return false;
+            }
+            a.phase = 3;
+            a.counter = 0;
+            [[fallthrough]];
+        default: {
+            auto const i = static_cast<std::size_t>(a.phase - 3);
+            if (i < answers.size()) {
+                if (!a.in_screen())
+                    a.fail("the talk at " + at(x, y) + " ended before answer " + std::to_string(i + 1));
+                a.tap(answers[i]);
+                ++a.phase;
+                return false;
+            }
+            if (a.in_screen()) a.fail("the talk at " + at(x, y) + " asks for more than the answers given");
+            return true;
+        }
+        }
+    };
+}
+
+task pull(int x, int y, int from_x, int from_y) {
+    return [x, y, from_x, from_y](autopilot& a) {
+        switch (a.phase) {
+        case 0:
+            if (!a.walk_to({from_x, from_y})) return false;
+            a.phase = 1;
+            [[fallthrough]];
+        case 1:
+            if (a.look_after()) return false;
+            if (!a.close_in({x, y}, 0.92)) return false;
+            a.counter = state_at({x, y});
+            a.tap(SDLK_SPACE);
+            a.phase = 2;
+            a.reached = 0;
+            return false;
+        default:
+            if (state_at({x, y}) != a.counter) return true;
+            if (++a.reached < 4) {
+                a.tick();
+                return false;
+            }
+            if (++a.tries > 3) a.fail("the press at " + at(x, y) + " moved nothing");
+            a.phase = 1;
+            return false;
+        }
+    };
+}
+
+task collect(int kind) {
+    return [kind](autopilot& a) {
+        if (a.look_after()) return false;
+        // The item aimed at, while it still lies there.
+        tovix::InventoryObject const* item = nullptr;
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (auto* const i = dynamic_cast<tovix::InventoryObject*>(&o);
+                i && !i->removed && i->item == kind) {
+                if (&o == a.aim) {
+                    item = i;
+                    break;
+                }
+                if (!item) item = i;
+            }
+        if (!item) return true;
+        if (item != a.aim) {
+            a.aim = item;
+            a.path.clear();
+        }
+        if (a.walk_to({static_cast<int>(item->x), static_cast<int>(item->y)}, std::pair(item->x, item->y))) {
+            if (++a.counter > 30) a.fail("the item of kind " + std::to_string(kind) + " is not picked up");
+            a.tick();
+        }
+        return false;
+    };
+}
+
+task kill(int type) {
+    return [type](autopilot& a) {
+        if (a.look_after()) return false;
+        tovix::Monster const* foe = nullptr;
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (auto* const m = dynamic_cast<tovix::Monster*>(&o); m && !m->removed && m->get_type() == type)
+                foe = m;
+        if (!foe) return true;
+        // A dying creature leaves what it carries when its last picture has been shown.
+        if (foe->hit_points <= 0) {
+            a.hold({});
+            a.tick(4);
+            return false;
+        }
+        cell const there{static_cast<int>(foe->x), static_cast<int>(foe->y)};
+        if (a.task_ticks() % 60 == 0 || !a.spot) {
+            auto const way =
+                a.find_path([&](cell c) { return std::abs(c.x - there.x) + std::abs(c.y - there.y) <= 1; });
+            if (way.empty()) {
+                // A dying creature may stand in the way for a moment.
+                if (++a.tries > 100) a.fail("no way to the creature of type " + std::to_string(type));
+                a.tick(8);
+                return false;
+            }
+            a.spot = way.back();
+            a.path.clear();
+        }
+        if (a.walk_to(*a.spot)) a.tick();
+        return false;
+    };
+}
+
+task portal(int x, int y, int from_x, int from_y) {
+    return [x, y, from_x, from_y](autopilot& a) {
+        switch (a.phase) {
+        case 0:
+            if (!a.walk_to({from_x, from_y})) return false;
+            a.phase = 1;
+            [[fallthrough]];
+        case 1:
+            if (a.look_after()) return false;
+            if (!a.face(x + 0.5, y + 0.5)) return false;
+            a.phase = 2;
+            [[fallthrough]];
+        default:
+            if (a.in_screen()) {
+                a.hold({});
+                a.tap(SDLK_SPACE);
+                return true;
+            }
+            if (++a.counter > 90) a.fail("the portal at " + at(x, y) + " did not open");
+            held_keys keys;
+            keys.up = true;
+            a.hold(keys);
+            a.tick();
+            return false;
+        }
+    };
+}
+
+task check(std::function<void()> f) {
+    return [f](autopilot&) {
+        f();
+        return true;
+    };
+}
+
+task idle(long limit) {
+    return [limit](autopilot& a) {
+        if (++a.counter > limit) a.fail("the screen did not end by itself");
+        a.tick(8);
+        return false;
+    };
+}
+
+} // namespace tovix_walk

@@ -1,0 +1,312 @@
+// The second campaign played from the title to the credits by the autopilot, at "very easy", along
+// the world plan's walkthrough with its optional guild, child and crown quests. After every step
+// the level, the quest stages and the items held are checked; midway the game is saved through
+// the menu and the slot screen and loaded again. The shared random sequence starts from its
+// default seed, so that a failure replays; TOVIX_WALK_SEED=n skips n of its numbers first to play
+// another game.
+#include "tovix_walkthrough/tasks.hpp"
+
+#include "game/campaign/save_slots.hpp"
+#include "game/items/inventory.hpp"
+#include "game/title_screen.hpp"
+#include "game/tovix/credits.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/tovix/tovix.hpp"
+#include "game/tovix/world/levels.hpp"
+#include "game/world/state.hpp"
+#include "support/log_lines.hpp"
+#include "support/log_recorder.hpp"
+#include "support/shell_fixture.hpp"
+#include "util/fs/data_path.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace tovix = tavrenk::korvanthine::tovix;
+namespace k = tavrenk::korvanthine;
+using namespace tovix_walk;
+
+// Item kinds.
+enum : int {
+    gold = 0,
+    potion = 1,
+    ring_2 = 3,
+    ring_3 = 4,
+    mushroom = 7,
+    beetle_egg = 12,
+    orcish_key = 74,
+    crown = 75,
+    amulet = 76,
+    gem_77 = 77,
+    medallion = 78,
+    slime_bottle = 79,
+    gem_80 = 80,
+    gem_81 = 81,
+    gem_82 = 82,
+    temple_key = 83,
+    guild_key = 84,
+    grimoire = 85,
+    key_of_light = 86,
+};
+// Creature types.
+enum : int { air_elemental = 17, wraith = 20, dwarf_king = 16, frost_man_king = 29, seraph = 30 };
+
+// A talk box closes with any key; a menu takes Down and Return.
+constexpr SDL_Keycode next = SDLK_SPACE, choose = SDLK_RETURN, down = SDLK_DOWN;
+
+struct expectation {
+    int level;
+    // Quest lines 0 (guild), 1 (crown), 2 (gems), 3 (child).
+    std::array<int, 4> quests;
+    // Kinds held with at least that many; 0 means none held.
+    std::vector<std::pair<int, int>> held;
+};
+
+struct step {
+    int number;
+    char const* what;
+    std::vector<task> tasks;
+    expectation after;
+};
+
+// Buys n potions from the orc shaman (or hears n times that the gold is short).
+std::vector<SDL_Keycode> shaman_potions(int n) {
+    std::vector<SDL_Keycode> answers;
+    for (int i = 0; i < n; ++i)
+        answers.insert(answers.end(), {choose, next});
+    answers.insert(answers.end(), {down, choose});
+    return answers;
+}
+
+// The world plan's walkthrough. Where the plan names a way through several doors, the path over
+// the map finds it.
+std::vector<step> walkthrough() {
+    return {
+        {1, "home: the dying brother", {talk(22, 4, {next})}, {2, {0, 0, 0, 0}, {{gold, 10}}}},
+        {2, "through the passages to town", {tunnel(0, 1), tunnel(20, 30)}, {0, {0, 0, 0, 0}, {{gold, 10}}}},
+        {3,
+         "the maiden and the guild",
+         {talk(19, 17, {next}), talk(7, 21, {choose, next})},
+         {0, {1, 0, 0, 1}, {}}},
+        {4,
+         "the mushroom of the green caverns",
+         {tunnel(20, 1), tunnel(8, 1), collect(mushroom), tunnel(14, 22), tunnel(20, 30)},
+         {0, {1, 0, 0, 1}, {{mushroom, 1}}}},
+        {5,
+         "guild membership; a night at the inn",
+         {talk(7, 21, {next}), talk(7, 21, {next}), talk(25, 19, {choose, next, down, down, choose})},
+         {0, {3, 0, 0, 1}, {{guild_key, 1}, {mushroom, 0}}}},
+        {6,
+         "the laboratory's grimoire",
+         {tunnel(2, 7), kill(air_elemental), kill(wraith), collect(grimoire), collect(potion), tunnel(8, 26),
+          talk(7, 21, {next}), talk(7, 21, {next})},
+         {0, {4, 0, 0, 1}, {{slime_bottle, 1}, {grimoire, 0}, {potion, 2}}}},
+        {7, "the dragon", {tunnel(20, 30), talk(8, 43, {choose, next})}, {12, {4, 0, 2, 1}, {}}},
+        {8,
+         "east to the orc village",
+         {tunnel(28, 43), tunnel(24, 1), tunnel(42, 22)},
+         {6, {4, 0, 2, 1}, {}}},
+        {9,
+         "the secret chamber's gem",
+         {go(21, 4), pull(22, 4, 21, 4), collect(gem_77), collect(gold)},
+         {6, {4, 0, 2, 1}, {{gem_77, 1}}}},
+        {10,
+         "the child",
+         {talk(12, 8, {next}), tunnel(1, 20), tunnel(22, 34), tunnel(18, 30), collect(beetle_egg),
+          tunnel(22, 1), tunnel(24, 1), tunnel(42, 22), talk(12, 8, {next}), talk(28, 12, {next})},
+         {6, {4, 0, 2, 4}, {{orcish_key, 1}, {beetle_egg, 0}}}},
+        {11,
+         "the crown of the dwarven kings",
+         {talk(16, 16, {next}), tunnel(6, 1), tunnel(10, 1), kill(dwarf_king), collect(crown), collect(gold),
+          collect(potion), tunnel(22, 25), tunnel(22, 38), talk(16, 16, {next}),
+          talk(19, 22, shaman_potions(8))},
+         {6, {4, 2, 2, 4}, {{crown, 0}}}},
+        {12, "north to the crossways", {tunnel(1, 20), tunnel(22, 1)}, {23, {4, 2, 2, 4}, {}}},
+        {13,
+         "the frost-man king's gem",
+         {tunnel(1, 12), kill(frost_man_king), collect(gem_80), tunnel(24, 2)},
+         {23, {4, 2, 2, 4}, {{gem_80, 1}}}},
+        {14,
+         "the gnomes' gem",
+         {tunnel(38, 18), collect(gem_81), tunnel(1, 15)},
+         {23, {4, 2, 2, 4}, {{gem_81, 1}}}},
+        {15,
+         "three gems for the dragon",
+         {tunnel(20, 32), tunnel(22, 34), tunnel(1, 16), talk(8, 43, {next}), talk(8, 43, {next}),
+          talk(8, 43, {next})},
+         {12, {4, 2, 5, 4}, {{gem_77, 0}, {gem_80, 0}, {gem_81, 0}}}},
+        {16, "through the temple's chapels", {tunnel(28, 20), tunnel(17, 1)}, {21, {4, 2, 5, 4}, {}}},
+        {17,
+         "the fourth gem and the temple key",
+         {collect(gem_82), tunnel(16, 28), tunnel(0, 13), talk(8, 43, {next})},
+         {12, {4, 2, 6, 4}, {{temple_key, 1}, {gem_82, 0}}}},
+        {18, "down the crypt stair", {tunnel(28, 20), tunnel(24, 31)}, {18, {4, 2, 6, 4}, {}}},
+        {19,
+         "the seven seals",
+         {pull(10, 1, 10, 2), pull(5, 8, 6, 8), pull(2, 20, 3, 20), pull(2, 27, 3, 27), pull(33, 21, 32, 21),
+          tunnel(24, 32)},
+         {19, {4, 2, 6, 4}, {}}},
+        {20,
+         "Gramphel's tomb",
+         {pull(18, 1, 18, 2), collect(medallion), collect(ring_2), collect(gold)},
+         {19, {4, 2, 6, 4}, {{medallion, 1}, {ring_2, 1}}}},
+        {21,
+         "back to town; the maiden's thanks",
+         {tunnel(20, 1), tunnel(18, 1), tunnel(0, 13), tunnel(10, 1), talk(19, 17, {next})},
+         {0, {4, 2, 6, 5}, {{medallion, 1}, {potion, 5}}}},
+        {22, "down the well to the sunken city", {tunnel(20, 14), tunnel(1, 24)}, {10, {4, 2, 6, 5}, {}}},
+        {23, "the palace gate", {pull(16, 11, 15, 11), tunnel(26, 47)}, {14, {4, 2, 6, 5}, {}}},
+        {24,
+         "the amulet of unlight",
+         {pull(17, 1, 17, 2), collect(amulet), collect(gold), collect(ring_3), collect(potion), tunnel(20, 1),
+          tunnel(48, 4), tunnel(20, 3)},
+         {0, {4, 2, 6, 5}, {{amulet, 1}, {ring_3, 1}}}},
+        {25,
+         "the lands of light",
+         {tunnel(20, 1), tunnel(38, 18), tunnel(22, 1), tunnel(20, 1), tunnel(10, 1), tunnel(26, 1),
+          tunnel(20, 1)},
+         {24, {4, 2, 6, 5}, {{amulet, 1}}}},
+        {26, "the seraph", {kill(seraph), collect(key_of_light)}, {24, {4, 2, 6, 5}, {{key_of_light, 1}}}},
+        {27, "through door 0 to the portal's niche", {go(14, 2)}, {24, {4, 2, 6, 5}, {{key_of_light, 1}}}},
+    };
+}
+
+// The sanitizers slow each frame some twentyfold: there the road ends after the saved game, to
+// stay within the test's time; the optimised build plays it to the end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int last_step = 16;
+#else
+constexpr int last_step = 27;
+#endif
+// The game is saved and loaded again after this step.
+constexpr int saved_after = 12;
+// Steps the credits run when left alone.
+constexpr long credits_steps = 832;
+
+void expect_state(int number, expectation const& e) {
+    SCOPED_TRACE("after step " + std::to_string(number));
+    ASSERT_TRUE(tovix::player);
+    EXPECT_EQ(tovix::player_level, e.level);
+    for (std::size_t q = 0; q < e.quests.size(); ++q)
+        EXPECT_EQ(tovix::quest_stages[q], e.quests[q]) << "quest line " << q;
+    for (auto const& [kind, count] : e.held)
+        if (count == 0)
+            EXPECT_EQ(k::Inventory::get_num(kind), 0) << "item kind " << kind;
+        else
+            EXPECT_GE(k::Inventory::get_num(kind), count) << "item kind " << kind;
+}
+
+class tovix_walkthrough : public game_test::Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        tovix::init_main();
+        k::reset_rand();
+        if (char const* skip = std::getenv("TOVIX_WALK_SEED"))
+            for (long n = std::atol(skip); n > 0; --n)
+                k::rand(0);
+    }
+    void TearDown() override {
+        tovix::deinit_main();
+        Shell::TearDown();
+    }
+};
+
+TEST_F(tovix_walkthrough, from_the_title_to_the_credits) {
+    test_support::log_recorder log;
+    autopilot pilot;
+    auto const started = std::chrono::steady_clock::now();
+    auto report = [&](std::string const& what) {
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << "[walkthrough] " << what << ": " << pilot.updates_seen << " updates in "
+                  << pilot.ticks_sent << " ticks, " << pilot.kills << " kills, " << pilot.potions_drunk
+                  << " potions, " << seconds << " s" << std::endl;
+    };
+
+    // The title: skip the animation, "Start new game (Tovix)", "very easy", the arrival told.
+    pilot.add(keys({SDLK_x, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_SPACE}));
+    pilot.add(check([] {
+        ASSERT_TRUE(tovix::player);
+        EXPECT_EQ(k::difficulty, 0);
+        EXPECT_EQ(tovix::player_level, 2);
+    }));
+    auto const steps = walkthrough();
+    struct snapshot {
+        int level;
+        double x, y;
+        std::array<int, tovix::num_quests> quests;
+        int gold;
+        bool operator==(snapshot const&) const = default;
+    };
+    auto now = [] {
+        auto const& hero = dynamic_cast<tovix::Player&>(*tovix::player);
+        return snapshot{tovix::player_level, hero.x, hero.y, tovix::quest_stages,
+                        k::Inventory::get_num(gold)};
+    };
+    snapshot saved{};
+    for (step const& s : steps) {
+        if (s.number > last_step) break;
+        for (task const& t : s.tasks)
+            pilot.add(t);
+        pilot.add(check([&s, &report] {
+            expect_state(s.number, s.after);
+            report("step " + std::to_string(s.number) + " (" + s.what + ")");
+        }));
+        if (s.number != saved_after) continue;
+        // The menu's "save game", slot 0, the time as its description; a few steps on; the menu's
+        // "load game", slot 0: the game stands where it was saved and goes on from there.
+        pilot.add(check([&] { saved = now(); }));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN, SDLK_RETURN, SDLK_RETURN}));
+        pilot.add(check([&] {
+            EXPECT_TRUE((tavrenk::get_user_path() / k::save_slot_name(0, true)).exists());
+            EXPECT_EQ(now(), saved);
+        }));
+        pilot.add(go(20, 28));
+        pilot.add(check([&] { EXPECT_NE(now(), saved); }));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}));
+        pilot.add(check([&] {
+            EXPECT_EQ(now(), saved);
+            report("saved and loaded");
+        }));
+    }
+    if (last_step == 27) {
+        // Step 27: the key of light opens door 0; into the portal with gold in hand; the ending.
+        pilot.add(check([] { EXPECT_GE(k::Inventory::get_num(gold), 1); }));
+        pilot.add(portal(14, 1, 14, 2));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN}));
+    } else {
+        // End the game from the menu and quit from the title.
+        pilot.add(keys({SDLK_ESCAPE, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}));
+        pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN}));
+    }
+    k::run_title_screen_loop();
+    EXPECT_TRUE(pilot.idle());
+    EXPECT_TRUE(k::game_over_flag);
+    report("end");
+    if (last_step == 27) {
+        auto const note = tavrenk::get_user_path() / "tovix_completed.txt";
+        // Written in the background: let it reach the disk before the user folder goes away.
+        EXPECT_TRUE(note.wait_written());
+        ASSERT_TRUE(note.exists());
+        EXPECT_EQ(note.read(), game_test::read_file(game_test::generated_data() / "tovix_completed.txt"));
+        // Nothing in the game opens the credits: left alone they run out.
+        long const before = pilot.steps_sent;
+        pilot.add(idle(2 * credits_steps));
+        tovix::show_credits();
+        EXPECT_GE(pilot.steps_sent - before, credits_steps);
+        EXPECT_LT(pilot.steps_sent - before, credits_steps + 8);
+    }
+    EXPECT_EQ(test_support::lines_at(log, "err"), std::vector<std::string>{});
+}
+
+} // namespace
