@@ -634,6 +634,8 @@ bool autopilot::kill(Object const* creature) {
     bool const last_fight = creature == boss_;
     long const end = updates + (last_fight ? boss_budget : fight_budget);
     for (int rounds = 0; alive(); ++rounds) {
+        // Turned back hurt in a round that ended on something else: the fight is over.
+        if (hurt) return fail("the hero turns back hurt");
         if (player_level != level) return fail("the hero left the level during a fight");
         if (updates > end || rounds > (last_fight ? boss_rounds : max_rounds))
             return fail("the fight did not end");

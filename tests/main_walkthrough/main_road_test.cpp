@@ -1,5 +1,5 @@
 // The main road played from a new game through the real in-game loop, row by row of the progression
-// script, on the easiest difficulty.
+// script, on the easiest difficulty, as far as the shield.
 #include "main_walkthrough/road.hpp"
 
 #include "game/items/inventory.hpp"
@@ -16,19 +16,22 @@ namespace k = tavrenk::korvanthine;
 
 class main_road : public game_test::Shell {};
 
-TEST_F(main_road, from_a_new_game_to_the_monastery) {
+TEST_F(main_road, from_a_new_game_to_the_shield) {
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
-    auto const ids = rows("M1", "M32", "M");
+    auto const ids = rows("M1", "M54", "M");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
     EXPECT_EQ(k::quest_stages[0], 5);
     EXPECT_EQ(k::quest_stages[2], 8);
     EXPECT_EQ(k::quest_stages[3], 4);
     EXPECT_EQ(k::quest_stages[4], 3);
-    EXPECT_EQ(k::quest_stages[5], 5) << "the witch's help";
-    EXPECT_EQ(k::Inventory::get_num(25), 0) << "the witch took the mirror";
-    EXPECT_EQ(k::Inventory::get_num(41), 1) << "the disguise";
-    EXPECT_EQ(k::player_level, 38) << "the monastery";
+    EXPECT_EQ(k::quest_stages[5], 7);
+    EXPECT_EQ(k::quest_stages[6], 4);
+    EXPECT_EQ(k::quest_stages[7], 4);
+    EXPECT_EQ(k::quest_stages[8], 99);
+    for (int relic : {45, 46, 47, 48})
+        EXPECT_EQ(k::Inventory::get_num(relic), 1) << "relic " << relic;
+    EXPECT_EQ(k::player_level, 51);
     std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
 }
 

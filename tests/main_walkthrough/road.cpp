@@ -329,6 +329,9 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (auto const* still = find_object(s.level, kind->code);
             still && !(last_fights.count(s.id) ? pilot.defeat(still) : pilot.kill(still)))
             return fail(target);
+        // Felled as he turned back hurt: what it left is picked up on the next sortie, not under the
+        // blows of those still standing.
+        if (pilot.hurt) return fail(target + ": the hero turns back hurt");
         // What it leaves lies where it fell, once it has fallen (the White One falls slowly).
         if (!pilot.wait(60)) return fail(target);
         for (int n = 0; n < 40 && find_object(s.level, kind->code); ++n)
