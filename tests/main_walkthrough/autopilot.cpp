@@ -57,11 +57,11 @@ constexpr long boss_budget = 60000;
 constexpr int boss_rounds = 3000;
 // Longer than the credits take to roll, in updates.
 constexpr long ending_patience = 2000;
-// The spells the autopilot casts and their mana: the death spark, the frost blast and the stream of
-// death.
-constexpr int death_spark = 1, frost_blast = 7, stream_of_death = 8;
+// The spells the autopilot casts and their mana: the death spark, the fireball, the frost blast and
+// the stream of death.
+constexpr int death_spark = 1, fireball = 6, frost_blast = 7, stream_of_death = 8;
 constexpr int spell_cost(int spell) {
-    return spell == frost_blast ? 8 : 1;
+    return spell == frost_blast ? 8 : spell == fireball ? 6 : 1;
 }
 
 constexpr std::array<std::pair<int, int>, 4> steps4{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
@@ -760,7 +760,8 @@ int autopilot::spell_for(Object const* creature) const {
     // The White One is hurt by the spark alone; the stream is for what he summons.
     if (creature->get_type() == SupremeCreator::type_code) return death_spark;
     if (knows(stream_of_death)) return stream_of_death;
-    if (knows(frost_blast) && player->mana >= spell_cost(frost_blast)) return frost_blast;
+    for (int spell : {frost_blast, fireball})
+        if (knows(spell) && player->mana >= spell_cost(spell)) return spell;
     return death_spark;
 }
 

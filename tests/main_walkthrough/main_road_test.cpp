@@ -1,5 +1,5 @@
 // The main road played from a new game through the real in-game loop, row by row of the progression
-// script, on the easiest difficulty, as far as the shield.
+// script, on the easiest difficulty, to the black sphere, the ending and the credits.
 #include "main_walkthrough/road.hpp"
 
 #include "game/items/inventory.hpp"
@@ -16,22 +16,18 @@ namespace k = tavrenk::korvanthine;
 
 class main_road : public game_test::Shell {};
 
-TEST_F(main_road, from_a_new_game_to_the_shield) {
+TEST_F(main_road, from_a_new_game_to_the_end) {
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
-    auto const ids = rows("M1", "M54", "M");
+    auto const ids = road_stretch("M1", "M68");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
-    EXPECT_EQ(k::quest_stages[0], 5);
-    EXPECT_EQ(k::quest_stages[2], 8);
-    EXPECT_EQ(k::quest_stages[3], 4);
-    EXPECT_EQ(k::quest_stages[4], 3);
-    EXPECT_EQ(k::quest_stages[5], 7);
-    EXPECT_EQ(k::quest_stages[6], 4);
-    EXPECT_EQ(k::quest_stages[7], 4);
-    EXPECT_EQ(k::quest_stages[8], 99);
+    // Every quest of the road at its last stage; the relics laid in their niches.
+    for (auto [quest, stage] : {std::pair{0, 7}, {2, 8}, {3, 4}, {4, 3}, {5, 8}, {6, 4}, {7, 4}, {8, 99}})
+        EXPECT_EQ(k::quest_stages[static_cast<std::size_t>(quest)], stage) << "quest " << quest;
     for (int relic : {45, 46, 47, 48})
-        EXPECT_EQ(k::Inventory::get_num(relic), 1) << "relic " << relic;
-    EXPECT_EQ(k::player_level, 51);
+        EXPECT_EQ(k::Inventory::get_num(relic), 0) << "relic " << relic;
+    EXPECT_EQ(k::player_level, 44);
+    EXPECT_TRUE(k::game_over_flag);
     std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
 }
 

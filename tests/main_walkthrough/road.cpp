@@ -216,6 +216,20 @@ std::vector<std::string> rows(std::string const& first, std::string const& last,
     return ids;
 }
 
+std::vector<std::string> road_stretch(std::string const& first, std::string const& last) {
+    auto road = rows("M1", "M54", "M");
+    road.insert(road.end(), {"S3", "Q10a", "Q10c", "Q9a", "Q9b", "Q9c"});
+    auto const last_stretch = rows("M55", "M68", "M");
+    road.insert(road.end(), last_stretch.begin(), last_stretch.end());
+    auto const from = std::ranges::find(road, first);
+    auto const to = std::ranges::find(road, last);
+    if (from == road.end() || to == road.end() || to < from) {
+        ADD_FAILURE() << first << " to " << last << " is not a stretch of the main road";
+        return {};
+    }
+    return {from, to + 1};
+}
+
 std::string unmet_needs(tw::step const& s) {
     std::string out;
     for (auto const& need : s.needs) {
@@ -257,10 +271,10 @@ namespace {
 
 // Levels that hold more creatures than the hero can fight: he is moved between the places of the
 // row and rests at home when hurt.
-constexpr std::array crowded_levels{15, 35};
+constexpr std::array crowded_levels{15, 29, 35};
 // Fights fought on potions rather than by turning back home: the frost-man king's, and the last
 // one, with no way back.
-std::set<std::string> const potion_fights{"M56", "M67"};
+std::set<std::string> const potion_fights{"M56", "M65", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
 // Times the hero may turn back to rest before a target counts as failed.
@@ -395,7 +409,8 @@ bool play(autopilot& pilot, tw::step const& s) {
                     return pilot.skip_walks = false;
     for (auto const& target : s.targets) {
         // Fights, and whatever is done on a crowded level, start rested.
-        pilot.retreat = (pilot.skip_walks || target.starts_with("kill")) && !potion_fights.count(s.id);
+        pilot.retreat =
+            (pilot.skip_walks || pilot.evading || target.starts_with("kill")) && !potion_fights.count(s.id);
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();

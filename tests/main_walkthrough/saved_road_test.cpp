@@ -41,7 +41,7 @@ TEST_P(saved_road, is_finished_by_a_fresh_process) {
     save_point const& p = GetParam();
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
-    auto const before = rows("M1", p.saved_after, "M");
+    auto const before = road_stretch("M1", p.saved_after);
     ASSERT_EQ(play_rows(pilot, before), before.size());
     std::ostringstream saved;
     ASSERT_TRUE(k::save_game(saved));
@@ -60,7 +60,9 @@ TEST_P(saved_road, is_finished_by_a_fresh_process) {
 INSTANTIATE_TEST_SUITE_P(main_road, saved_road,
                          ::testing::Values(save_point{"past_the_statue", "M8", "M9", "M12"},
                                            save_point{"after_the_temple", "M10", "M11", "M12"},
-                                           save_point{"after_the_portal", "M19", "M20", "M27"}),
+                                           save_point{"after_the_portal", "M19", "M20", "M27"},
+                                           save_point{"after_the_relics", "M61", "M62", "M68"},
+                                           save_point{"before_the_last_fight", "M66", "M67", "M68"}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 class saved_game_loaded : public game_test::Shell {};
@@ -76,7 +78,7 @@ TEST_F(saved_game_loaded, DISABLED_plays_the_rows) {
     k::load_game(test_support::read_file(file), "the walkthrough's saved game");
     ASSERT_TRUE(k::player);
     autopilot pilot;
-    auto const after = rows(ids.substr(0, colon), ids.substr(colon + 1), "M");
+    auto const after = road_stretch(ids.substr(0, colon), ids.substr(colon + 1));
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(play_rows(pilot, after), after.size());
 }
