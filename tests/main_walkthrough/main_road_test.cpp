@@ -21,8 +21,10 @@ TEST_F(main_road, from_a_new_game_to_the_end) {
     ASSERT_TRUE(pilot.new_game(0));
     auto const ids = road_stretch("M1", "M68");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
-    // Every quest of the road at its last stage; the relics laid in their niches.
-    for (auto [quest, stage] : {std::pair{0, 7}, {2, 8}, {3, 4}, {4, 3}, {5, 8}, {6, 4}, {7, 4}, {8, 99}})
+    // Every quest of the road and of the two side quests taken up on it at its last stage; the relics
+    // laid in their niches.
+    for (auto [quest, stage] :
+         {std::pair{0, 7}, {2, 8}, {3, 4}, {4, 3}, {5, 8}, {6, 4}, {7, 4}, {8, 99}, {9, 2}, {10, 2}, {12, 1}})
         EXPECT_EQ(k::quest_stages[static_cast<std::size_t>(quest)], stage) << "quest " << quest;
     for (int relic : {45, 46, 47, 48})
         EXPECT_EQ(k::Inventory::get_num(relic), 0) << "relic " << relic;

@@ -269,11 +269,12 @@ std::string missing_results(tw::step const& s, std::map<int, int> const& held_be
 
 namespace {
 
-// Levels that hold more creatures than the hero can fight: he is moved between the places of the
+// Levels that hold more creatures than the hero can fight, topped up on every arrival (the Great
+// Stair's twenty dwarves come back whole after each rest): he is moved between the places of the
 // row and rests at home when hurt.
 constexpr std::array crowded_levels{15, 29, 35};
-// Fights fought on potions rather than by turning back home: the frost-man king's, and the last
-// one, with no way back.
+// Fights fought on potions rather than by turning back home: the frost-man king's, the Seraph's
+// (Celestia fills up again with each return) and the last one, with no way back.
 std::set<std::string> const potion_fights{"M56", "M65", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
@@ -408,7 +409,7 @@ bool play(autopilot& pilot, tw::step const& s) {
                 if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
                     return pilot.skip_walks = false;
     for (auto const& target : s.targets) {
-        // Fights, and whatever is done on a crowded level, start rested.
+        // Fights, runs past crowds and whatever is done on a crowded level start rested.
         pilot.retreat =
             (pilot.skip_walks || pilot.evading || target.starts_with("kill")) && !potion_fights.count(s.id);
         for (int sortie = 0;; ++sortie) {
