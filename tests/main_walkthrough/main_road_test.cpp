@@ -1,5 +1,7 @@
 // The main road played from a new game through the real in-game loop, row by row of the progression
-// script, on the easiest difficulty, to the black sphere, the ending and the credits.
+// script, on the easiest difficulty, to the black sphere, the ending and the credits. It plays from
+// the game's default seed, so that a failure replays; MAIN_WALK_SEED=n skips n of its numbers first
+// to play another game.
 #include "main_walkthrough/road.hpp"
 
 #include "game/items/inventory.hpp"
@@ -7,6 +9,7 @@
 #include "game/world/state.hpp"
 #include "support/shell_fixture.hpp"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +22,9 @@ class main_road : public game_test::Shell {};
 TEST_F(main_road, from_a_new_game_to_the_end) {
     autopilot pilot;
     ASSERT_TRUE(pilot.new_game(0));
+    if (char const* skip = std::getenv("MAIN_WALK_SEED"))
+        for (long n = std::atol(skip); n > 0; --n)
+            k::rand(0);
     auto const ids = road_stretch("M1", "M68");
     EXPECT_EQ(play_rows(pilot, ids), ids.size());
     // Every quest of the road and of the two side quests taken up on it at its last stage; the relics

@@ -113,6 +113,7 @@ std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63
 std::set<std::string> const last_fights{"M65", "M67"};
 // The item whose use ends the game.
 constexpr int black_sphere = 54;
+constexpr int magic_mirror = 25;
 
 // What of the ending was not seen: the two texts, each answered, the completion note copied into
 // the user folder and the credits left to run out (a key for them would be a third).
@@ -190,6 +191,13 @@ std::string creatures_near() {
     return out.empty() ? " none" : out;
 }
 
+// Side quests taken up on the main road, after the row named.
+struct detour {
+    char const* after;
+    std::vector<std::string> rows;
+};
+std::vector<detour> const detours{{"M12", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}};
+
 } // namespace
 
 tw::world_source const& world() {
@@ -217,10 +225,12 @@ std::vector<std::string> rows(std::string const& first, std::string const& last,
 }
 
 std::vector<std::string> road_stretch(std::string const& first, std::string const& last) {
-    auto road = rows("M1", "M54", "M");
-    road.insert(road.end(), {"S3", "Q10a", "Q10c", "Q9a", "Q9b", "Q9c"});
-    auto const last_stretch = rows("M55", "M68", "M");
-    road.insert(road.end(), last_stretch.begin(), last_stretch.end());
+    std::vector<std::string> road;
+    for (auto const& id : rows("M1", "M68", "M")) {
+        road.push_back(id);
+        for (auto const& d : detours)
+            if (id == d.after) road.insert(road.end(), d.rows.begin(), d.rows.end());
+    }
     auto const from = std::ranges::find(road, first);
     auto const to = std::ranges::find(road, last);
     if (from == road.end() || to == road.end() || to < from) {
@@ -378,11 +388,17 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
         if (what == "door" && shut(s.level, x, y) && (!pilot.wait(door_swing) || shut(s.level, x, y)))
             return fail(target + " did not open");
     } else if (what == "statue") {
-        auto const* statue = find_object(s.level, AngelStatue::type_code);
+        auto const* statue = static_cast<AngelStatue const*>(find_object(s.level, AngelStatue::type_code));
         if (!statue) return fail("no statue on level " + std::to_string(s.level));
-        if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
-            !pilot.press(cell_of(statue->x), cell_of(statue->y)))
-            return fail(target);
+        // Holding the mirror, the hero is let pass; a creature that steps between takes the press
+        // meant for the statue.
+        bool const lets_pass = Inventory::get_num(magic_mirror) > 0;
+        for (int tries = 0;; ++tries) {
+            if (tries == 5 || !pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
+                !pilot.press(cell_of(statue->x), cell_of(statue->y)) || !pilot.wait(1))
+                return fail(target);
+            if (!lets_pass || statue->state != AngelStatue::closed) break;
+        }
     } else if (what == "use" && number(w[1]) == black_sphere) {
         if (!pilot.see_the_end(black_sphere)) return fail(target);
         if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);

@@ -19,9 +19,8 @@ tools::world::step const& row(std::string const& id);
 // The ids of the rows from `first` to `last`, in the script's order, whose id starts with `prefix`
 // (empty: every row).
 std::vector<std::string> rows(std::string const& first, std::string const& last, std::string const& prefix);
-// The main road's rows from `first` to `last` as a player takes them: the fire magic and the
-// ceremonial dagger's potions are had before the last stretch, which the hero would not survive
-// with the first spell alone.
+// The main road's rows from `first` to `last` as a player takes them, with the side quests whose
+// potions and fire magic carry the hero through the last stretch.
 std::vector<std::string> road_stretch(std::string const& first, std::string const& last);
 
 // Why the row's needs are not met, or what it did not give (with the counts of the items it takes
