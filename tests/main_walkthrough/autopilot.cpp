@@ -109,10 +109,11 @@ public:
     int show(Conversation& screen) override {
         transcript_.push_back(screen.get_text());
         ++screens;
-        // A label not offered yet may come with a later screen; one that never comes is reported.
+        // A label not offered yet may come with a later screen; one that never comes is reported. A
+        // label may be the start of its option's (a shop's tells how many are held).
         while (!labels_.empty()) {
             for (auto const& option : screen.get_options())
-                if (option.label == labels_.front()) {
+                if (option.label.starts_with(labels_.front())) {
                     transcript_.push_back("> " + option.label);
                     labels_.pop_front();
                     return option.id;

@@ -39,6 +39,14 @@ struct talk_row {
     std::vector<std::string> labels;
 };
 
+// Healing potions bought from Kitty at the camp, one at a time, with the gold of the volcano ledge.
+std::vector<std::string> const kitty_potions = [] {
+    std::vector<std::string> labels;
+    for (int n = 0; n < 7; ++n)
+        labels.insert(labels.end(), {"Buy something.", "Buy healing potion (12 gold"});
+    return labels;
+}();
+
 std::vector<talk_row> const talks{
     {"M4", 13, {"Tell about statue.", "Ask about magic mirror."}},
     {"M5", 17, {"Ask name.", "Ask for mirror.", "Ask about experiment.", "Offer to help with experiment."}},
@@ -54,6 +62,7 @@ std::vector<talk_row> const talks{
     {"M20", 27, {"Ask name.", "Ask why she's been crying.", "Ask about the priest.", "Offer to help."}},
     {"M24", 29, {"Say that Lena sent you.", "Give healing potion."}},
     {"M28", 35, {"Say 'Pinecone'."}},
+    {"G1", 36, kitty_potions},
     {"M29", 34, {"Ask about Celestia."}},
     {"M30", 38, {"Ask about job.", "Ask about disguise.", "Buy disguise (10 gold)."}},
     {"M31", 31, {"Tell about quest.", "Ask for help.", "Give mirror."}},
@@ -186,7 +195,8 @@ std::string creatures_near() {
             m && !o.removed && m->hit_points > 0 && get_distance(o.x - player->x, o.y - player->y) < 6) {
             auto const* kind = tw::find_creature(o.get_type());
             out += " " + (kind ? std::string(kind->name) : std::to_string(o.get_type())) + " (" +
-                   std::to_string(cell_of(o.x)) + "," + std::to_string(cell_of(o.y)) + ")";
+                   std::to_string(cell_of(o.x)) + "," + std::to_string(cell_of(o.y)) + ", " +
+                   std::to_string(m->hit_points) + " hp)";
         }
     return out.empty() ? " none" : out;
 }
@@ -196,7 +206,8 @@ struct detour {
     char const* after;
     std::vector<std::string> rows;
 };
-std::vector<detour> const detours{{"M12", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}};
+std::vector<detour> const detours{
+    {"M12", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}, {"M28", {"G1"}}};
 
 } // namespace
 
@@ -285,7 +296,7 @@ namespace {
 constexpr std::array crowded_levels{15, 29, 35};
 // Fights fought on potions rather than by turning back home: the frost-man king's, the Seraph's
 // (Celestia fills up again with each return) and the last one, with no way back.
-std::set<std::string> const potion_fights{"M56", "M65", "M67"};
+std::set<std::string> const potion_fights{"M32b", "M56", "M65", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
 // Times the hero may turn back to rest before a target counts as failed.
@@ -434,7 +445,8 @@ bool play(autopilot& pilot, tw::step const& s) {
             if (pilot.retreat && weakened() && !rest(pilot)) return pilot.skip_walks = pilot.retreat = false;
             if (play_target(pilot, s, target)) break;
             if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = pilot.retreat = false;
-            std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure << "\n";
+            std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure
+                      << "; creatures near:" << creatures_near() << "\n";
         }
     }
     pilot.skip_walks = pilot.retreat = false;
