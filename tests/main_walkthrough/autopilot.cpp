@@ -315,8 +315,13 @@ bool autopilot::room_behind() const {
 
 bool autopilot::within_reach(int x, int y) const {
     double const reach = player->get_radius() + probe_reach;
-    return cell_of(player->x + std::cos(player->angle) * reach) == x &&
-           cell_of(player->y - std::sin(player->angle) * reach) == y;
+    double const px = player->x + std::cos(player->angle) * reach,
+                 py = player->y - std::sin(player->angle) * reach;
+    // Something solid on the tile answers only where the key's reach ends within it.
+    for (auto const& o : *curr_objects)
+        if (&o != player && !o.removed && o.is_solid() && cell_of(o.x) == x && cell_of(o.y) == y)
+            return o.get_radius() >= get_distance(px - o.x, py - o.y);
+    return cell_of(px) == x && cell_of(py) == y;
 }
 
 bool autopilot::face(double tx, double ty, decision& d) const {

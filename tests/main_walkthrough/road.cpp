@@ -401,15 +401,12 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
     } else if (what == "statue") {
         auto const* statue = static_cast<AngelStatue const*>(find_object(s.level, AngelStatue::type_code));
         if (!statue) return fail("no statue on level " + std::to_string(s.level));
-        // Holding the mirror, the hero is let pass; a creature that steps between takes the press
-        // meant for the statue.
-        bool const lets_pass = Inventory::get_num(magic_mirror) > 0;
-        for (int tries = 0;; ++tries) {
-            if (tries == 5 || !pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
-                !pilot.press(cell_of(statue->x), cell_of(statue->y)) || !pilot.wait(1))
-                return fail(target);
-            if (!lets_pass || statue->state != AngelStatue::closed) break;
-        }
+        if (!pilot.travel_beside({s.level, cell_of(statue->x), cell_of(statue->y)}) ||
+            !pilot.press(cell_of(statue->x), cell_of(statue->y)))
+            return fail(target);
+        // Holding the mirror, the hero is let pass.
+        if (Inventory::get_num(magic_mirror) > 0 && (!pilot.wait(1) || statue->state == AngelStatue::closed))
+            return fail(target + ": the statue did not let the hero pass");
     } else if (what == "use" && number(w[1]) == black_sphere) {
         if (!pilot.see_the_end(black_sphere)) return fail(target);
         if (auto const why = unseen_ending(pilot); !why.empty()) return fail(why);
