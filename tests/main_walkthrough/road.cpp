@@ -294,8 +294,9 @@ namespace {
 // Stair's twenty dwarves come back whole after each rest): he is moved between the places of the
 // row and rests at home when hurt.
 constexpr std::array crowded_levels{15, 29, 35};
-// Fights fought on potions rather than by turning back home: the frost-man king's, the Seraph's
-// (Celestia fills up again with each return) and the last one, with no way back.
+// Fights fought on potions rather than by turning back home: the Abbot's (he heals while the hero
+// rests), the frost-man king's, the Seraph's (Celestia fills up again with each return) and the last
+// one, with no way back.
 std::set<std::string> const potion_fights{"M32b", "M56", "M65", "M67"};
 // The fountains in Calesstra's garden: health and mana, used from the tile south of each.
 constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
