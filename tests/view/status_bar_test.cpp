@@ -1,5 +1,8 @@
 #include "game/items/inventory.hpp"
 #include "game/shell/talk_box.hpp"
+#include "game/tovix/player/player.hpp"
+#include "game/tovix/world/auto_map.hpp"
+#include "game/tovix/world/levels.hpp"
 #include "game/view/status_bar.hpp"
 #include "game/world/auto_map.hpp"
 #include "view/view_fixture.hpp"
@@ -136,6 +139,43 @@ TEST_F(drawn_status_bar, frames_use_the_running_campaigns_border_pictures) {
         EXPECT_NEAR(corner.y0, 400, 1e-3);
         EXPECT_EQ(bar.draws[1].texture.idx, picture(40));
     }
+}
+
+TEST_F(drawn_status_bar, the_second_campaigns_auto_map_window_follows_the_shells_zoom_flag) {
+    namespace tovix = tavrenk::korvanthine::tovix;
+    constexpr int home = 2;
+    auto saved = std::move(tovix::maps[home]);
+    tovix::maps[home] = std::make_unique<tovix::Map>(5, 4);
+    tovix::player = new tovix::Player; // a new game turns the campaign's own flag on
+    tovix::curr_objects->add(tovix::player);
+    tovix::AutoMap::mark(2, 1);
+    // The auto-map window's bars, as corners and colour.
+    auto window = [](RecordedFrame const& frame) {
+        std::vector<std::array<float, 8>> bars;
+        for (auto const& d : draws_of(frame, "color")) {
+            auto const c = test_support::logical_corners(d);
+            if (c.x0 < 216 || c.x1 > 280 || c.y0 < 408 || c.y1 > 472) continue;
+            auto const& u = *d.uniform("u_color");
+            bars.push_back({c.x0, c.y0, c.x1, c.y1, u[0], u[1], u[2], u[3]});
+        }
+        return bars;
+    };
+    for (bool zoom : {false, true}) {
+        zoom_flag = zoom;
+        tovix::zoom_flag = !zoom;
+        auto const [mx, my] = auto_map_origin(2.5, 1.5, zoom);
+        auto const expected = window(draw([&] { tovix::AutoMap::draw(216, 408, mx, my, 64, 64, zoom); }));
+        // The player marker stands in the window too.
+        auto shown = window(draw([] { draw_status_bar(true); }));
+        ASSERT_FALSE(shown.empty());
+        shown.pop_back();
+        EXPECT_EQ(shown, expected) << zoom;
+    }
+    tovix::objects[home].clear();
+    tovix::player = nullptr;
+    tovix::maps[home] = std::move(saved);
+    tovix::curr_map = nullptr;
+    tovix::player_level = 0;
 }
 
 } // namespace
