@@ -111,9 +111,9 @@ void on_key(int key, bool alive, bool second_campaign, Campaign const& campaign)
 }
 
 void on_tick(int steps, Campaign const& campaign) {
+    // As the last update left it: a tap reads as held for one update only.
     static bool interact_was_pressed = false;
     if (interact_pressed && !interact_was_pressed) interact_flag = true;
-    interact_was_pressed = interact_pressed;
     updates_per_frame = std::min(steps, max_updates_per_tick);
     frames_per_second = 30 / std::max(updates_per_frame, 1);
     for (int i = 0; i < updates_per_frame; ++i) {
@@ -121,7 +121,9 @@ void on_tick(int steps, Campaign const& campaign) {
         if (inventory_shown_frames != 0) --inventory_shown_frames;
         campaign.update();
         mouse_motion_x = 0;
+        settle_held_keys();
     }
+    interact_was_pressed = interact_pressed;
     graphics::start_drawing();
     campaign.draw();
     graphics::finish_drawing();
@@ -166,6 +168,7 @@ void game_loop(bool second_campaign) {
     SDL_SetRelativeMouseMode(SDL_TRUE);
     left_button_pressed = middle_button_pressed = right_button_pressed = false;
     mouse_motion_x = 0;
+    settle_held_keys();
     while (!game_over_flag) {
         bool const alive = player_hit_points(second_campaign) > 0;
         auto const m = get_message();

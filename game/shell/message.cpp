@@ -6,7 +6,9 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace tavrenk::korvanthine {
@@ -58,6 +60,28 @@ bool* const all_flags[] = {
     &strafe_right_pressed, &strafe_pressed,        &run_pressed,         &fire_pressed,  &interact_pressed,
     &left_button_pressed,  &middle_button_pressed, &right_button_pressed};
 
+// How a held flag stands towards the world updates: pressed since the last one, and released
+// before the next one saw the press.
+struct Latch {
+    bool went_down = false;
+    bool release_pending = false;
+};
+std::array<Latch, std::size(all_flags)> latches;
+
+void set_flag(bool* flag, bool press, bool repeat) {
+    Latch& latch = latches[static_cast<std::size_t>(
+        std::find(std::begin(all_flags), std::end(all_flags), flag) - std::begin(all_flags))];
+    if (press) {
+        *flag = true;
+        latch.release_pending = false;
+        if (!repeat) latch.went_down = true;
+    } else if (latch.went_down) {
+        latch.release_pending = true;
+    } else {
+        *flag = false;
+    }
+}
+
 std::unique_ptr<Message> make(int type, int a, int b) {
     return std::make_unique<Message>(Message{type, a, b});
 }
@@ -73,7 +97,7 @@ std::unique_ptr<Message> key_message(SDL_KeyboardEvent const& key) {
     }
     if (((code == SDLK_f && !typing_text) || code == SDLK_F5) && !press) graphics::toggle_full_screen();
     for (held_key const& held : held_keys)
-        if (held.key == code) *held.flag = press;
+        if (held.key == code) set_flag(held.flag, press, key.repeat != 0);
     return make(press ? Message::key_down : Message::key_up, code, 0);
 }
 
@@ -107,11 +131,11 @@ std::unique_ptr<Message> motion_message(SDL_MouseMotionEvent const& motion) {
 std::unique_ptr<Message> button_message(SDL_MouseButtonEvent const& button) {
     bool const down = button.type == SDL_MOUSEBUTTONDOWN;
     if (button.button == 1)
-        left_button_pressed = down;
+        set_flag(&left_button_pressed, down, false);
     else if (button.button == 2)
-        middle_button_pressed = down;
+        set_flag(&middle_button_pressed, down, false);
     else if (button.button == 3)
-        right_button_pressed = down;
+        set_flag(&right_button_pressed, down, false);
     return make(down ? Message::button_down : Message::button_up, button.button, 1);
 }
 
@@ -143,6 +167,13 @@ void set_input_source(input_source* replacement) {
     source = replacement ? replacement : &sdl_source;
 }
 
+void settle_held_keys() {
+    for (std::size_t i = 0; i < latches.size(); ++i) {
+        if (latches[i].release_pending) *all_flags[i] = false;
+        latches[i] = {};
+    }
+}
+
 std::uint32_t get_ticks() {
     return source->ticks();
 }
@@ -155,6 +186,7 @@ std::unique_ptr<Message> get_message() {
         while (!source->has_focus()) {
             for (bool* flag : all_flags)
                 *flag = false;
+            latches.fill({});
             source->wait_event(event);
             last_time = source->ticks();
         }

@@ -41,6 +41,12 @@ extern bool game_over_flag;
 // Set while a line editor takes text: the letter f is then typed, not the full-screen key.
 extern bool typing_text;
 
+// A key or button that went down since the last world update reads as held for that update even
+// when it was released before it, so that a quick tap is not lost. The in-game loop settles the
+// held flags after every update, and a screen opened during play when it closes, so that a tap
+// counts once and a tap made for a screen does not reach the world.
+void settle_held_keys();
+
 // Where the pump takes its events, its milliseconds and its idea of focus from. The default reads
 // SDL and the game window; tests install their own so that any screen can run from a script.
 class input_source {

@@ -48,6 +48,7 @@ relative_mouse_pause::relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode()
 }
 
 relative_mouse_pause::~relative_mouse_pause() {
+    settle_held_keys();
     if (!was_on) return;
     SDL_SetRelativeMouseMode(SDL_TRUE);
     left_button_pressed = middle_button_pressed = right_button_pressed = false;

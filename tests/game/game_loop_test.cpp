@@ -180,3 +180,65 @@ TEST_F(dead_player, keys_open_nothing_and_escape_ends_the_loop) {
     EXPECT_TRUE(input.done());
     EXPECT_EQ(test_support::lines_at(log, "nfo"), std::vector<std::string>{}) << "no screen ran";
 }
+
+namespace {
+
+// A player on a small level facing a closed door, with the death spark ready.
+class tapped_keys : public game_test::Shell, protected world_builder {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        Level& level = add_level(0, {"########", "#......#", "#......#", "########"});
+        Level::Tile& door = *level.tile(4, 1);
+        door.flags = {closed_door, closed_door};
+        door.kind = Level::door_trigger;
+        add_player(4 - 0.45, 1.5);
+    }
+    // The loop runs to the end of the script, then a quit request ends it.
+    void play() {
+        input.quit();
+        game_loop(false);
+        EXPECT_TRUE(input.done());
+    }
+
+    scripted_input input;
+    probed_input probe{input};
+};
+
+TEST_F(tapped_keys, a_tap_between_two_updates_counts_once) {
+    // Space down and up before the next tick: the door opens.
+    input.key(SDLK_SPACE);
+    probe.single_ticks(1);
+    probe.check([] {
+        EXPECT_GT(levels[0]->tile(4, 1)->door_state, 0);
+        EXPECT_FALSE(interact_pressed) << "released once the update has seen it";
+    });
+    // Ctrl tapped before a tick of three updates: one spark, the key released after the first.
+    probe.single_ticks(40);
+    input.key(SDLK_LCTRL).advance(3 * 33);
+    probe.check([] {});
+    probe.check([] {
+        EXPECT_EQ(count_objects(Missile::type_code), 1);
+        EXPECT_FALSE(fire_pressed);
+    });
+    // Held across an update, the key is released at once.
+    input.key_down(SDLK_LCTRL);
+    probe.single_ticks(1);
+    input.key_up(SDLK_LCTRL);
+    probe.check([] { EXPECT_FALSE(fire_pressed); });
+    play();
+}
+
+TEST_F(tapped_keys, a_tap_made_for_a_screen_does_not_reach_the_world) {
+    // Space tapped on the inventory screen, which ignores it; the door stays shut.
+    Inventory::add(1, 1);
+    input.key(SDLK_TAB).key(SDLK_SPACE).key(SDLK_ESCAPE);
+    probe.single_ticks(3);
+    probe.check([] {
+        EXPECT_EQ(levels[0]->tile(4, 1)->door_state, 0);
+        EXPECT_FALSE(interact_pressed);
+    });
+    play();
+}
+
+} // namespace

@@ -71,14 +71,46 @@ TEST(message_pump, held_flags_follow_press_and_release) {
     };
     scripted_input input;
     for (auto const& [key, flag] : keys) {
-        input.key(key);
+        // Held across an update, a key is released at once.
+        input.key_down(key);
         auto const down = get_message();
         EXPECT_EQ(down->type, Message::key_down);
         EXPECT_EQ(down->a, key);
         EXPECT_TRUE(*flag) << SDL_GetKeyName(key);
+        settle_held_keys();
+        EXPECT_TRUE(*flag) << SDL_GetKeyName(key);
+        input.key_up(key);
         expect_message(Message::key_up, key, 0);
         EXPECT_FALSE(*flag) << SDL_GetKeyName(key);
+        // Tapped between two updates, it reads as held until the next one has seen it.
+        input.key(key);
+        expect_message(Message::key_down, key, 0);
+        expect_message(Message::key_up, key, 0);
+        EXPECT_TRUE(*flag) << SDL_GetKeyName(key);
+        settle_held_keys();
+        EXPECT_FALSE(*flag) << SDL_GetKeyName(key);
     }
+    // An auto-repeat is no new press: released after an update has seen the first, the key is up.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    repeat.key.repeat = 1;
+    input.key_down(SDLK_SPACE);
+    expect_message(Message::key_down, SDLK_SPACE, 0);
+    settle_held_keys();
+    input.event(repeat).key_up(SDLK_SPACE);
+    expect_message(Message::key_down, SDLK_SPACE, 0);
+    expect_message(Message::key_up, SDLK_SPACE, 0);
+    EXPECT_FALSE(interact_pressed);
+    // Pressed again before the update, a tapped key stays down after it.
+    input.key(SDLK_SPACE).key_down(SDLK_SPACE);
+    for (int type : {Message::key_down, Message::key_up, Message::key_down})
+        expect_message(type, SDLK_SPACE, 0);
+    settle_held_keys();
+    EXPECT_TRUE(interact_pressed);
+    input.key_up(SDLK_SPACE);
+    expect_message(Message::key_up, SDLK_SPACE, 0);
+    EXPECT_FALSE(interact_pressed);
 }
 
 TEST(message_pump, mouse_buttons_set_their_flags_and_any_button_makes_a_message) {
@@ -90,6 +122,8 @@ TEST(message_pump, mouse_buttons_set_their_flags_and_any_button_makes_a_message)
         expect_message(Message::button_down, number, 1);
         EXPECT_TRUE(*flag);
         expect_message(Message::button_up, number, 1);
+        EXPECT_TRUE(*flag) << "a click between two updates counts for the next";
+        settle_held_keys();
         EXPECT_FALSE(*flag);
     }
     input.button(SDL_MOUSEBUTTONDOWN, 4);
