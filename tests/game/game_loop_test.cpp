@@ -3,6 +3,7 @@
 // the in-game menu.
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/world.hpp"
+#include "game/cheats.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/title_screen.hpp"
@@ -239,6 +240,21 @@ TEST_F(tapped_keys, a_tap_made_for_a_screen_does_not_reach_the_world) {
         EXPECT_FALSE(interact_pressed);
     });
     play();
+}
+
+TEST_F(tapped_keys, typed_words_are_no_cheats) {
+    for (char const* letter : {"S", "H", "O", "W", "S", "T", "A", "T", "S", "G", "H", "O", "S", "T"})
+        input.text(letter);
+    probe.single_ticks(2);
+    probe.check([] {
+        EXPECT_FALSE(display_stats_mode);
+        EXPECT_FALSE(ghost_mode);
+    });
+    play();
+    // Fed directly, the recogniser still acts.
+    for (char const c : std::string("GHOST"))
+        accept_cheat_key(c);
+    EXPECT_TRUE(ghost_mode);
 }
 
 } // namespace
