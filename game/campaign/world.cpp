@@ -187,7 +187,7 @@ void game_loop(bool second_campaign) {
             break;
         }
     }
-    SDL_SetRelativeMouseMode(SDL_FALSE);
+    leave_relative_mouse_mode();
 }
 
 void draw_korvanthine_frame() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace tavrenk::korvanthine {
@@ -82,6 +83,9 @@ void set_flag(bool* flag, bool press, bool repeat) {
     }
 }
 
+// Where the pointer was parked on leaving relative mouse mode, while it has not moved since.
+std::optional<SDL_Point> parked_pointer;
+
 std::unique_ptr<Message> make(int type, int a, int b) {
     return std::make_unique<Message>(Message{type, a, b});
 }
@@ -121,6 +125,10 @@ int floor_div(int a, int b) {
 
 std::unique_ptr<Message> motion_message(SDL_MouseMotionEvent const& motion) {
     if (SDL_GetRelativeMouseMode()) return make(Message::relative_motion, motion.xrel, motion.yrel);
+    if (parked_pointer) {
+        if (motion.x == parked_pointer->x && motion.y == parked_pointer->y) return nullptr;
+        parked_pointer.reset();
+    }
     // The scale is never below 1 once the window exists; guard anyway for events before that.
     int const s = std::max(1, graphics::screen_scaling_factor);
     mouse_x = floor_div(motion.x + graphics::full_window_bounds.min[0], s);
@@ -172,6 +180,14 @@ void settle_held_keys() {
         if (latches[i].release_pending) *all_flags[i] = false;
         latches[i] = {};
     }
+}
+
+void leave_relative_mouse_mode() {
+    if (!SDL_GetRelativeMouseMode()) return;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_Point parked;
+    SDL_GetMouseState(&parked.x, &parked.y);
+    parked_pointer = parked;
 }
 
 std::uint32_t get_ticks() {

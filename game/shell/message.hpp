@@ -47,6 +47,11 @@ extern bool typing_text;
 // counts once and a tap made for a screen does not reach the world.
 void settle_held_keys();
 
+// Turns the mouse back into a pointer. The position SDL parks the pointer at then is no movement of
+// the player's: the pump reports no position until the mouse really moves, so that a menu opened
+// during play starts on its own entry.
+void leave_relative_mouse_mode();
+
 // Where the pump takes its events, its milliseconds and its idea of focus from. The default reads
 // SDL and the game window; tests install their own so that any screen can run from a script.
 class input_source {

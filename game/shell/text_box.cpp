@@ -44,7 +44,7 @@ template <class Draw> void show_until_answered(Draw const& draw) {
 } // namespace
 
 relative_mouse_pause::relative_mouse_pause() : was_on(SDL_GetRelativeMouseMode() == SDL_TRUE) {
-    if (was_on) SDL_SetRelativeMouseMode(SDL_FALSE);
+    leave_relative_mouse_mode();
 }
 
 relative_mouse_pause::~relative_mouse_pause() {
