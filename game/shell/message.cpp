@@ -62,16 +62,22 @@ bool* const all_flags[] = {
     &left_button_pressed,  &middle_button_pressed, &right_button_pressed};
 
 // How a held flag stands towards the world updates: pressed since the last one, and released
-// before the next one saw the press.
+// before the next one saw the press; and whether its key is down now, whatever the flag says.
 struct Latch {
     bool went_down = false;
     bool release_pending = false;
+    bool down = false;
 };
 std::array<Latch, std::size(all_flags)> latches;
 
+Latch& latch_of(bool* flag) {
+    return latches[static_cast<std::size_t>(std::find(std::begin(all_flags), std::end(all_flags), flag) -
+                                            std::begin(all_flags))];
+}
+
 void set_flag(bool* flag, bool press, bool repeat) {
-    Latch& latch = latches[static_cast<std::size_t>(
-        std::find(std::begin(all_flags), std::end(all_flags), flag) - std::begin(all_flags))];
+    Latch& latch = latch_of(flag);
+    latch.down = press;
     if (press) {
         *flag = true;
         latch.release_pending = false;
@@ -95,7 +101,8 @@ std::unique_ptr<Message> key_message(SDL_KeyboardEvent const& key) {
     SDL_Keycode const code = key.keysym.sym;
     if ((code == SDLK_q && (key.keysym.mod & KMOD_GUI)) || (code == SDLK_F4 && (key.keysym.mod & KMOD_ALT)))
         return make(Message::quit, 0, 1);
-    if (code == SDLK_RETURN && strafe_pressed) {
+    // A tapped Alt still held for the world makes no full-screen key of a later Return.
+    if (code == SDLK_RETURN && latch_of(&strafe_pressed).down) {
         if (!press) graphics::toggle_full_screen();
         return nullptr;
     }
@@ -178,7 +185,7 @@ void set_input_source(input_source* replacement) {
 void settle_held_keys() {
     for (std::size_t i = 0; i < latches.size(); ++i) {
         if (latches[i].release_pending) *all_flags[i] = false;
-        latches[i] = {};
+        latches[i].went_down = latches[i].release_pending = false;
     }
 }
 
