@@ -149,12 +149,14 @@ TEST_F(drawn_status_bar, the_second_campaigns_auto_map_window_follows_the_shells
     tovix::player = new tovix::Player; // a new game turns the campaign's own flag on
     tovix::curr_objects->add(tovix::player);
     tovix::AutoMap::mark(2, 1);
-    // The auto-map window's bars, as corners and colour.
+    // The auto-map window's bars, as corners and colour, without its centre, where the player
+    // marker stands.
     auto window = [](RecordedFrame const& frame) {
         std::vector<std::array<float, 8>> bars;
         for (auto const& d : draws_of(frame, "color")) {
             auto const c = test_support::logical_corners(d);
-            if (c.x0 < 216 || c.x1 > 280 || c.y0 < 408 || c.y1 > 472) continue;
+            if (c.x0 < 216 || c.x1 > 280 || c.y0 < 408 || c.y1 > 472 || (c.x0 == 248 && c.y0 == 440))
+                continue;
             auto const& u = *d.uniform("u_color");
             bars.push_back({c.x0, c.y0, c.x1, c.y1, u[0], u[1], u[2], u[3]});
         }
@@ -165,11 +167,8 @@ TEST_F(drawn_status_bar, the_second_campaigns_auto_map_window_follows_the_shells
         tovix::zoom_flag = !zoom;
         auto const [mx, my] = auto_map_origin(2.5, 1.5, zoom);
         auto const expected = window(draw([&] { tovix::AutoMap::draw(216, 408, mx, my, 64, 64, zoom); }));
-        // The player marker stands in the window too.
-        auto shown = window(draw([] { draw_status_bar(true); }));
-        ASSERT_FALSE(shown.empty());
-        shown.pop_back();
-        EXPECT_EQ(shown, expected) << zoom;
+        ASSERT_EQ(expected.size(), 64u * 64 - 1);
+        EXPECT_EQ(window(draw([] { draw_status_bar(true); })), expected) << zoom;
     }
     tovix::objects[home].clear();
     tovix::player = nullptr;
