@@ -2,11 +2,11 @@
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
+#include "game/common/events.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/record.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/events.hpp"
 
 #include <array>
 #include <istream>

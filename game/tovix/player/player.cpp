@@ -1,6 +1,9 @@
 #include "game/tovix/player/player.hpp"
 
 #include "core/save_load.hpp"
+#include "game/common/events.hpp"
+#include "game/common/placement.hpp"
+#include "game/common/state.hpp"
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
@@ -10,9 +13,6 @@
 #include "game/tovix/world/auto_map.hpp"
 #include "game/tovix/world/difficulty.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/events.hpp"
-#include "game/world/placement.hpp"
-#include "game/world/state.hpp"
 
 #include <algorithm>
 #include <cmath>
