@@ -3,7 +3,7 @@
 #include "core/log.hpp"
 
 #include "game/common/events.hpp"
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/sounds.hpp"

@@ -4,7 +4,7 @@
 #include "game/common/placement.hpp"
 #include "game/items/inventory.hpp"
 #include "game/tovix/characters/characters.hpp"
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
 #include "support/game_data.hpp"

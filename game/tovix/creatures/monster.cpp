@@ -1,4 +1,4 @@
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 
 #include "core/save_load.hpp"
 #include "game/common/placement.hpp"

@@ -1,4 +1,4 @@
-#include "game/tovix/monsters/casters.hpp"
+#include "game/tovix/creatures/casters.hpp"
 
 #include "core/log.hpp"
 #include "game/common/picture_forms.hpp"

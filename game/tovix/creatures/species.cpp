@@ -1,4 +1,4 @@
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/species.hpp"
 
 #include "core/save_load.hpp"
 #include "game/common/picture_forms.hpp"
