@@ -1,4 +1,4 @@
-#include "game/tovix/save_game.hpp"
+#include "game/tovix/saved_game.hpp"
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
