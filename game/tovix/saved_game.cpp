@@ -4,7 +4,7 @@
 #include "core/log.hpp"
 #include "game/common/events.hpp"
 #include "game/tovix/objects/object.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "core/save_load.hpp"
 #include "game/common/placement.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/world/difficulty.hpp"
 #include "game/tovix/world/levels.hpp"

@@ -3,7 +3,7 @@
 #include "core/save_load.hpp"
 #include "game/common/picture_forms.hpp"
 #include "game/common/state.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/sounds.hpp"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "game/common/placement.hpp"
 #include "game/common/state.hpp"
 #include "game/shell/graphics.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/world/levels.hpp"
 
 #include <cmath>

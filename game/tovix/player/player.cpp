@@ -7,7 +7,7 @@
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/sounds.hpp"
 #include "game/tovix/world/auto_map.hpp"
