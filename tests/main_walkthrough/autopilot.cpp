@@ -1,7 +1,7 @@
 #include "main_walkthrough/autopilot.hpp"
 
 #include "game/campaign/game_flow.hpp"
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/common/placement.hpp"
 #include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"

@@ -1,4 +1,4 @@
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/help.hpp"
