@@ -9,6 +9,7 @@
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"
+#include "game/world/update.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <benchmark/benchmark.h>

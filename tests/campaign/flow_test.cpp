@@ -5,6 +5,7 @@
 #include "game/creatures/monster.hpp"
 #include "game/persons/person.hpp"
 #include "game/world/events.hpp"
+#include "game/world/update.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/world_builder.hpp"
 
