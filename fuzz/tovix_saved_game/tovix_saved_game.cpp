@@ -25,15 +25,25 @@ std::string saved() {
     return out.str();
 }
 
-// A new game on the compiled maps, and its saved game.
-std::string const& new_game() {
-    static std::string const game = [] {
+// A new game on the compiled maps: its saved game, and the one that, loaded, gives it back (each
+// load turns the object lists round).
+struct Game {
+    std::string saved;
+    std::string restore;
+};
+
+Game const& new_game() {
+    static Game const game = [] {
         fuzz::use_game_data();
         load_maps();
         auto* hero = new Player();
         curr_objects->add(hero);
         player = hero;
-        return saved();
+        Game made{saved(), {}};
+        load_game(made.saved, "new game");
+        made.restore = saved();
+        load_game(made.restore, "new game");
+        return made;
     }();
     return game;
 }
@@ -57,16 +67,16 @@ void add_every_type() {
 } // namespace
 
 std::vector<fuzz::seed> fuzz::fuzz_seeds() {
-    std::vector<seed> seeds{{"new_game", new_game()}};
+    std::vector<seed> seeds{{"new_game", new_game().saved}};
     add_every_type();
     quest_stages[3] = 4;
     seeds.emplace_back("every_type", saved());
-    load_game(new_game(), "new game");
+    load_game(new_game().restore, "new game");
     return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    std::string const& running = new_game();
+    auto const& [running, restore] = new_game();
     try {
         load_game(std::string_view(reinterpret_cast<char const*>(data), size), "fuzz");
     } catch (tavrenk::data_error const&) {
@@ -77,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     load_game(first, "first");
     load_game(saved(), "second");
     fuzz::check(saved() == first, "what is written back reads back equal");
-    load_game(running, "new game");
+    load_game(restore, "new game");
     return 0;
 }
