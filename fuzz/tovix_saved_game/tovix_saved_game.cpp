@@ -2,7 +2,7 @@
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
-#include "game/tovix/save_game.hpp"
+#include "game/tovix/saved_game.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "support/fuzz_target.hpp"
 #include "support/game_data.hpp"
