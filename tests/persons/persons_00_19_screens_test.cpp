@@ -2,7 +2,7 @@
 // their talks in a real window under Xvfb, with screenshots kept in the build folder
 // ("persons_00_19_shots") for people to look at.
 #include "game/persons/person_table.hpp"
-#include "persons/persons_00_19.hpp"
+#include "persons/persons_world.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/x_server.hpp"
 
@@ -30,15 +30,15 @@ Scene const scenes[] = {
     {0x00, {}, 0x02, true},
     {0x00,
      {{{quest::main, 2}, {quest::guild, 1}, {quest::mirror, 1}, {quest::dagger, 1}, {quest::ghost, 1}},
-      {{item::mushroom, 9},
-       {item::egg, 7},
-       {item::amulet, 1},
-       {item::dagger, 1},
-       {item::gold, 40},
-       {item::mithril, 1}}},
+      {{item::magic_mushroom, 9},
+       {item::beetle_egg, 7},
+       {item::broken_amulet, 1},
+       {item::ceremonial_dagger, 1},
+       {item::gold_coin, 40},
+       {item::mithril_coin, 1}}},
      0x02,
      true},
-    {0x00, {{{quest::main, 3}}, {{item::amulet, 1}, {item::book, 1}}}, 0x02, false},
+    {0x00, {{{quest::main, 3}}, {{item::broken_amulet, 1}, {item::book_of_portals, 1}}}, 0x02, false},
     {0x3F,
      {{{quest::main, 3},
        {quest::guild, 2},
@@ -46,18 +46,18 @@ Scene const scenes[] = {
        {quest::mirror, 2},
        {quest::dagger, 1},
        {quest::ghost, 2}},
-      {{item::mushroom, 12},
-       {item::book, 1},
-       {item::amulet, 1},
+      {{item::magic_mushroom, 12},
+       {item::book_of_portals, 1},
+       {item::broken_amulet, 1},
        {item::topaz, 1},
        {item::ruby, 1},
        {item::emerald, 1},
        {item::sapphire, 1},
-       {item::crystal, 1},
-       {item::fertilizer, 1},
-       {item::unactivated_key, 1},
-       {item::dagger, 1},
-       {item::gold, 1000}}},
+       {item::ice_crystal, 1},
+       {item::bag_of_fertilizer, 1},
+       {item::unactivated_portal_key, 1},
+       {item::ceremonial_dagger, 1},
+       {item::gold_coin, 1000}}},
      0x02,
      false},
     {0x3F,
@@ -67,7 +67,7 @@ Scene const scenes[] = {
        {quest::mirror, 3},
        {quest::dagger, 2},
        {quest::ghost, 3}},
-      {{item::topaz, 1}, {item::crystal, 1}, {item::gold, 5}}},
+      {{item::topaz, 1}, {item::ice_crystal, 1}, {item::gold_coin, 5}}},
      0x06,
      true},
     {0x3F, {{{quest::main, 2}, {quest::guild, 2}, {quest::portal, 6}, {quest::mirror, 2}}, {}}, 0x1E, false},
@@ -136,8 +136,8 @@ TEST_F(persons_00_19_window, driver) {
     // The artificer in the middle of the portal quest: ten options, then his answer to the amulet.
     quest_stages[quest::main] = 3;
     quest_stages[quest::portal] = 1;
-    Inventory::add(item::amulet, 1);
-    Inventory::add(item::book, 1);
+    Inventory::add(item::broken_amulet, 1);
+    Inventory::add(item::book_of_portals, 1);
     Person& tamrae = add_person(13, 0x1F);
     shoot("artificer.png");
     down(5);
@@ -150,7 +150,7 @@ TEST_F(persons_00_19_window, driver) {
 
     // The teacher's lessons for a member, and the narration of a lesson learned.
     quest_stages[quest::guild] = 2;
-    Inventory::add(item::gold, 500);
+    Inventory::add(item::gold_coin, 500);
     Person& ilrae = add_person(4, 0x02);
     down(3);
     input.key_down(SDLK_RETURN);
@@ -167,7 +167,7 @@ TEST_F(persons_00_19_window, driver) {
     input.key_down(SDLK_ESCAPE).key_down(SDLK_SPACE);
     king.interact();
     EXPECT_TRUE(input.done());
-    EXPECT_EQ(hero->known_spells & healing, healing);
+    EXPECT_EQ(hero->known_spells & spell::healing, spell::healing);
     EXPECT_EQ(quest_stages[quest::ghost], 3);
 }
 

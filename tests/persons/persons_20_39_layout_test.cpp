@@ -1,7 +1,7 @@
 // Persons 20 to 39 on the real pictures: every text and option list their talks can show fits the
 // screen, and one talk in a real window.
 #include "game/persons/person.hpp"
-#include "persons/persons_20_39.hpp"
+#include "persons/persons_world.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/x_server.hpp"
 
@@ -29,7 +29,7 @@ std::vector<std::pair<int, int>> const every_ring{{2, 2},  {3, 2},  {4, 2},  {5,
 Tour const tours[] = {
     {20, {}, {"Ask name.", "Ask about job.", "Goodbye."}},
     {21,
-     Setting{}.item(item::gold, 300),
+     Setting{}.item(item::gold_coin, 300),
      {"Ask name.", "Ask about job.", "Ask about wares.", "Buy something.", "Buy ring of mana +20 (50 gold).",
       "Buy something.", "Escape", "Buy something.", "Buy ring of mana +70 (200 gold).", "Buy something.",
       "Buy ring of mana +70 (200 gold; you already have 1).", "Leave."}},
@@ -88,11 +88,11 @@ Tour const tours[] = {
      {"Ask about name.", "Ask about job.", "Ask about Celestia.", "Goodbye."}},
     {37, Setting{}.stage(quest::celestia, 1), {"Goodbye."}},
     {38,
-     Setting{}.stage(quest::main, 5).item(item::gold, 9),
+     Setting{}.stage(quest::main, 5).item(item::gold_coin, 9),
      {"Ask about name.", "Ask about job.", "Ask about disguise.", "Buy disguise (10 gold).",
       "Ask about Celestia.", "Goodbye."}},
     {38,
-     Setting{}.with_flags(0x03).item(item::gold, 10),
+     Setting{}.with_flags(0x03).item(item::gold_coin, 10),
      {"Buy disguise (10 gold).", "Buy disguise (10 gold).", "Goodbye."}},
     {39,
      Setting{}.stage(quest::celestia, 7),
@@ -100,7 +100,7 @@ Tour const tours[] = {
       "Ask about Skoros.", "Goodbye."}},
 };
 
-class persons_20_39_layout : public game_test::Shell, protected persons_20_39_world {};
+class persons_20_39_layout : public game_test::Shell, protected persons_world {};
 
 TEST_F(persons_20_39_layout, every_screen_of_every_tour_fits_beside_the_portrait) {
     std::size_t screens_shown = 0;
@@ -115,7 +115,7 @@ TEST_F(persons_20_39_layout, every_screen_of_every_tour_fits_beside_the_portrait
 
 constexpr char shots_variable[] = "TAVRENK_PERSONS_20_39_SHOTS";
 
-class persons_20_39_window : public game_test::Shell, protected persons_20_39_world {};
+class persons_20_39_window : public game_test::Shell, protected persons_world {};
 
 // Madame Needle shows her disguise, in the window the next test opens.
 TEST_F(persons_20_39_window, driver) {

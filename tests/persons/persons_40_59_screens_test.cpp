@@ -2,7 +2,7 @@
 // their talks in a real window under Xvfb, with screenshots kept in the build folder
 // ("persons_40_59_shots") for people to look at.
 #include "game/persons/person_table.hpp"
-#include "persons/persons_40_59.hpp"
+#include "persons/persons_world.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/x_server.hpp"
 
@@ -27,21 +27,21 @@ struct Scene {
 Scene const scenes[] = {
     {0x00, {{}, {{item::disguise, 1}}}, true},
     {0x00, {{}, {}}, false},
-    {0x00, {{{quest::relics, 6}, {quest::sun_spark, 1}, {quest::tales, 1}}, {{item::disguise, 1}}}, false},
+    {0x00, {{{quest::celestia, 6}, {quest::sun_spark, 1}, {quest::tales, 1}}, {{item::disguise, 1}}}, false},
     {0x01,
-     {{{quest::relics, 7}, {quest::sun_spark, 2}, {quest::sisters, 2}, {quest::palace_jobs, 2}},
-      {{item::disguise, 1}, {item::gold, 100}, {item::brush, 1}}},
+     {{{quest::celestia, 7}, {quest::sun_spark, 2}, {quest::sisters, 2}, {quest::palace_jobs, 2}},
+      {{item::disguise, 1}, {item::gold_coin, 100}, {item::brush, 1}}},
      true},
     {0x1F,
-     {{{quest::relics, 7},
+     {{{quest::celestia, 7},
        {quest::sun_spark, 3},
        {quest::sisters, 2},
        {quest::tales, 1},
        {quest::palace_jobs, 4}},
-      {{item::disguise, 1}, {item::mithril, 1}}},
+      {{item::disguise, 1}, {item::mithril_coin, 1}}},
      false},
     {0x03,
-     {{{quest::relics, 7}, {quest::sun_spark, 4}, {quest::sisters, 3}, {quest::palace_jobs, 99}},
+     {{{quest::celestia, 7}, {quest::sun_spark, 4}, {quest::sisters, 3}, {quest::palace_jobs, 99}},
       {{item::disguise, 1}}},
      false},
 };
@@ -103,7 +103,7 @@ TEST_F(persons_40_59_window, driver) {
 
     // The scholar with every relic question open, then his answer about the sword.
     Inventory::add(item::disguise, 1);
-    quest_stages[quest::relics] = 6;
+    quest_stages[quest::celestia] = 6;
     Person& ornard = add_person(48, 0x02);
     shoot("scholar.png");
     for (int i = 0; i < 3; ++i)
@@ -126,9 +126,9 @@ TEST_F(persons_40_59_window, driver) {
     input.key_down(SDLK_ESCAPE);
     breeze.interact();
     EXPECT_TRUE(input.done());
-    EXPECT_EQ(quest_stages[quest::relics], 7);
+    EXPECT_EQ(quest_stages[quest::celestia], 7);
     EXPECT_EQ(quest_stages[quest::sisters], 3);
-    EXPECT_EQ(Inventory::get_num(item::palace_key), 1);
+    EXPECT_EQ(Inventory::get_num(item::starsand_palace_key), 1);
 }
 
 TEST(real_window, persons_40_59_under_xvfb) {

@@ -4,7 +4,7 @@
 #include "game/persons/person_table.hpp"
 #include "game/shell/message.hpp"
 #include "game/world/events.hpp"
-#include "persons/persons_60_80.hpp"
+#include "persons/persons_world.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/x_server.hpp"
 
@@ -77,40 +77,40 @@ struct Scene {
 Scene const scenes[] = {
     {0x00, {}, 0x02, true},
     {0x3F,
-     {{{quests::main, 5}, {quests::rescue, 3}, {quests::palace, 6}, {quests::fire, 1}},
-      {{goods::disguise, 1},
-       {goods::drugged_fruit, 1},
-       {goods::fruit, 1},
-       {goods::note, 1},
-       {goods::holy_book, 1},
-       {goods::topaz, 1},
-       {goods::sapphire, 1},
-       {goods::ruby, 1},
-       {goods::emerald, 2},
-       {goods::protection_1, 1},
-       {goods::protection_2, 1},
-       {goods::protection_3, 1},
-       {goods::protection_4, 1},
-       {goods::mana_20, 1},
-       {goods::mana_40, 1},
-       {goods::mana_70, 1},
-       {goods::mana_100, 1},
-       {goods::boots, 3},
-       {goods::gold, 1000}}},
+     {{{quest::main, 5}, {quest::sisters, 3}, {quest::palace_jobs, 6}, {quest::fire_magic, 1}},
+      {{item::disguise, 1},
+       {item::drugged_plate_of_fruit, 1},
+       {item::plate_of_fruit, 1},
+       {item::note_to_king, 1},
+       {item::holy_book, 1},
+       {item::topaz, 1},
+       {item::sapphire, 1},
+       {item::ruby, 1},
+       {item::emerald, 2},
+       {item::protection_ring_1, 1},
+       {item::protection_ring_2, 1},
+       {item::protection_ring_3, 1},
+       {item::protection_ring_4, 1},
+       {item::mana_ring_20, 1},
+       {item::mana_ring_40, 1},
+       {item::mana_ring_70, 1},
+       {item::mana_ring_100, 1},
+       {item::traction_boots, 3},
+       {item::gold_coin, 1000}}},
      0x02,
      true},
     {0x07,
-     {{{quests::main, 6}, {quests::fire, 1}, {quests::palace, 5}},
-      {{goods::disguise, 1},
-       {goods::emerald, 1},
-       {goods::holy_book, 1},
-       {goods::protection_5, 1},
-       {goods::mana_150, 1},
-       {goods::boots, 1},
-       {goods::gold, 50}}},
-     0x02 | lightning_bolt | stream_of_death,
+     {{{quest::main, 6}, {quest::fire_magic, 1}, {quest::palace_jobs, 5}},
+      {{item::disguise, 1},
+       {item::emerald, 1},
+       {item::holy_book, 1},
+       {item::protection_ring_5, 1},
+       {item::mana_ring_150, 1},
+       {item::traction_boots, 1},
+       {item::gold_coin, 50}}},
+     spell::death_spark | spell::lightning_bolt | spell::stream_of_death,
      false},
-    {0x01, {{{quests::main, 7}, {quests::fire, 2}}, {{goods::drugged_fruit, 1}}}, 0x02, false},
+    {0x01, {{{quest::main, 7}, {quest::fire_magic, 2}}, {{item::drugged_plate_of_fruit, 1}}}, 0x02, false},
 };
 
 class persons_60_80_screens : public game_test::Shell, protected talk_world {
@@ -219,7 +219,7 @@ TEST_F(persons_60_80_window, driver) {
     input.key_down(SDLK_SPACE);
     shadow.interact();
     EXPECT_EQ(player_level, 44);
-    EXPECT_EQ(Inventory::get_num(goods::protection_5), 1);
+    EXPECT_EQ(Inventory::get_num(item::protection_ring_5), 1);
 
     // The old man with his whole story open.
     move_player_to_level(0, 2.5, 2.5);
