@@ -1,5 +1,5 @@
 // Calesstra, the hero's teacher, held by magic in the gaol of Celestia.
-#include "game/creatures/casters.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/persons/talk.hpp"
 #include "game/world/object.hpp"
 #include "game/world/state.hpp"

@@ -2,8 +2,8 @@
 
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/world.hpp"
-#include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"

@@ -1,6 +1,6 @@
 // Persons 60 to 80 along their quests: the palace jobs and the hungry guard, Blaze, Calesstra, the
 // Shadow's wishes, Skoros's fireball, the red monks' book and the crazy orcs.
-#include "game/creatures/casters.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/shell/message.hpp"
 #include "persons/persons_world.hpp"
