@@ -1,4 +1,4 @@
-#include "tovix_world/reachability.hpp"
+#include "tools/tovix/reachability.hpp"
 
 #include "core/exception.hpp"
 #include "game/items/item_types.hpp"
