@@ -2,6 +2,7 @@
 
 #include "core/log.hpp"
 #include "core/save_load.hpp"
+#include "game/common/placement.hpp"
 #include "game/items/inventory.hpp"
 #include "game/items/item_kinds.hpp"
 #include "game/shell/message.hpp"
@@ -9,7 +10,6 @@
 #include "game/world/auto_map.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/record_reader.hpp"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/common/intrusive_list.hpp"
 #include "game/tovix/type_codes.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/intrusive_list.hpp"
 
 #include <array>
 #include <iosfwd>

@@ -1,11 +1,11 @@
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/species.hpp"
 
 #include "core/save_load.hpp"
+#include "game/common/picture_forms.hpp"
+#include "game/common/state.hpp"
 #include "game/items/item_kinds.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/sounds.hpp"
-#include "game/world/picture_forms.hpp"
-#include "game/world/state.hpp"
 
 #include <array>
 #include <ostream>
