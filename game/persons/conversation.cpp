@@ -83,11 +83,11 @@ int Conversation::go() {
         case Message::quit:
             return -2;
         case Message::mouse_position:
-            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) selection = i;
+            if (int const i = detail::option_at(option_lines, mouse_y, true); i >= 0) selection = i;
             break;
         case Message::button_down:
             if (m->a == SDL_BUTTON_RIGHT) return -1;
-            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) {
+            if (int const i = detail::option_at(option_lines, mouse_y, true); i >= 0) {
                 selection = i;
                 if (m->a == SDL_BUTTON_LEFT) return options[i].id;
             }

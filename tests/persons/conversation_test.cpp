@@ -32,7 +32,7 @@ protected:
             out.push_back(option.label);
         return out;
     }
-    // Options 1, 2, 3 and 99 of one line each: option i's band runs from y = 258 + 20 i.
+    // Options 1, 2, 3 and 99 of one line each: option i's band runs from y = 258 + 20 i to 270 + 20 i.
     static Conversation four_options() {
         Conversation c(101, "\"Urgh!\"");
         c.add_option(1, "Ask name.");
@@ -123,23 +123,24 @@ TEST_F(conversation, preselection_is_what_return_takes) {
     EXPECT_EQ(go(gone), 1) << "a remembered option that is gone leaves the first highlighted";
 }
 
-TEST_F(conversation, mouse_bands_run_from_two_pixels_above_an_option_to_the_next) {
+TEST_F(conversation, mouse_bands_run_from_two_pixels_above_an_option_to_the_blank_line_under_it) {
     struct Case {
         int y;
         Uint8 button;
-        int result; // 0: the click did not end the screen, Return took the selection
+        bool ends; // otherwise Return takes the selection
+        int result;
     } const cases[] = {
-        {258, 1, 1}, {277, 1, 1}, {278, 1, 2},  {317, 1, 3},  {318, 1, 99}, {337, 1, 99},
-        {338, 1, 0}, {257, 1, 0}, {100, 3, -1}, {465, 3, -1}, {300, 2, 0},
+        {258, 1, true, 1},  {269, 1, true, 1},  {270, 1, false, 3}, {277, 1, false, 3}, {278, 1, true, 2},
+        {289, 1, true, 2},  {318, 1, true, 99}, {329, 1, true, 99}, {330, 1, false, 3}, {257, 1, false, 3},
+        {100, 3, true, -1}, {465, 3, true, -1}, {280, 2, false, 2}, {275, 2, false, 3},
     };
     for (auto const& c : cases) {
         hover(c.y);
         input.button(SDL_MOUSEBUTTONDOWN, c.button);
-        if (c.result == 0) input.key_down(SDLK_RETURN);
+        if (!c.ends) input.key_down(SDLK_RETURN);
         Conversation screen = four_options();
-        int const result = go(screen);
-        int const hovered = c.y < 258 || c.y >= 338 ? 1 : std::vector<int>{1, 2, 3, 99}[(c.y - 258) / 20];
-        EXPECT_EQ(result, c.result == 0 ? hovered : c.result) << "y " << c.y << " button " << int(c.button);
+        screen.set_selection(3);
+        EXPECT_EQ(go(screen), c.result) << "y " << c.y << " button " << int(c.button);
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(conversation, a_label_that_wraps_widens_its_band) {
     c.add_option(1, std::string(100, 'a'));
     c.add_option(2, "Leave.");
     // The first option takes lines 25 and 26; the second starts on line 28.
-    for (auto [y, id] : {std::pair{287, 1}, {288, 2}, {307, 2}}) {
+    for (auto [y, id] : {std::pair{279, 1}, {288, 2}, {299, 2}}) {
         hover(y);
         input.button(SDL_MOUSEBUTTONDOWN, 1);
         Conversation screen = c;
