@@ -3,7 +3,6 @@
 // the in-game menu.
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/game_loop.hpp"
-#include "game/campaign/world.hpp"
 #include "game/cheats.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
