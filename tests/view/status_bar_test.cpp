@@ -147,8 +147,11 @@ TEST_F(drawn_status_bar, the_second_campaigns_auto_map_window_follows_the_shells
     auto saved = std::move(tovix::maps[home]);
     tovix::maps[home] = std::make_unique<tovix::Map>(5, 4);
     tovix::player = new tovix::Player; // a new game turns the campaign's own flag on
+    tovix::player->x = 2.5;
+    tovix::player->y = 1.5;
     tovix::curr_objects->add(tovix::player);
-    tovix::AutoMap::mark(2, 1);
+    // Away from the window's centre, so that the two zooms show it in different places.
+    tovix::AutoMap::mark(4, 3);
     // The auto-map window's bars, as corners and colour, without its centre, where the player
     // marker stands.
     auto window = [](RecordedFrame const& frame) {
@@ -162,14 +165,17 @@ TEST_F(drawn_status_bar, the_second_campaigns_auto_map_window_follows_the_shells
         }
         return bars;
     };
+    std::vector<std::array<float, 8>> windows[2];
     for (bool zoom : {false, true}) {
         zoom_flag = zoom;
         tovix::zoom_flag = !zoom;
         auto const [mx, my] = auto_map_origin(2.5, 1.5, zoom);
-        auto const expected = window(draw([&] { tovix::AutoMap::draw(216, 408, mx, my, 64, 64, zoom); }));
+        auto& expected = windows[zoom];
+        expected = window(draw([&] { tovix::AutoMap::draw(216, 408, mx, my, 64, 64, zoom); }));
         ASSERT_EQ(expected.size(), 64u * 64 - 1);
         EXPECT_EQ(window(draw([] { draw_status_bar(true); })), expected) << zoom;
     }
+    EXPECT_NE(windows[0], windows[1]);
     tovix::objects[home].clear();
     tovix::player = nullptr;
     tovix::maps[home] = std::move(saved);
