@@ -6,6 +6,7 @@
 #include "game/cheats.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/title_screen.hpp"
 #include "support/log_lines.hpp"
 #include "support/log_recorder.hpp"
@@ -241,16 +242,25 @@ TEST_F(tapped_keys, a_tap_made_for_a_screen_does_not_reach_the_world) {
     play();
 }
 
-TEST_F(tapped_keys, typed_words_are_no_cheats) {
-    for (char const* letter : {"S", "H", "O", "W", "S", "T", "A", "T", "S", "G", "H", "O", "S", "T"})
-        input.text(letter);
+using typed_words = tapped_keys;
+
+TEST_F(typed_words, are_no_cheats_in_play) {
+    Player const& hero = *player;
+    int const spells = hero.known_spells, gold = Inventory::get_num(item::gold_coin);
+    for (char const* word : cheat_words)
+        for (char const* c = word; *c; ++c)
+            input.text(std::string(1, *c).c_str());
     probe.single_ticks(2);
-    probe.check([] {
+    probe.check([&] {
         EXPECT_FALSE(display_stats_mode);
         EXPECT_FALSE(ghost_mode);
+        EXPECT_EQ(hero.known_spells, spells);
+        EXPECT_EQ(Inventory::get_num(item::gold_coin), gold);
+        EXPECT_EQ(player_level, 0);
+        EXPECT_NEAR(hero.x, 4 - 0.45, 1e-9);
     });
     play();
-    // Fed directly, the recogniser still acts.
+    // Fed to the recogniser, a word still acts.
     for (char const c : std::string("GHOST"))
         accept_cheat_key(c);
     EXPECT_TRUE(ghost_mode);

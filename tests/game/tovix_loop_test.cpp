@@ -90,6 +90,18 @@ TEST_F(tovix_loop_run, home_to_the_brother_and_back_into_the_passages) {
         for (tovix::TovixObject* b : objects_of_type(tovix::type::beetle))
             b->removed = true;
     });
+    // Z toggles the auto-map's zoom, which is the shell's flag; the campaign's own stays as the
+    // new game set it.
+    bool zoom = false;
+    probe.check([&] { zoom = zoom_flag; });
+    for (int press = 0; press < 2; ++press) {
+        input.key(SDLK_z);
+        probe.check([&] {
+            EXPECT_NE(zoom_flag, zoom);
+            zoom = zoom_flag;
+            EXPECT_TRUE(tovix::zoom_flag);
+        });
+    }
     // East to the end of the entrance passage, down into the street, east along it to the brother,
     // facing east all the way.
     hold(SDLK_UP, 60);
