@@ -1,7 +1,6 @@
 // The main road played from a new game through the real in-game loop, row by row of the progression
-// script, on the easiest difficulty, to the black sphere, the ending and the credits. It plays from
-// the game's default seed, so that a failure replays; MAIN_WALK_SEED=n skips n of its numbers first
-// to play another game.
+// script, to the black sphere, the ending and the credits: at "normal" (or the difficulty
+// MAIN_WALK_DIFFICULTY names) and at "very easy". MAIN_WALK_SEED=n plays another game.
 #include "main_walkthrough/road.hpp"
 
 #include "game/items/inventory.hpp"
@@ -9,7 +8,6 @@
 #include "game/world/state.hpp"
 #include "support/shell_fixture.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,26 +15,32 @@ namespace {
 using namespace walkthrough;
 namespace k = tavrenk::korvanthine;
 
-class main_road : public game_test::Shell {};
+class main_road : public game_test::Shell {
+protected:
+    static void play_to_the_end(int difficulty) {
+        autopilot pilot;
+        ASSERT_TRUE(start(pilot, difficulty));
+        auto const ids = road_stretch("M1", "M68");
+        EXPECT_EQ(play_rows(pilot, ids), ids.size());
+        // Every quest of the road and of the two side quests taken up on it at its last stage; the
+        // relics laid in their niches.
+        for (auto [quest, stage] :
+             {std::pair{0, 7}, {2, 8}, {3, 4}, {4, 3}, {5, 8}, {6, 4}, {7, 4}, {8, 99}, {9, 2}, {10, 2}, {12, 1}})
+            EXPECT_EQ(k::quest_stages[static_cast<std::size_t>(quest)], stage) << "quest " << quest;
+        for (int relic : {45, 46, 47, 48})
+            EXPECT_EQ(k::Inventory::get_num(relic), 0) << "relic " << relic;
+        EXPECT_EQ(k::player_level, 44);
+        EXPECT_TRUE(k::game_over_flag);
+        std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+    }
+};
 
 TEST_F(main_road, from_a_new_game_to_the_end) {
-    autopilot pilot;
-    ASSERT_TRUE(pilot.new_game(0));
-    if (char const* skip = std::getenv("MAIN_WALK_SEED"))
-        for (long n = std::atol(skip); n > 0; --n)
-            k::rand(0);
-    auto const ids = road_stretch("M1", "M68");
-    EXPECT_EQ(play_rows(pilot, ids), ids.size());
-    // Every quest of the road and of the two side quests taken up on it at its last stage; the relics
-    // laid in their niches.
-    for (auto [quest, stage] :
-         {std::pair{0, 7}, {2, 8}, {3, 4}, {4, 3}, {5, 8}, {6, 4}, {7, 4}, {8, 99}, {9, 2}, {10, 2}, {12, 1}})
-        EXPECT_EQ(k::quest_stages[static_cast<std::size_t>(quest)], stage) << "quest " << quest;
-    for (int relic : {45, 46, 47, 48})
-        EXPECT_EQ(k::Inventory::get_num(relic), 0) << "relic " << relic;
-    EXPECT_EQ(k::player_level, 44);
-    EXPECT_TRUE(k::game_over_flag);
-    std::cout << pilot.updates << " updates, " << pilot.dismissed << " texts dismissed\n";
+    play_to_the_end(chosen_difficulty(2));
+}
+
+TEST_F(main_road, from_a_new_game_to_the_end_at_very_easy) {
+    play_to_the_end(0);
 }
 
 } // namespace

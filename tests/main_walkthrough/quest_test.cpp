@@ -33,7 +33,7 @@ class side_quest : public game_test::Shell, public ::testing::WithParamInterface
 TEST_P(side_quest, is_played_to_its_last_stage) {
     quest_case const& c = GetParam();
     autopilot pilot;
-    ASSERT_TRUE(pilot.new_game(0));
+    ASSERT_TRUE(start(pilot, chosen_difficulty(2)));
     EXPECT_EQ(play_rows(pilot, c.rows), c.rows.size());
     EXPECT_EQ(k::quest_stages[static_cast<std::size_t>(c.quest)], c.last_stage);
     std::cout << pilot.updates << " updates\n";
@@ -53,7 +53,7 @@ class side_quest_beyond_the_portal : public game_test::Shell {};
 // the emerald taken from the volcano ledge.
 TEST_F(side_quest_beyond_the_portal, fire_magic) {
     autopilot pilot;
-    ASSERT_TRUE(pilot.new_game(0));
+    ASSERT_TRUE(start(pilot, chosen_difficulty(2)));
     auto ids = rows("M1", "M19", "M");
     ids.insert(ids.end(), {"S3", "Q10a", "Q10c"});
     EXPECT_EQ(play_rows(pilot, ids), ids.size());

@@ -40,7 +40,7 @@ class saved_road : public game_test::Shell, public ::testing::WithParamInterface
 TEST_P(saved_road, is_finished_by_a_fresh_process) {
     save_point const& p = GetParam();
     autopilot pilot;
-    ASSERT_TRUE(pilot.new_game(0));
+    ASSERT_TRUE(start(pilot, chosen_difficulty(2)));
     auto const before = road_stretch("M1", p.saved_after);
     ASSERT_EQ(play_rows(pilot, before), before.size());
     std::ostringstream saved;
