@@ -193,8 +193,8 @@ void trace(std::string const& what) {
     static bool const on = std::getenv("MAIN_WALK_TRACE") != nullptr;
     if (on)
         std::cout << "[ trace    ] level " << player_level << " (" << cell_of(player->x) << ","
-                  << cell_of(player->y) << "), " << player->hit_points << " hp, " << player->mana << " mana: " << what
-                  << "\n";
+                  << cell_of(player->y) << "), " << player->hit_points << " hp, " << player->mana
+                  << " mana: " << what << "\n";
 }
 
 } // namespace
@@ -289,6 +289,11 @@ bool autopilot::drive(controller c, long budget) {
     bool out_of_time = false;
     skip_numbers();
     controller_ = [&, c](decision& d) {
+        // Heavy blows between two looks, for the trace.
+        if (player->hit_points < last_hp_ - 100)
+            trace("lost " + std::to_string(last_hp_ - player->hit_points) + " hp, " +
+                  std::to_string(player->pending_damage) + " more pending");
+        last_hp_ = player->hit_points;
         if (auto why = jumped(); !why.empty()) {
             failure = std::move(why);
             return false;
@@ -356,7 +361,8 @@ std::string autopilot::jumped() {
     sighting const now{player_level, player->x, player->y, curr_frame};
     auto const before = std::exchange(seen_, now);
     if (!before) return {};
-    double const reach = static_cast<double>(std::max(1L, now.frame - before->frame)) * max_motion + motion_slack;
+    double const reach =
+        static_cast<double>(std::max(1L, now.frame - before->frame)) * max_motion + motion_slack;
     if (now.level == before->level && std::hypot(now.x - before->x, now.y - before->y) <= reach) return {};
     auto const near = [&](place p, sighting const& at) {
         return p.level == at.level && std::hypot(p.x + 0.5 - at.x, p.y + 0.5 - at.y) <= reach + 1;
@@ -365,8 +371,8 @@ std::string autopilot::jumped() {
         if (near(from, *before) && near(edge.second, now)) return {};
     if (story_arrival && near(*story_arrival, now)) return {};
     auto const where = [](sighting const& at) {
-        return "level " + std::to_string(at.level) + " (" + std::to_string(at.x) + "," + std::to_string(at.y) +
-               ")";
+        return "level " + std::to_string(at.level) + " (" + std::to_string(at.x) + "," +
+               std::to_string(at.y) + ")";
     };
     return "the hero was moved from " + where(*before) + " to " + where(now) + " in " +
            std::to_string(now.frame - before->frame) + " updates, not by a passage beside him or the story";
@@ -408,16 +414,17 @@ Object const* autopilot::threat() const {
 
 Object const* autopilot::spore_in_the_way() const {
     for (auto const& o : *curr_objects)
-        if (auto const* m = dynamic_cast<Monster const*>(&o); m && o.get_type() == blast_spore && !o.removed &&
-                                                              m->hit_points > 0 &&
-                                                              get_distance(o.x - player->x, o.y - player->y) < 1.6)
+        if (auto const* m = dynamic_cast<Monster const*>(&o);
+            m && o.get_type() == blast_spore && !o.removed && m->hit_points > 0 &&
+            get_distance(o.x - player->x, o.y - player->y) < 1.6)
             return &o;
     return nullptr;
 }
 
 bool autopilot::gassed(double x, double y) const {
     for (auto const& o : *curr_objects)
-        if (o.get_type() == StinkingCloud::type_code && !o.removed && get_distance(o.x - x, o.y - y) < gas_reach)
+        if (o.get_type() == StinkingCloud::type_code && !o.removed &&
+            get_distance(o.x - x, o.y - y) < gas_reach)
             return true;
     return false;
 }
@@ -430,18 +437,25 @@ bool autopilot::leave_gas() {
                             [&](place p) { return p.level == level && !gassed(p.x + 0.5, p.y + 0.5); });
     through_gas_ = false;
     if (!path) return true;
-    // Straight out, fighting nothing on the way.
+    // Straight out, fighting nothing on the way, unless something stands in it.
     std::size_t next = 1;
+    int still = 0;
+    double last_x = player->x, last_y = player->y;
     return drive(
-        [&](decision& d) {
-            if (next >= path->size() || player_level != level) return false;
-            double const tx = (*path)[next].x + 0.5, ty = (*path)[next].y + 0.5;
-            if (get_distance(tx - player->x, ty - player->y) < 0.2) return ++next, true;
-            if (!face(tx, ty, d)) return true;
-            d.up = d.run = true;
-            return true;
-        },
-        200);
+               [&](decision& d) {
+                   if (next >= path->size() || player_level != level || needs_healing()) return false;
+                   still = std::hypot(player->x - last_x, player->y - last_y) < 0.01 ? still + 1 : 0;
+                   last_x = player->x;
+                   last_y = player->y;
+                   if (still > 10) return false;
+                   double const tx = (*path)[next].x + 0.5, ty = (*path)[next].y + 0.5;
+                   if (get_distance(tx - player->x, ty - player->y) < 0.2) return ++next, true;
+                   if (!face(tx, ty, d)) return true;
+                   d.up = d.run = true;
+                   return true;
+               },
+               200) &&
+           drink_if_needed();
 }
 
 Object const* autopilot::nearest_foe(double range, Object const* besides) const {
@@ -460,8 +474,7 @@ Object const* autopilot::nearest_foe(double range, Object const* besides) const 
 
 bool autopilot::needs_healing() const {
     return player->hit_points - player->pending_damage < Player::full_health * 9 / 20 &&
-           Inventory::get_num(healing_potion) > 0 &&
-           !player->at_full_health();
+           Inventory::get_num(healing_potion) > 0 && !player->at_full_health();
 }
 
 bool autopilot::turn_back() {
@@ -490,7 +503,8 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
         auto const* t =
             levels[static_cast<std::size_t>(p.level)] ? level_of(p.level).tile(p.x, p.y) : nullptr;
         // Gas is waited out rather than walked through.
-        if (!t || taken.count(p) || (!through_gas_ && p.level == player_level && gassed(p.x + 0.5, p.y + 0.5)))
+        if (!t || taken.count(p) ||
+            (!through_gas_ && p.level == player_level && gassed(p.x + 0.5, p.y + 0.5)))
             return false;
         if (!(t->get_flags() & Level::blocks_walkers)) return true;
         return (t->get_flags() & Level::door) && t->kind == Level::door_trigger && can_open(*t);
@@ -540,8 +554,17 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         avoid_foes_ = false;
         // Where no way leads round them, the hero fights his way through.
         bool const around = evading && path;
-        if (!path && evading)
-            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        auto const way = [&] {
+            return route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        };
+        if (!path && evading) path = way();
+        // Gas all round is run through rather than waited out where spores drift in.
+        bool const through_gas = !path;
+        if (through_gas) {
+            through_gas_ = true;
+            path = way();
+            through_gas_ = false;
+        }
         if (!path) {
             // What stands in the way may be moving off it (a statue into its niche).
             if (!drive([n = 0](decision& d) mutable {
@@ -549,7 +572,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
                     return ++n < 20;
                 }))
                 return false;
-            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+            path = way();
         }
         if (!path)
             return fail("no route from level " + std::to_string(here.level) + " (" + std::to_string(here.x) +
@@ -562,7 +585,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
             if (turn_back()) return false;
             if (around ? foe_ahead(*path, next) : threat() != nullptr) return blocked = true, false;
-            if (needs_healing() || (!gassed(player->x, player->y) && gas_ahead(*path, next)))
+            if (needs_healing() || (!through_gas && !gassed(player->x, player->y) && gas_ahead(*path, next)))
                 return blocked = true, false;
             if (next >= path->size()) return false;
             // A passage walked into sets him down beyond it, where the route goes on.
@@ -619,7 +642,7 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         failure.clear();
         if (Object const* m = threat()) {
             ++defended;
-            if (!kill(m)) return false;
+            if (!fight(m, false)) return false;
             continue;
         }
         // A spore that bars the way is burst from a step back, and its gas waited out.
@@ -743,6 +766,10 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
 }
 
 bool autopilot::kill(Object const* creature) {
+    return fight(creature, true);
+}
+
+bool autopilot::fight(Object const* creature, bool sought) {
     // A creature down to no hit points is dying (or lies as a puddle) and fights no more.
     auto alive = [&] {
         for (auto const& o : *curr_objects)
@@ -757,8 +784,8 @@ bool autopilot::kill(Object const* creature) {
         Object const* was;
         ~restore() { to = was; }
     } const restore_fought{fighting_, fought};
-    trace("fights creature " + std::to_string(creature->get_type()) + " at (" + std::to_string(cell_of(creature->x)) +
-          "," + std::to_string(cell_of(creature->y)) + ")");
+    trace("fights creature " + std::to_string(creature->get_type()) + " at (" +
+          std::to_string(cell_of(creature->x)) + "," + std::to_string(cell_of(creature->y)) + ")");
     long const end = updates + (last_fight ? boss_budget : fight_budget);
     for (int rounds = 0; alive(); ++rounds) {
         // Turned back hurt in a round that ended on something else: the fight is over.
@@ -780,12 +807,23 @@ bool autopilot::kill(Object const* creature) {
             auto const path = route({level, cell_of(player->x), cell_of(player->y)}, [&](place p) {
                 return p.level == level && std::abs(p.x - target.x) + std::abs(p.y - target.y) <= 1;
             });
-            if (!path) return fail("the creature cannot be reached");
+            if (!path) {
+                // Others or gas may stand between: give them a moment.
+                // One met on the way is left where it cannot follow.
+                if (!sought) return true;
+                if (rounds > max_rounds / 2) return fail("the creature cannot be reached");
+                if (!wait(max_steps)) return false;
+                continue;
+            }
             if (path->size() < 2) {
+                // Beside him but out of its sight: turned to, and fired at once faced.
                 if (!drive([&, n = 0](decision& d) mutable {
-                        return ++n < 3 && (face(creature->x, creature->y, d), true);
+                        if (++n >= 3 || needs_healing()) return false;
+                        d.fire = face(creature->x, creature->y, d);
+                        return true;
                     }))
                     return false;
+                if (!drink_if_needed()) return false;
                 continue;
             }
             place const step = (*path)[std::min<std::size_t>(2, path->size() - 1)];
@@ -818,8 +856,8 @@ bool autopilot::kill(Object const* creature) {
             return !alive() || (failure.empty() && (failure = "the fight did not end", false));
         trace(alive() ? "a round ends, the creature " +
                             std::to_string(get_distance(creature->x - player->x, creature->y - player->y)) +
-                            " tiles off with " + std::to_string(static_cast<Monster const*>(creature)->hit_points) +
-                            " hp"
+                            " tiles off with " +
+                            std::to_string(static_cast<Monster const*>(creature)->hit_points) + " hp"
                       : "a round ends, the creature down");
         if (player->mana < 5 && Inventory::get_num(mana_potion) > 0 && !use(mana_potion)) return false;
         if (!drink_if_needed()) return false;
@@ -955,8 +993,8 @@ bool autopilot::rest(std::size_t reach) {
     auto const found = nearest(places);
     if (!found || found->first.size() > reach) return fail("no place to rest within reach");
     place const at = found->second;
-    trace("rests at level " + std::to_string(at.level) + " (" + std::to_string(at.x) + "," + std::to_string(at.y) +
-          ")");
+    trace("rests at level " + std::to_string(at.level) + " (" + std::to_string(at.x) + "," +
+          std::to_string(at.y) + ")");
     if (auto const inn = inns.find(at); inn != inns.end()) {
         if (!travel_beside(at) || !talk(inn->second.person, inn->second.labels)) return false;
         return unanswered.empty() || fail("the innkeeper did not offer a room");

@@ -79,8 +79,6 @@ public:
 
     // Where the story may move the hero during the coming actions (a talk that sends him away).
     std::optional<place> story_arrival;
-    // Forgets where the hero was, for a game the test loaded.
-    void forget_position() { seen_.reset(); }
     // Seeds the numbers the autopilot skips in the game's random sequence as it plays, so that each
     // seed plays another game; 0 skips none.
     void vary(std::uint32_t seed);
@@ -142,6 +140,9 @@ private:
     void push_key(SDL_Keycode key, bool down);
     void hold(decision const& d);
     bool fail(std::string why);
+    // Fights the creature until it is gone; one not sought (met on the way) is left when it cannot be
+    // reached.
+    bool fight(tavrenk::korvanthine::Object const* creature, bool sought);
     // Whether a step back keeps the hero on free ground.
     bool room_behind() const;
     // Whether the interaction key reaches the tile.
@@ -210,6 +211,7 @@ private:
     bool avoid_foes_ = false;
     // Routes lead through gas (out of it).
     bool through_gas_ = false;
+    int last_hp_ = 0;
     // Ticks a screen over the game is watched before a key answers it, and those watched so far.
     long patience_ = 0;
     long watched_ = 0;

@@ -48,14 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     steps, jump_check,
     ::testing::Values(jump_case{"a_few_tiles_across_the_room", {}, [] { k::player->x += 5; }, true},
                       jump_case{"to_another_level", {}, [] { k::move_player_to_level(5, 2.5, 2.5); }, true},
-                      jump_case{"where_the_story_sends_him",
-                                place{5, 2, 2},
-                                [] { k::move_player_to_level(5, 2.5, 2.5); },
-                                false},
-                      jump_case{"elsewhere_than_the_story_says",
-                                place{5, 20, 20},
-                                [] { k::move_player_to_level(5, 2.5, 2.5); },
-                                true},
+                      jump_case{"where_the_story_sends_him", place{5, 2, 2},
+                                [] { k::move_player_to_level(5, 2.5, 2.5); }, false},
+                      jump_case{"elsewhere_than_the_story_says", place{5, 20, 20},
+                                [] { k::move_player_to_level(5, 2.5, 2.5); }, true},
                       jump_case{"a_step_of_running", {}, [] { k::player->x += 0.2; }, false}),
     [](auto const& info) { return std::string(info.param.name); });
 

@@ -451,8 +451,7 @@ bool play(autopilot& pilot, tw::step const& s) {
     for (auto const& r : tile_rows)
         if (s.id == r.step)
             for (int x = r.x0; x <= r.x1; ++x)
-                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
-                    return false;
+                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item)) return false;
     for (auto const& target : s.targets) {
         // Weakened, the hero rests first where a place to rest is near; he turns back only when his
         // healing potions are gone.
@@ -485,7 +484,8 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
                           << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
-                          << Inventory::get_num(healing_potion) << " healing and " << Inventory::get_num(mana_potion)
+                          << Inventory::get_num(healing_potion) << " healing and "
+                          << Inventory::get_num(mana_potion)
                           << " mana potions; creatures near:" << creatures_near() << ")";
             return passed;
         }
@@ -495,10 +495,10 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         ++passed;
         std::cout << "[ step     ] " << id << " done on level " << player_level << ": " << player->hit_points
                   << " hp, " << player->mana << " mana, " << Inventory::get_num(healing_potion) << "+"
-                  << Inventory::get_num(mana_potion) << " potions held, " << pilot.drunk[healing_potion] << "+"
-                  << pilot.drunk[mana_potion] << " drunk, " << Inventory::count_money() << " gold, spells "
-                  << known_spells() << ", " << pilot.updates << " updates, " << pilot.defended
-                  << " creatures fought on the way\n";
+                  << Inventory::get_num(mana_potion) << " potions held, " << pilot.drunk[healing_potion]
+                  << "+" << pilot.drunk[mana_potion] << " drunk, " << Inventory::count_money()
+                  << " gold, spells " << known_spells() << ", " << pilot.updates << " updates, "
+                  << pilot.defended << " creatures fought on the way\n";
     }
     return passed;
 }
