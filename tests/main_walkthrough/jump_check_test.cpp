@@ -41,7 +41,9 @@ TEST_P(jump_check, fails_the_action_after_a_move_nothing_explains) {
     c.step();
     bool const went_on = pilot.wait(2);
     EXPECT_EQ(went_on, !c.caught) << pilot.failure;
-    if (c.caught) EXPECT_NE(pilot.failure.find("the hero was moved from level 0"), std::string::npos);
+    if (c.caught) {
+        EXPECT_NE(pilot.failure.find("the hero was moved from level 0"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
