@@ -3,8 +3,8 @@
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/game_loop.hpp"
 #include "game/common/placement.hpp"
-#include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
@@ -14,6 +14,7 @@
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "game/world/triggers.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,6 @@ constexpr double run_step = 0.15, walk_step = 0.075;
 constexpr double run_turn = 0.06;
 // How far the heading may be off before the hero turns instead of walking.
 constexpr double aim = 0.035;
-constexpr int healing_potion = 1, mana_potion = 23;
 // Creatures this close that see the hero are fought before the hero walks on.
 constexpr double threat_range = 2.5;
 constexpr double fire_range = 9;
@@ -48,7 +48,6 @@ constexpr long fight_budget = 10000;
 constexpr int max_rounds = 300;
 // The hero steps back from a creature closer than this while fighting it.
 constexpr double keep_away = 1.8;
-constexpr int blast_spore = 36;
 // A cloud of gas hurts what comes this close to its middle, with some to spare.
 constexpr double gas_reach = 1.1;
 // How far ahead of the hero's edge the interaction key reaches.
@@ -415,7 +414,7 @@ Object const* autopilot::threat() const {
 Object const* autopilot::spore_in_the_way() const {
     for (auto const& o : *curr_objects)
         if (auto const* m = dynamic_cast<Monster const*>(&o);
-            m && o.get_type() == blast_spore && !o.removed && m->hit_points > 0 &&
+            m && o.get_type() == type::blast_spore && !o.removed && m->hit_points > 0 &&
             get_distance(o.x - player->x, o.y - player->y) < 1.6)
             return &o;
     return nullptr;
@@ -474,12 +473,12 @@ Object const* autopilot::nearest_foe(double range, Object const* besides) const 
 
 bool autopilot::needs_healing() const {
     return player->hit_points - player->pending_damage < Player::full_health * 9 / 20 &&
-           Inventory::get_num(healing_potion) > 0 && !player->at_full_health();
+           Inventory::get_num(item::healing_potion) > 0 && !player->at_full_health();
 }
 
 bool autopilot::turn_back() {
     // Blows land as pending damage, paid out over the next updates; while potions last he drinks.
-    if (!retreat || Inventory::get_num(healing_potion) > 0 ||
+    if (!retreat || Inventory::get_num(item::healing_potion) > 0 ||
         player->hit_points - player->pending_damage >= Player::full_health / 2)
         return false;
     hurt = true;
@@ -487,7 +486,7 @@ bool autopilot::turn_back() {
 }
 
 bool autopilot::drink_if_needed() {
-    return !needs_healing() || use(healing_potion);
+    return !needs_healing() || use(item::healing_potion);
 }
 
 std::optional<std::vector<place>> autopilot::route(place from, std::function<bool(place)> const& goal) const {
@@ -837,7 +836,7 @@ bool autopilot::fight(Object const* creature, bool sought) {
         }
         if (!drive([&](decision& d) {
                 if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
-                if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
+                if (player->mana < 1 && Inventory::get_num(item::mana_potion) == 0)
                     return hurt = retreat, fail("no mana left"), false;
                 if (player->mana < spell_cost(player->selected_spell) || (last_fight && distraction()))
                     return false;
@@ -859,7 +858,8 @@ bool autopilot::fight(Object const* creature, bool sought) {
                             " tiles off with " +
                             std::to_string(static_cast<Monster const*>(creature)->hit_points) + " hp"
                       : "a round ends, the creature down");
-        if (player->mana < 5 && Inventory::get_num(mana_potion) > 0 && !use(mana_potion)) return false;
+        if (player->mana < 5 && Inventory::get_num(item::mana_potion) > 0 && !use(item::mana_potion))
+            return false;
         if (!drink_if_needed()) return false;
     }
     return true;
@@ -914,7 +914,7 @@ bool autopilot::select(int kind) {
 
 bool autopilot::use(int kind) {
     if (!select(kind) || !tap(SDLK_RETURN)) return false;
-    if (kind == healing_potion || kind == mana_potion) {
+    if (kind == item::healing_potion || kind == item::mana_potion) {
         ++drunk[kind];
         trace("drank item " + std::to_string(kind));
     }
@@ -939,8 +939,9 @@ struct service {
 };
 std::vector<service> const innkeepers{{1, 3, {"Rent room"}}, {51, 4, {"Rent room"}}, {54, 5, {"Rent room"}}};
 std::map<int, std::vector<service>> const sellers{
-    {healing_potion, {{11, 10, {"Buy healing potion"}}, {36, 12, {"Buy something.", "Buy healing potion"}}}},
-    {mana_potion, {{2, 10, {"Buy mana potion"}}}}};
+    {item::healing_potion,
+     {{11, 10, {"Buy healing potion"}}, {36, 12, {"Buy something.", "Buy healing potion"}}}},
+    {item::mana_potion, {{2, 10, {"Buy mana potion"}}}}};
 
 constexpr std::uint8_t healing_tag = 1, mana_tag = 2;
 
@@ -1053,7 +1054,7 @@ bool autopilot::defeat(Object const* creature) {
 bool autopilot::is_foe(Object const& o) {
     auto const* m = dynamic_cast<Monster const*>(&o);
     // A spore is outrun: it bursts where it touched the hero, behind him if he keeps running.
-    return m && !o.removed && !m->is_frozen() && m->hit_points > 0 && o.get_type() != blast_spore;
+    return m && !o.removed && !m->is_frozen() && m->hit_points > 0 && o.get_type() != type::blast_spore;
 }
 
 bool autopilot::gas_ahead(std::vector<place> const& path, std::size_t next) const {

@@ -32,8 +32,6 @@ using tools::words;
 
 namespace {
 
-constexpr int healing_potion = 1, mana_potion = 23;
-
 // The numbers of the spells the hero knows, as the keys that select them.
 std::string known_spells() {
     std::string out;
@@ -327,12 +325,12 @@ bool weakened() {
 bool recover(autopilot& pilot, bool out_of_potions) {
     // Blows still to land could fell him on the way; a potion takes them away.
     if (player->hit_points - player->pending_damage < Player::full_health / 4 &&
-        Inventory::get_num(healing_potion) > 0 && !pilot.use(healing_potion))
+        Inventory::get_num(item::healing_potion) > 0 && !pilot.use(item::healing_potion))
         return false;
     bool const retreat = std::exchange(pilot.retreat, false);
     bool const rested = pilot.rest(out_of_potions ? rest_anywhere : rest_nearby);
-    if (rested && Inventory::get_num(healing_potion) < potions_wanted)
-        pilot.stock_up(healing_potion, potions_wanted, rest_nearby);
+    if (rested && Inventory::get_num(item::healing_potion) < potions_wanted)
+        pilot.stock_up(item::healing_potion, potions_wanted, rest_nearby);
     pilot.retreat = retreat;
     if (rested || !out_of_potions) pilot.failure.clear();
     return rested || !out_of_potions;
@@ -484,8 +482,8 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
                           << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
-                          << Inventory::get_num(healing_potion) << " healing and "
-                          << Inventory::get_num(mana_potion)
+                          << Inventory::get_num(item::healing_potion) << " healing and "
+                          << Inventory::get_num(item::mana_potion)
                           << " mana potions; creatures near:" << creatures_near() << ")";
             return passed;
         }
@@ -494,11 +492,11 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         if (!results.empty()) return passed;
         ++passed;
         std::cout << "[ step     ] " << id << " done on level " << player_level << ": " << player->hit_points
-                  << " hp, " << player->mana << " mana, " << Inventory::get_num(healing_potion) << "+"
-                  << Inventory::get_num(mana_potion) << " potions held, " << pilot.drunk[healing_potion]
-                  << "+" << pilot.drunk[mana_potion] << " drunk, " << Inventory::count_money()
-                  << " gold, spells " << known_spells() << ", " << pilot.updates << " updates, "
-                  << pilot.defended << " creatures fought on the way\n";
+                  << " hp, " << player->mana << " mana, " << Inventory::get_num(item::healing_potion) << "+"
+                  << Inventory::get_num(item::mana_potion) << " potions held, "
+                  << pilot.drunk[item::healing_potion] << "+" << pilot.drunk[item::mana_potion] << " drunk, "
+                  << Inventory::count_money() << " gold, spells " << known_spells() << ", " << pilot.updates
+                  << " updates, " << pilot.defended << " creatures fought on the way\n";
     }
     return passed;
 }
