@@ -37,7 +37,8 @@ std::ostream& operator<<(std::ostream& out, save_point const& p) {
 
 class saved_road : public game_test::Shell, public ::testing::WithParamInterface<save_point> {};
 
-void play_from_a_save(save_point const& p) {
+TEST_P(saved_road, is_finished_by_a_fresh_process) {
+    auto const& p = GetParam();
     autopilot pilot;
     ASSERT_TRUE(start(pilot, chosen_difficulty(2)));
     auto const before = road_stretch("M1", p.saved_after);
@@ -56,27 +57,9 @@ void play_from_a_save(save_point const& p) {
         << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
 }
 
-TEST_P(saved_road, is_finished_by_a_fresh_process) {
-    play_from_a_save(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(main_road, saved_road,
                          ::testing::Values(save_point{"past_the_statue", "M8", "M9", "M12"},
                                            save_point{"after_the_temple", "M10", "M11", "M12"}),
-                         [](auto const& info) { return std::string(info.param.name); });
-
-// Saves beyond the stretch of the road the hero survives by keys alone: run with
-// --gtest_also_run_disabled_tests.
-class saved_road_beyond : public saved_road {};
-
-TEST_P(saved_road_beyond, DISABLED_is_finished_by_a_fresh_process) {
-    play_from_a_save(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(main_road, saved_road_beyond,
-                         ::testing::Values(save_point{"after_the_portal", "M19", "M20", "M27"},
-                                           save_point{"after_the_relics", "M61", "M62", "M68"},
-                                           save_point{"before_the_last_fight", "M66", "M67", "M68"}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 class saved_game_loaded : public game_test::Shell {};
