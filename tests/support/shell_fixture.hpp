@@ -6,6 +6,7 @@
 #include "support/game_data.hpp"
 #include "support/scripted_input.hpp"
 #include "util/fs/data_path.hpp"
+#include "util/fs/node.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ protected:
     void TearDown() override {
         tavrenk::korvanthine::graphics::deinit();
         sdl.reset();
+        // The user folder goes with the test: the files the game still has queued for it (a saved
+        // game, the note of a finished game) must be on disk first, or its removal races the writer.
+        tavrenk::fs::sync();
     }
 
     void write_config(std::string const& text) const {
