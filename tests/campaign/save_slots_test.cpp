@@ -1,5 +1,6 @@
 #include "game/campaign/save_slots.hpp"
 #include "game/campaign/saved_game.hpp"
+#include "game/shell/campaign.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/tools.hpp"
 #include "support/world_builder.hpp"
@@ -172,7 +173,7 @@ TEST_F(slot_screen, loading_an_empty_slot_does_nothing) {
 }
 
 TEST_F(slot_screen, a_damaged_slot_is_refused_with_a_message) {
-    ASSERT_TRUE(write_save_slot(6, false, "good"));
+    ASSERT_TRUE(write_save_slot(6, campaign_row(false), "good"));
     std::string bytes = slot_bytes(6);
     auto const* running = player;
     struct Case {
