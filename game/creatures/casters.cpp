@@ -389,13 +389,11 @@ std::unique_ptr<Object> make_monk(int type, RecordReader* in, int version) {
 } // namespace
 
 std::unique_ptr<Object> make_caster(int type) {
-    if (auto made = make_monk(type, nullptr, 0)) return made;
-    return detail::make_special_caster(type, nullptr, 0);
+    return make_monk(type, nullptr, 0);
 }
 
 std::unique_ptr<Object> read_caster(int type, RecordReader& in, int version) {
-    if (auto made = make_monk(type, &in, version)) return made;
-    return detail::make_special_caster(type, &in, version);
+    return make_monk(type, &in, version);
 }
 
 } // namespace tavrenk::korvanthine

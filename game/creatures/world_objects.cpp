@@ -5,6 +5,7 @@
 #include "game/creatures/missile_types.hpp"
 #include "game/creatures/sounds.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/text_box.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int pick_up_sound = 16;
 constexpr int statue_sound = 5;
-constexpr int magic_mirror = 25;
 // How much nearer than touching the player must come to take an item.
 constexpr double pick_up_reach = 0.2;
 // The burst missile's pieces and how far out they start.
@@ -99,7 +99,7 @@ void AngelStatue::update() {
 void AngelStatue::interact() {
     if (state != closed) return;
     if (quest_stages[0] <= 1) quest_stages[0] = 2;
-    if (Inventory::get_num(magic_mirror) >= 1) {
+    if (Inventory::get_num(item::magic_mirror) >= 1) {
         say(get_picture(), "\"You may pass.\"", false);
         play_sound_at(statue_sound, x, y);
         state = 1;

@@ -3,6 +3,7 @@
 #include "core/save_load.hpp"
 #include "game/common/picture_forms.hpp"
 #include "game/common/state.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/sounds.hpp"
 
@@ -340,8 +341,7 @@ void SchemeMonster::leave_remains() {
         removed = true;
     if (row_.item >= 0) drop_item(row_.item, row_.item_offset);
     if (row_.random_treasure && rand(100001) % 4 == 0) {
-        constexpr int gold_coin = 0, ring_of_protection = 2;
-        drop_item(rand(100001) % 25 == 0 ? ring_of_protection : gold_coin, row_.item_offset);
+        drop_item(rand(100001) % 25 == 0 ? item::protection_ring_1 : item::gold_coin, row_.item_offset);
     }
 }
 

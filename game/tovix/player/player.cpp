@@ -5,6 +5,7 @@
 #include "game/common/placement.hpp"
 #include "game/common/state.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
 #include "game/tovix/objects/record_reader.hpp"
@@ -38,9 +39,6 @@ constexpr double slippery_keep = 0.98;
 constexpr double at_rest = 0.001;
 // How far ahead the interaction probes, beyond the player's radius.
 constexpr double probe_reach = 0.2;
-
-constexpr int amulet_of_unlight = 76;
-constexpr int medallion_of_waterbreathing = 78;
 
 // What a spell does on a level under water.
 enum class UnderWater { fires, fizzles, lightning };
@@ -185,9 +183,9 @@ void Player::update() {
     apply_friction();
 
     // Levels under water drown, bright ones burn, unless the right charm is carried.
-    if (get_underwater_flag() && Inventory::get_num(medallion_of_waterbreathing) == 0 && hit_points > 0)
+    if (get_underwater_flag() && Inventory::get_num(item::medallion_of_waterbreathing) == 0 && hit_points > 0)
         --hit_points;
-    if (get_bright_flag() && Inventory::get_num(amulet_of_unlight) == 0 && hit_points > 0) --hit_points;
+    if (get_bright_flag() && Inventory::get_num(item::amulet_of_unlight) == 0 && hit_points > 0) --hit_points;
 
     if (strafe_left_pressed || (strafe_pressed && left_pressed)) add_motion(angle + pi / 2, speed);
     if (strafe_right_pressed || (strafe_pressed && right_pressed)) add_motion(angle - pi / 2, speed);

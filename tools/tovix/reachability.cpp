@@ -1,4 +1,4 @@
-#include "tovix_world/reachability.hpp"
+#include "tools/tovix/reachability.hpp"
 
 #include "core/exception.hpp"
 #include "game/items/item_types.hpp"
@@ -18,7 +18,6 @@ namespace {
 
 using namespace tavrenk::korvanthine::tovix;
 using tavrenk::format;
-using tavrenk::korvanthine::gold_coin;
 using tavrenk::korvanthine::item_types;
 
 // The items that locks and hazards ask for, besides the gold coin.
@@ -79,7 +78,7 @@ struct goal {
 // The campaign in the order of play: the people, the fixed items and keys, the levels of the
 // random items and the way out.
 constexpr goal goals[] = {
-    {"Luziris", reach::face, 2, object(DyingDrow::type_code), gold_coin},
+    {"Luziris", reach::face, 2, object(DyingDrow::type_code), tavrenk::korvanthine::item::gold_coin},
     {"the maiden", reach::face, 0, object(DrowMaiden::type_code)},
     {"the innkeeper", reach::face, 0, object(Innkeeper::type_code)},
     {"the merchant", reach::face, 0, object(Merchant1::type_code)},
