@@ -21,8 +21,8 @@ bool wander_step(Monster& creature) {
 Caster::Caster(detail::Build const& build, RecordReader& in, int version)
     : Monster(in, version), build_(build) {
     if (build_.format_byte) in.read_u8();
-    counter = in.read_i32();
-    state = in.read_i32();
+    counter = in.read_count("a creature's counter");
+    state = in.read_i32_in(idle, dormant, "a creature's state");
 }
 
 bool Caster::save(std::ostream& out) const {

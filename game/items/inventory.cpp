@@ -1,5 +1,6 @@
 #include "game/items/inventory.hpp"
 
+#include "core/log.hpp"
 #include "core/save_load.hpp"
 
 #include <algorithm>
@@ -136,6 +137,17 @@ bool Inventory::save(std::ostream& out) {
         tavrenk::save(out, static_cast<unsigned short>(count));
     tavrenk::save(out, static_cast<int>(selected));
     return true;
+}
+
+std::string Inventory::fault(Record const& record) {
+    for (int kind = 0; kind < num_item_kinds; ++kind)
+        if (record.counts[kind] > max_count)
+            return format("item kind %d is held %d times, more than %d", kind, record.counts[kind],
+                          max_count);
+    // The strip clamps any selection inside the table.
+    if (!is_kind(record.selected))
+        return format("the selected item %d lies outside the item table", record.selected);
+    return {};
 }
 
 void Inventory::restore(Record const& record) {

@@ -63,7 +63,7 @@ constexpr std::array rows{
     EntryRow{1, first, {Kind::message, 0, "Sure is bright in here!"}, {}},
 
     EntryRow{2, first, {Kind::narration, 0, home_narration}, {}},
-    EntryRow{2, first, object(DyingDrow::type_code), at(22.5, 4.5)},
+    EntryRow{2, first, {Kind::dying_drow, DyingDrow::type_code}, at(22.5, 4.5)},
     EntryRow{2, later, {Kind::corpse, brothers_body}, at(22.5, 4.5)},
 
     EntryRow{4, stage(quest::crown, Compare::below, 2), object(type::dwarf), at_random(50)},
@@ -187,6 +187,8 @@ std::unique_ptr<TovixObject> make_placement(EntryRow const& row) {
     switch (row.what.kind) {
     case Kind::object:
         return TovixObject::create(row.what.code);
+    case Kind::dying_drow:
+        return std::make_unique<DyingDrow>();
     case Kind::item:
         return std::make_unique<InventoryObject>(row.what.code, 1);
     case Kind::corpse:

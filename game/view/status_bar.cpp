@@ -5,7 +5,6 @@
 #include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/text.hpp"
-#include "game/tovix/player/player.hpp"
 #include "game/view/viewer.hpp"
 #include "game/world/state.hpp"
 
@@ -108,9 +107,9 @@ void update_status_bar(bool second_campaign) {
     graphics::draw_rotated_bitmap(288, b - 72, graphics::tovix_bitmap_id(compass_needle),
                                   p->angle - std::numbers::pi / 2);
 
-    bool const zoom = second_campaign ? tovix::zoom_flag : zoom_flag;
-    auto const [mx, my] = auto_map_origin(p->x, p->y, zoom);
-    campaign.draw_auto_map(216, b - 72, mx, my, 64, 64, zoom);
+    // The second campaign stores its own flag with its games, but the window follows the shell's.
+    auto const [mx, my] = auto_map_origin(p->x, p->y, zoom_flag);
+    campaign.draw_auto_map(216, b - 72, mx, my, 64, 64, zoom_flag);
     graphics::draw_bar(248, b - 40, 1, 1, blink ? green : red, 1);
     blink = !blink;
 

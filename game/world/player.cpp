@@ -153,10 +153,10 @@ Player::Player(RecordReader& in, int version, deferred_t) : Object(in, version) 
     angle = read_finite(in, "heading");
     x = read_position(in);
     y = read_position(in);
-    hit_points = in.read_i32();
-    mana = in.read_i32();
-    selected_spell = in.read_i32();
-    cast_delay = in.read_i32();
+    hit_points = in.read_count("the player's hit points");
+    mana = in.read_count("the player's mana");
+    selected_spell = in.read_i32_in(1, num_spells, "the selected spell");
+    cast_delay = in.read_count("the player's cast delay");
     known_spells = in.read_u16();
     motion_x = read_finite(in, "motion");
     motion_y = read_finite(in, "motion");
@@ -165,10 +165,11 @@ Player::Player(RecordReader& in, int version, deferred_t) : Object(in, version) 
         in.refuse(format("the player is in level slot %d, which holds no level", level));
     auto quests = read_quest_state(in);
     auto inventory = Inventory::read_record(in);
+    if (auto const fault = Inventory::fault(inventory); !fault.empty()) in.refuse(fault);
     auto maps = AutoMap::read(in);
-    int const stored_difficulty = in.read_i32();
+    int const stored_difficulty = in.read_i32_in(0, num_difficulties - 1, "the difficulty");
     bool const zoom = in.read_u8() != 0;
-    if (version >= pending_damage_version) pending_damage = in.read_i32();
+    if (version >= pending_damage_version) pending_damage = in.read_count("the player's pending damage");
     stored_.reset(new Stored{level, quests, inventory, std::move(maps), stored_difficulty, zoom});
 }
 

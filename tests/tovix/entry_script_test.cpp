@@ -87,6 +87,7 @@ int item_kind(TovixObject const& object) {
 bool is_what(TovixObject const& object, What const& what) {
     switch (what.kind) {
     case Kind::object:
+    case Kind::dying_drow:
         return object.get_type() == what.code;
     case Kind::item:
         return item_kind(object) == what.code;

@@ -125,6 +125,10 @@ constexpr lock locks[] = {
     {key_of_light, {"the portal's niche", reach::stand, 24, cell(14, 2)}},
 };
 
+bool is_object(What const& what) {
+    return what.kind == Kind::object || what.kind == Kind::dying_drow;
+}
+
 // The cell of a spot on its level, from the entry scripts and the tunnel table; (-1, -1) when
 // there is no such placement or tunnel cell.
 std::pair<int, int> cell_of(int level, spot const& where) {
@@ -133,7 +137,7 @@ std::pair<int, int> cell_of(int level, spot const& where) {
     case spot::by::item:
         for (EntryRow const& row : entry_rows())
             if (row.level == level && row.where.random == 0 &&
-                row.what.kind == (where.kind == spot::by::object ? Kind::object : Kind::item) &&
+                (where.kind == spot::by::object ? is_object(row.what) : row.what.kind == Kind::item) &&
                 row.what.code == where.a) {
                 // An item on a cell corner lies in the cell to its lower right.
                 return {static_cast<int>(row.where.x), static_cast<int>(row.where.y)};
@@ -477,8 +481,7 @@ report check_progression() {
     // With everything the goals hand over, every fixed placement of the entry scripts too.
     for (EntryRow const& row : entry_rows()) {
         bool const is_item = row.what.kind == Kind::item;
-        if (row.where.random > 0 ||
-            (!is_item && row.what.kind != Kind::object && row.what.kind != Kind::corpse))
+        if (row.where.random > 0 || (!is_item && !is_object(row.what) && row.what.kind != Kind::corpse))
             continue;
         for (int k = 0; k < row.where.columns * row.where.rows; ++k) {
             goal const placed{"", is_item ? reach::stand : reach::face, row.level,

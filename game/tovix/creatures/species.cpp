@@ -140,15 +140,13 @@ constexpr int chase_check = 100;
 // The gap at which an attack starts, and how far its blow reaches.
 constexpr double strike_gap = 0.2;
 constexpr double blow_gap = 0.5;
-// Counting on from beyond these would overflow; no game comes near them.
-constexpr int counter_bound = 1'000'000'000;
 
 } // namespace
 
 SpeciesMonster::SpeciesMonster(std::istream& in) : Monster(in) {
     read_u8(in);
-    counter = read_i32_in(in, -counter_bound, counter_bound, "the monster's counter");
-    state = read_i32(in);
+    counter = read_count(in, "the monster's counter");
+    state = read_i32_in(in, idle, OliveSlime::dormant, "the monster's state");
 }
 
 bool SpeciesMonster::save(std::ostream& out) const {

@@ -112,9 +112,9 @@ Player::Player(std::istream& in) : TovixObject(in), stored_(std::make_unique<Cam
     angle = read_angle(in);
     x = read_position(in);
     y = read_position(in);
-    hit_points = read_i32(in);
+    hit_points = read_count(in, "the player's hit points");
     spell = read_i32_in(in, 1, num_spells, "the selected spell");
-    cool_down = read_i32(in);
+    cool_down = read_count(in, "the player's cool-down");
     known_spells = read_u16(in);
     if (version >= 1) {
         dx = read_position(in);
@@ -126,10 +126,11 @@ Player::Player(std::istream& in) : TovixObject(in), stored_(std::make_unique<Cam
         stage = read_i32(in);
     StreamFields fields{in};
     c.inventory = Inventory::read_record(fields);
+    if (auto const fault = Inventory::fault(c.inventory); !fault.empty()) refuse_record(fault);
     c.levels = read_level_data(in);
     if (!c.levels) refuse_record("the level states are cut short or hold a switch state other than 0 or 1");
     if (version >= 2) c.auto_maps = AutoMap::read(in);
-    if (version >= 3) c.difficulty = read_i32_in(in, 0, 4, "the difficulty");
+    if (version >= 3) c.difficulty = read_i32_in(in, 0, num_difficulties - 1, "the difficulty");
     if (version >= 4) c.zoom = read_u8(in) != 0;
 }
 
