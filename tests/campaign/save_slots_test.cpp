@@ -1,9 +1,9 @@
 #include "game/campaign/save_slots.hpp"
 #include "game/campaign/saved_game.hpp"
-#include "game/shell/campaign.hpp"
 #include "game/creatures/casters.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "game/shell/campaign.hpp"
 #include "support/log_lines.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/tools.hpp"
@@ -333,7 +333,7 @@ TEST_F(damaged_slot, a_number_the_game_cannot_use_or_a_level_left_out_is_refused
     }
     // The same game whole is sound.
     test_support::write_file(slot_file(6), std::string(78, '\0') + good);
-    read_save_slot(6, false);
+    read_save_slot(6, campaign_row(false));
     EXPECT_NE(player, running);
 }
 
