@@ -204,13 +204,14 @@ std::string creatures_near() {
     return out.empty() ? " none" : out;
 }
 
-// Side quests taken up on the main road, after the row named.
+// Side quests taken up on the main road, after the row named. The dagger waits until the guild's
+// errands are run, the last the hero has to do in the drow lands before the portal.
 struct detour {
     char const* after;
     std::vector<std::string> rows;
 };
 std::vector<detour> const detours{
-    {"M12", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}, {"M28", {"G1"}}};
+    {"M18", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}, {"M28", {"G1"}}};
 
 } // namespace
 
