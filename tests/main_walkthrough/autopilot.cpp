@@ -379,22 +379,15 @@ std::string autopilot::jumped() {
 
 namespace {
 
-// A missile's width to either side of its flight, for the corners it would clip.
-constexpr double missile_margin = 0.1;
-
-// Nothing that stops a missile lies between the hero and the creature: a creature round a corner
-// can still strike him while his sparks hit the wall.
+// Nothing that stops a missile lies on the line between the hero and the creature: a creature round
+// a corner can still strike him while his sparks hit the wall.
 bool clear_shot(Object const& creature) {
     double const dx = creature.x - player->x, dy = creature.y - player->y;
     double const length = std::hypot(dx, dy);
-    if (length == 0) return true;
-    double const nx = -dy / length * missile_margin, ny = dx / length * missile_margin;
-    for (double t = 0; t <= 1; t += 0.05 / length)
-        for (double side : {-1.0, 0.0, 1.0}) {
-            auto const* tile = curr_level->tile(cell_of(player->x + dx * t + nx * side),
-                                                cell_of(player->y + dy * t + ny * side));
-            if (!tile || (tile->get_flags() & Level::blocks_fliers)) return false;
-        }
+    for (double t = 0; t <= 1; t += 0.05 / std::max(length, 0.05)) {
+        auto const* tile = curr_level->tile(cell_of(player->x + dx * t), cell_of(player->y + dy * t));
+        if (!tile || (tile->get_flags() & Level::blocks_fliers)) return false;
+    }
     return true;
 }
 
