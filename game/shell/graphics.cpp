@@ -36,6 +36,7 @@ std::array<vector<int, 2>, num_bitmaps> texture_dimensions;
 std::array<std::uint16_t, num_tovix_pictures> tovix_mapping{};
 bgfxu::handle<bgfx::TextureHandle> preview_texture;
 std::string preview_loaded;
+unsigned exposures = 0;
 
 namespace {
 
@@ -136,6 +137,7 @@ void adapt_to_window_size() {
     scaled_window_bounds = layout.scaled_bounds;
     bgfx::reset(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), BGFX_RESET_NONE);
     bgfx::setViewRect(0, 0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    ++exposures;
 }
 
 void toggle_full_screen() {
