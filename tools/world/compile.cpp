@@ -136,7 +136,7 @@ palette_row const& ground_under(world_source const& world, level_source const& l
         open.pop_front();
         tile_spec const& here = level.described(cx, cy);
         if (here.cls == "floor" || here.cls == "ground") return palette_for(world, level, here, here.cls);
-        for (auto const [dx, dy] : edge_neighbours) {
+        for (auto const& [dx, dy] : edge_neighbours) {
             int const nx = cx + dx, ny = cy + dy;
             if (is_masonry(level, nx, ny)) continue;
             auto const at = static_cast<std::size_t>(ny * level.width + nx);
