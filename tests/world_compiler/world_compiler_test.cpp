@@ -363,7 +363,7 @@ TEST(world_compiler, no_tile_under_a_roof_shows_the_sky) {
             for (int x = 0; x < level.width(); ++x) {
                 if (!open(x, y) || roofed(x, y)) continue;
                 int open_sides = 0, roofed_sides = 0;
-                for (auto const [dx, dy] : {std::pair{0, 1}, {-1, 0}, {0, -1}, {1, 0}})
+                for (auto const& [dx, dy] : {std::pair{0, 1}, {-1, 0}, {0, -1}, {1, 0}})
                     if (open(x + dx, y + dy)) {
                         ++open_sides;
                         roofed_sides += roofed(x + dx, y + dy);
