@@ -1,7 +1,7 @@
 #include "tovix_walkthrough/autopilot.hpp"
 
 #include "game/items/inventory.hpp"
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"

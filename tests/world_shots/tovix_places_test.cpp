@@ -1,7 +1,7 @@
 // Four places of the second campaign's road to its end drawn by the game's own 3-D view in a real window: an
 // X server in memory and Mesa's OpenGL. The shots are taken of the screen into the folder named by
 // TAVRENK_VIEW_SHOTS (in the build folder, "tovix_places_shots") for people to look at.
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
