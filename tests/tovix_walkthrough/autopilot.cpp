@@ -32,8 +32,6 @@ constexpr double arrived = 0.08;
 constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
-constexpr int healing_potion = 1;
-constexpr int olive_slime = 32;
 constexpr int drink_below = 600;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 200, foe_rest = 3000;
@@ -240,8 +238,8 @@ bool autopilot::poll_event(SDL_Event& e) {
         if (++task_ticks_ > task_budget) fail("a task ran out of time");
         if (trace_ && task_ticks_ % 500 == 0)
             std::cerr << "[autopilot] task " << task_number_ << ": " << where() << ", " << hero().hit_points
-                      << " hit points, potions " << k::Inventory::get_num(healing_potion) << ", selected "
-                      << k::Inventory::selected << std::endl;
+                      << " hit points, potions " << k::Inventory::get_num(k::item::healing_potion)
+                      << ", selected " << k::Inventory::selected << std::endl;
         if (queue_.empty()) tick();
     }
 }
@@ -337,7 +335,7 @@ bool autopilot::drink() {
     auto const usable = k::Inventory::usable();
     int index = -1;
     for (int i = 0; i < usable.size; ++i)
-        if (usable.at(i) == healing_potion) index = i;
+        if (usable.at(i) == k::item::healing_potion) index = i;
     if (index < 0) return false;
     hold({});
     if (k::Inventory::selected < index)
@@ -361,7 +359,8 @@ bool autopilot::look_after() {
     }
     tovix::Player& p = hero();
     if (p.hit_points <= 0) fail("the heroine died");
-    if (p.hit_points < drink_below && k::Inventory::get_num(healing_potion) > 0 && drink()) return true;
+    if (p.hit_points < drink_below && k::Inventory::get_num(k::item::healing_potion) > 0 && drink())
+        return true;
 
     // The nearest creature in sight, or any close by when the way is blocked.
     long const now = ticks_sent;
@@ -372,7 +371,8 @@ bool autopilot::look_after() {
         auto* const m = dynamic_cast<tovix::Monster*>(&o);
         // A revived olive slime keeps no hit points, yet any hit sends it back to a puddle; one
         // that is sinking or rising (its pictures from 321 on) cannot be hit.
-        bool const risen = m && m->get_type() == olive_slime && m->is_solid() && m->get_picture() < 321;
+        bool const risen =
+            m && m->get_type() == tovix::type::olive_slime && m->is_solid() && m->get_picture() < 321;
         if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
         double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
         if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
