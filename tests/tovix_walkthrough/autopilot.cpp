@@ -2,10 +2,13 @@
 
 #include "game/items/inventory.hpp"
 #include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/monsters/species.hpp"
 #include "game/tovix/objects/object.hpp"
+#include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/state.hpp"
+#include "tovix_walkthrough/tasks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -32,9 +35,19 @@ constexpr double arrived = 0.08;
 constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
-constexpr int healing_potion = 1;
-constexpr int olive_slime = 32;
-constexpr int drink_below = 600;
+constexpr int healing_potion = 1, ring_of_protection_3 = 4;
+constexpr int beetle = 10, fire_beetle = 28, olive_slime = 32;
+constexpr int drink_below = 500;
+// Below this with no potion left the heroine walks back to town.
+constexpr int home_below = 600;
+// Distances kept from a foe, and the least at which a fire beetle may be struck down: its burst
+// reaches 1.35.
+constexpr double keep_away = 2, beetle_keep_away = 2.6, beetle_safe = 1.8;
+// Items fetched when this close, and the longest way walked for one.
+constexpr double gather_range = 7;
+constexpr std::size_t gather_path = 14;
+// Spell numbers.
+constexpr int magic_missile = 1, flame_bolt = 2, lightning_bolt = 3, death_bolt = 4;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 200, foe_rest = 3000;
 constexpr double close_foe = 1.3;
@@ -105,6 +118,22 @@ bool clear_line(double x, double y, cell to) {
                 if (effect & (tovix::blocks_walkers | tovix::door_effect | tovix::tunnel_effect))
                     return false;
             }
+    }
+    return true;
+}
+
+// Whether the player can step back from where it stands without meeting a wall, a door or a
+// tunnel that would carry it off.
+bool room_behind() {
+    tovix::Player const& p = hero();
+    // As far as a tick of running backwards goes.
+    for (double const back : {0.2, 0.4, 0.65}) {
+        double const bx = p.x - back * std::cos(p.angle), by = p.y + back * std::sin(p.angle);
+        for (double const cx : {bx - 0.42, bx + 0.42})
+            for (double const cy : {by - 0.42, by + 0.42})
+                if (tovix::curr_map->get_effect(static_cast<int>(cx), static_cast<int>(cy)) &
+                    (tovix::blocks_walkers | tovix::door_effect | tovix::tunnel_effect))
+                    return false;
     }
     return true;
 }
@@ -194,8 +223,34 @@ void autopilot::hold(held_keys const& keys) {
 }
 
 void autopilot::next_task() {
+    if (!detours_.empty()) {
+        detours_.pop_front();
+        if (!detours_.empty()) {
+            reset_task();
+            return;
+        }
+        // Back to the task the detour interrupted, on a way planned anew.
+        task_state const& t = *interrupted_;
+        phase = t.phase;
+        counter = t.counter;
+        path.clear();
+        reached = -1;
+        aim = t.aim;
+        spot = t.spot;
+        tries = t.tries;
+        task_ticks_ = t.task_ticks;
+        door_pressed_ = -100;
+        still_ = 0;
+        replans_ = t.replans;
+        interrupted_.reset();
+        return;
+    }
     tasks_.pop_front();
     ++task_number_;
+    reset_task();
+}
+
+void autopilot::reset_task() {
     phase = 0;
     counter = 0;
     path.clear();
@@ -207,6 +262,27 @@ void autopilot::next_task() {
     door_pressed_ = -100;
     still_ = 0;
     replans_ = 0;
+}
+
+autopilot::task_state autopilot::task_now() const {
+    return {phase, counter, path, reached, aim, spot, tries, task_ticks_, door_pressed_, still_, replans_};
+}
+
+void autopilot::detour(std::vector<task> const& tasks) {
+    if (tasks.empty()) return;
+    if (detours_.empty()) interrupted_ = task_now();
+    detours_.insert(detours_.begin(), tasks.begin(), tasks.end());
+    hold({});
+    reset_task();
+}
+
+void autopilot::on_arrival() {
+    if (!tovix::player || tovix::player_level == arrived_level_) return;
+    arrived_level_ = tovix::player_level;
+    passed_items.clear();
+    town_visited_ = false;
+    for (int n = 0; n < skip_on_arrival; ++n)
+        k::rand(0);
 }
 
 bool autopilot::poll_event(SDL_Event& e) {
@@ -231,9 +307,10 @@ bool autopilot::poll_event(SDL_Event& e) {
             traced_level_ = tovix::player_level;
             std::cerr << "[autopilot] " << where() << (in_screen_ ? ", a screen open" : "") << std::endl;
         }
+        on_arrival();
         if (tasks_.empty()) fail("the walkthrough ran out of tasks while a screen still asked for input");
         if (calls > 100) fail("the tasks end without sending anything");
-        if (tasks_.front()(*this)) {
+        if ((detours_.empty() ? tasks_ : detours_).front()(*this)) {
             next_task();
             continue;
         }
@@ -361,7 +438,38 @@ bool autopilot::look_after() {
     }
     tovix::Player& p = hero();
     if (p.hit_points <= 0) fail("the heroine died");
-    if (p.hit_points < drink_below && k::Inventory::get_num(healing_potion) > 0 && drink()) return true;
+    int const potions = k::Inventory::get_num(healing_potion);
+    if (p.hit_points < drink_below && potions > 0 && drink()) return true;
+    if (detours_.empty() && p.hit_points < home_below && potions == 0 && tovix::player_level != 0) {
+        if (trace_) std::cerr << "[autopilot] low with no potion: back to town" << std::endl;
+        ++detours_home;
+        detour(way_home());
+        return true;
+    }
+
+    // A fire beetle about to burst is left behind.
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto const* const b = dynamic_cast<tovix::FireBeetle const*>(&o);
+        if (!b || b->removed || b->state != tovix::FireBeetle::dying ||
+            tovix::get_distance(b->x - p.x, b->y - p.y) > beetle_safe + 0.2 || !room_behind())
+            continue;
+        held_keys keys;
+        keys.back = keys.run = true;
+        hold(keys);
+        tick(2);
+        return true;
+    }
+
+    // The foe fought last, when it fell, counts as a kill.
+    if (foe_) {
+        tovix::Monster const* last = nullptr;
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (&o == foe_) last = dynamic_cast<tovix::Monster const*>(&o);
+        if (!last || last->removed || last->hit_points <= 0) {
+            if (last) ++kills;
+            foe_ = nullptr;
+        }
+    }
 
     // The nearest creature in sight, or any close by when the way is blocked.
     long const now = ticks_sent;
@@ -391,7 +499,7 @@ bool autopilot::look_after() {
         }
     }
     if (!foe) {
-        if (held_.fire) hold({});
+        if (held_.fire || held_.back) hold({});
         return false;
     }
     foe_ = foe;
@@ -417,36 +525,77 @@ bool autopilot::look_after() {
         tick();
         return true;
     }
-    // The strongest spell that works here; spell 2 fizzles under water.
-    int spell = 1;
-    for (int s = tovix::Player::num_spells; s > 1; --s)
-        if ((p.known_spells & (1u << s)) && !(s == 2 && tovix::get_underwater_flag())) {
-            spell = s;
-            break;
-        }
+    // A beetle falls to any hit: the cheapest, fastest spell does. Anything else gets the strongest
+    // spell that works here: the flame bolt fizzles under water, where the lightning bolt only
+    // strikes what touches the heroine.
+    int spell = magic_missile;
+    bool const underwater = tovix::get_underwater_flag();
+    if (foe->get_type() != beetle)
+        for (int const s : {death_bolt, flame_bolt, lightning_bolt})
+            if ((p.known_spells & (1u << s)) && !((s == flame_bolt || s == lightning_bolt) && underwater)) {
+                spell = s;
+                break;
+            }
     if (p.spell != spell) {
         hold({});
         tap(SDLK_0 + spell);
         return true;
     }
     double const turn = turn_needed(heading_to(foe->x - p.x, foe->y - p.y), p.angle);
+    bool const bursts = foe->get_type() == fire_beetle;
     held_keys keys;
     if (std::abs(turn) > walk_turn * 0.67) {
         keys.left = turn > 0;
         keys.right = turn < 0;
         keys.run = std::abs(turn) > 0.3;
     }
-    keys.fire = std::abs(turn) < 0.15;
-    // Too close for the spell to tell: step back while aiming.
-    keys.back = foe_distance < close_foe && foe_ticks_ > foe_patience / 4 && (foe_ticks_ / 8) % 2 == 0;
+    // Every foe is slower than the heroine running backwards: she keeps it at a distance.
+    bool const room = room_behind();
+    keys.back = room && foe_distance < (bursts ? beetle_keep_away : keep_away);
+    keys.run = keys.run || keys.back;
+    // A fire beetle is struck down only where its burst cannot reach her, unless she is cornered.
+    keys.fire = std::abs(turn) < 0.15 && (!bursts || foe_distance > beetle_safe || !room);
     hold(keys);
-    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), fight_steps) : fight_steps);
-    if (foe->hit_points <= 0 || foe->removed) ++kills;
+    int const steps = keys.back ? fight_steps / 2 : fight_steps;
+    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), steps) : steps);
+    return true;
+}
+
+bool autopilot::take_care() {
+    if (!detours_.empty()) return false;
+    if (tovix::player_level == 0 && !town_visited_) {
+        town_visited_ = true;
+        detour(town_visit());
+        return true;
+    }
+    return gather();
+}
+
+bool autopilot::gather() {
+    tovix::Player const& p = hero();
+    tovix::InventoryObject const* nearest = nullptr;
+    double best = gather_range;
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto const* const i = dynamic_cast<tovix::InventoryObject const*>(&o);
+        if (!i || i->removed || i->item > ring_of_protection_3 || passed_items.count(i)) continue;
+        if (double const d = tovix::get_distance(i->x - p.x, i->y - p.y); d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    if (!nearest) return false;
+    cell const there{static_cast<int>(nearest->x), static_cast<int>(nearest->y)};
+    auto const way = find_path([&](cell c) { return c == there; });
+    if (way.empty() || way.size() > gather_path) {
+        passed_items.insert(nearest);
+        return false;
+    }
+    detour({fetch(nearest)});
     return true;
 }
 
 bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> point) {
-    if (look_after()) return false;
+    if (look_after() || take_care()) return false;
     tovix::Player const& p = hero();
     // Progress, to notice a blocked way.
     if (std::abs(p.x - last_x_) + std::abs(p.y - last_y_) < 0.005 && held_.up)

@@ -5,6 +5,11 @@
 // a player would hold to walk a path over the current map, open doors, fight what it sees and
 // drink potions. Tasks run one after the other; each is asked again after every tick until it is
 // done. A task that cannot go on throws, which ends the test at that point.
+//
+// It plays as a careful player: it keeps its distance from what it fights, picks up the coins and
+// potions that fall, rests and shops whenever it comes through town, and when it runs low with no
+// potion left it walks back to town and returns to where it was. Such a detour runs before the
+// task it interrupts, which then goes on as it was.
 
 #include "game/shell/message.hpp"
 
@@ -45,6 +50,14 @@ public:
 
     void add(task t) { tasks_.push_back(std::move(t)); }
     bool idle() const { return tasks_.empty(); }
+    // Runs the tasks before the current one, whose state is kept until they are done.
+    void detour(std::vector<task> const& tasks);
+    bool on_detour() const { return !detours_.empty(); }
+    // Numbers of the random sequence skipped on every arrival on a level, so that another seed
+    // also plays differently.
+    int skip_on_arrival = 0;
+    // Items on this level not worth going for: out of reach, or given up.
+    std::set<void const*> passed_items;
 
     // What tasks use.
     void press(SDL_Keycode key);
@@ -91,6 +104,7 @@ public:
     long updates_seen = 0;
     int kills = 0;
     int potions_drunk = 0;
+    int detours_home = 0;
     int screens_dismissed = 0;
 
     std::uint32_t ticks() override { return now_; }
@@ -102,11 +116,33 @@ private:
     struct time_step {
         std::uint32_t ms;
     };
+    struct task_state {
+        int phase;
+        long counter;
+        std::vector<cell> path;
+        int reached;
+        void const* aim;
+        std::optional<cell> spot;
+        int tries;
+        long task_ticks, door_pressed, still;
+        int replans;
+    };
     bool drink();
     void next_task();
+    void reset_task();
+    task_state task_now() const;
+    void on_arrival();
+    // Coins, potions and rings lying close by; true when it set off to fetch one.
+    bool gather();
+    // What a careful player does between fights; true when a detour began.
+    bool take_care();
 
     std::deque<std::variant<SDL_Event, time_step>> queue_;
     std::deque<task> tasks_;
+    std::deque<task> detours_;
+    std::optional<task_state> interrupted_;
+    int arrived_level_ = -1;
+    bool town_visited_ = false;
     std::uint32_t now_ = 1000;
     held_keys held_;
     int frame_at_tick_ = -1;

@@ -1,9 +1,11 @@
-// The second campaign played from the title to the credits by the autopilot, at "very easy", along
-// the world plan's walkthrough with its optional guild, child and crown quests. After every step
-// the level, the quest stages and the items held are checked; midway the game is saved through
-// the menu and the slot screen and loaded again. The shared random sequence starts from its
-// default seed, so that a failure replays; TOVIX_WALK_SEED=n skips n of its numbers first to play
-// another game.
+// The second campaign played from the title to the credits by the autopilot along the world plan's
+// walkthrough with its optional guild, child and crown quests, at "normal", the difficulty a new
+// game starts on (TOVIX_WALK_DIFFICULTY=0..4 chooses another), and again at "very easy". After
+// every step the level, the quest stages and the items held are checked, and the heroine's health,
+// potions, spells and gold are told; midway the game is saved through the menu and the slot screen
+// and loaded again. The shared random sequence starts from its default seed, so that a failure
+// replays; TOVIX_WALK_SEED=n skips n of its numbers first and again on every arrival on a level,
+// to play another game.
 #include "tovix_walkthrough/tasks.hpp"
 
 #include "game/campaign/save_slots.hpp"
@@ -78,15 +80,6 @@ struct step {
     expectation after;
 };
 
-// Buys n potions from the orc shaman (or hears n times that the gold is short).
-std::vector<SDL_Keycode> shaman_potions(int n) {
-    std::vector<SDL_Keycode> answers;
-    for (int i = 0; i < n; ++i)
-        answers.insert(answers.end(), {choose, next});
-    answers.insert(answers.end(), {down, choose});
-    return answers;
-}
-
 // The world plan's walkthrough. Where the plan names a way through several doors, the path over
 // the map finds it.
 std::vector<step> walkthrough() {
@@ -109,7 +102,7 @@ std::vector<step> walkthrough() {
          "the laboratory's grimoire",
          {tunnel(2, 7), kill(air_elemental), kill(wraith), collect(grimoire), collect(potion), tunnel(8, 26),
           talk(7, 21, {next}), talk(7, 21, {next})},
-         {0, {4, 0, 0, 1}, {{slime_bottle, 1}, {grimoire, 0}, {potion, 2}}}},
+         {0, {4, 0, 0, 1}, {{slime_bottle, 1}, {grimoire, 0}}}},
         {7, "the dragon", {tunnel(20, 30), talk(8, 43, {choose, next})}, {12, {4, 0, 2, 1}, {}}},
         {8,
          "east to the orc village",
@@ -126,11 +119,14 @@ std::vector<step> walkthrough() {
          {6, {4, 0, 2, 4}, {{orcish_key, 1}, {beetle_egg, 0}}}},
         {11,
          "the crown of the dwarven kings",
-         {talk(16, 16, {next}), tunnel(6, 1), tunnel(10, 1), kill(dwarf_king), collect(crown), collect(gold),
-          collect(potion), tunnel(22, 25), tunnel(22, 38), talk(16, 16, {next}),
-          talk(19, 22, shaman_potions(8))},
+         {talk(19, 22, shaman_potions), talk(16, 16, {next}), tunnel(6, 1), tunnel(10, 1), kill(dwarf_king),
+          collect(crown), collect(gold), collect(potion), tunnel(22, 25), tunnel(22, 38),
+          talk(16, 16, {next}), talk(19, 22, shaman_potions)},
          {6, {4, 2, 2, 4}, {{crown, 0}}}},
-        {12, "north to the crossways", {tunnel(1, 20), tunnel(22, 1)}, {23, {4, 2, 2, 4}, {}}},
+        {12,
+         "to town for the flame bolt, then north to the crossways",
+         {town_trip(), tunnel(1, 20), tunnel(22, 1)},
+         {23, {4, 2, 2, 4}, {}}},
         {13,
          "the frost-man king's gem",
          {tunnel(1, 12), kill(frost_man_king), collect(gem_80), tunnel(24, 2)},
@@ -162,7 +158,7 @@ std::vector<step> walkthrough() {
         {21,
          "back to town; the maiden's thanks",
          {tunnel(20, 1), tunnel(18, 1), tunnel(0, 13), tunnel(10, 1), talk(19, 17, {next})},
-         {0, {4, 2, 6, 5}, {{medallion, 1}, {potion, 5}}}},
+         {0, {4, 2, 6, 5}, {{medallion, 1}}}},
         {22, "down the well to the sunken city", {tunnel(20, 14), tunnel(1, 24)}, {10, {4, 2, 6, 5}, {}}},
         {23, "the palace gate", {pull(16, 11, 15, 11), tunnel(26, 47)}, {14, {4, 2, 6, 5}, {}}},
         {24,
@@ -205,39 +201,76 @@ void expect_state(int number, expectation const& e) {
             EXPECT_GE(k::Inventory::get_num(kind), count) << "item kind " << kind;
 }
 
+int from_environment(char const* name, int otherwise) {
+    char const* const value = std::getenv(name);
+    return value ? std::atoi(value) : otherwise;
+}
+
+// The difficulty a new game starts on.
+constexpr int normal = 2, very_easy = 0;
+
+// What a player would see of the heroine after a step.
+std::string heroine(autopilot const& pilot) {
+    auto const& hero = dynamic_cast<tovix::Player const&>(*tovix::player);
+    std::string spells;
+    for (int s = 1; s <= tovix::Player::num_spells; ++s)
+        if (hero.known_spells & (1u << s)) spells += (spells.empty() ? "" : " ") + std::to_string(s);
+    return "health " + std::to_string(hero.hit_points) + ", potions " +
+           std::to_string(k::Inventory::get_num(potion)) + " held, " + std::to_string(pilot.potions_drunk) +
+           " drunk, spells " + spells + ", gold " + std::to_string(k::Inventory::get_num(gold));
+}
+
 class tovix_walkthrough : public game_test::Shell {
 protected:
     void SetUp() override {
         Shell::SetUp();
         tovix::init_main();
         k::reset_rand();
-        if (char const* skip = std::getenv("TOVIX_WALK_SEED"))
-            for (long n = std::atol(skip); n > 0; --n)
-                k::rand(0);
+        for (int n = seed; n > 0; --n)
+            k::rand(0);
     }
     void TearDown() override {
         tovix::deinit_main();
         Shell::TearDown();
     }
+    void play(int difficulty);
+
+    int const seed = from_environment("TOVIX_WALK_SEED", 0);
 };
 
 TEST_F(tovix_walkthrough, from_the_title_to_the_credits) {
+    play(from_environment("TOVIX_WALK_DIFFICULTY", normal));
+}
+
+TEST_F(tovix_walkthrough, from_the_title_to_the_credits_at_very_easy) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the road at the chosen difficulty is enough under the sanitizers";
+#endif
+    play(very_easy);
+}
+
+void tovix_walkthrough::play(int difficulty) {
     test_support::log_recorder log;
     autopilot pilot;
+    // Another seed draws other numbers during play too, not only before it.
+    pilot.skip_on_arrival = seed;
     auto const started = std::chrono::steady_clock::now();
     auto report = [&](std::string const& what) {
         double const seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "[walkthrough] " << what << ": " << pilot.updates_seen << " updates in "
-                  << pilot.ticks_sent << " ticks, " << pilot.kills << " kills, " << pilot.potions_drunk
-                  << " potions, " << seconds << " s" << std::endl;
+        std::cout << "[walkthrough] " << what << ": " << heroine(pilot) << "; " << pilot.updates_seen
+                  << " updates, " << pilot.kills << " kills, " << pilot.detours_home << " returns to town, "
+                  << seconds << " s" << std::endl;
     };
 
-    // The title: skip the animation, "Start new game (Tovix)", "very easy", the arrival told.
-    pilot.add(keys({SDLK_x, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_SPACE}));
-    pilot.add(check([] {
+    // The title: skip the animation, "Start new game (Tovix)", the difficulty, the arrival told.
+    std::vector<SDL_Keycode> title{SDLK_x, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_HOME};
+    title.insert(title.end(), static_cast<std::size_t>(difficulty), SDLK_DOWN);
+    title.insert(title.end(), {SDLK_RETURN, SDLK_SPACE});
+    pilot.add(keys(title));
+    pilot.add(check([=] {
         ASSERT_TRUE(tovix::player);
-        EXPECT_EQ(k::difficulty, 0);
+        EXPECT_EQ(k::difficulty, difficulty);
         EXPECT_EQ(tovix::player_level, 2);
     }));
     auto const steps = walkthrough();
