@@ -66,7 +66,7 @@ constexpr double line_margin = 0.46;
 // How far ahead on a stretch's line the player aims.
 constexpr double look_ahead = 1.2;
 // Ticks a task may take.
-constexpr long task_budget = 5000;
+constexpr long task_budget = 15000;
 
 tovix::Player& hero() {
     auto* const p = dynamic_cast<tovix::Player*>(tovix::player);
@@ -439,6 +439,7 @@ bool autopilot::look_after() {
     tovix::Player& p = hero();
     if (p.hit_points <= 0) fail("the heroine died");
     int const potions = k::Inventory::get_num(healing_potion);
+    if (p.hit_points < lowest.health) lowest = {p.hit_points, tovix::player_level, potions};
     if (p.hit_points < drink_below && potions > 0 && drink()) return true;
     if (detours_.empty() && p.hit_points < home_below && potions == 0 && tovix::player_level != 0) {
         if (trace_) std::cerr << "[autopilot] low with no potion: back to town" << std::endl;
@@ -652,6 +653,10 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             if (door_blocks(path[target])) {
                 // Open it from here, facing it.
                 cell const door = path[target];
+                if (std::hypot(door.x + 0.5 - p.x, door.y + 0.5 - p.y) > 1.6) {
+                    path.clear();
+                    return false;
+                }
                 if (trace_ && task_ticks_ % 500 == 499)
                     std::cerr << "[autopilot] at the door (" << door.x << ", " << door.y << ")" << std::endl;
                 if (!face(door.x + 0.5, door.y + 0.5)) return false;

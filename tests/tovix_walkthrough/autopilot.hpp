@@ -105,6 +105,11 @@ public:
     int kills = 0;
     int potions_drunk = 0;
     int detours_home = 0;
+    // The heroine's lowest health since the walkthrough last cleared it, where it was and the
+    // potions she held then.
+    struct low_point {
+        int health = 1 << 30, level = -1, potions = 0;
+    } lowest;
     int screens_dismissed = 0;
 
     std::uint32_t ticks() override { return now_; }

@@ -217,7 +217,9 @@ std::string heroine(autopilot const& pilot) {
         if (hero.known_spells & (1u << s)) spells += (spells.empty() ? "" : " ") + std::to_string(s);
     return "health " + std::to_string(hero.hit_points) + ", potions " +
            std::to_string(k::Inventory::get_num(potion)) + " held, " + std::to_string(pilot.potions_drunk) +
-           " drunk, spells " + spells + ", gold " + std::to_string(k::Inventory::get_num(gold));
+           " drunk, spells " + spells + ", gold " + std::to_string(k::Inventory::get_num(gold)) +
+           "; lowest health " + std::to_string(pilot.lowest.health) + " on level " +
+           std::to_string(pilot.lowest.level) + " with " + std::to_string(pilot.lowest.potions) + " potions";
 }
 
 class tovix_walkthrough : public game_test::Shell {
@@ -238,14 +240,16 @@ protected:
     int const seed = from_environment("TOVIX_WALK_SEED", 0);
 };
 
+// A careful player at "normal" fights about twice as long as at "very easy": under the sanitizers
+// only the road at "very easy" is played, as far as it goes there.
 TEST_F(tovix_walkthrough, from_the_title_to_the_credits) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "played in the optimised build";
+#endif
     play(from_environment("TOVIX_WALK_DIFFICULTY", normal));
 }
 
 TEST_F(tovix_walkthrough, from_the_title_to_the_credits_at_very_easy) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the road at the chosen difficulty is enough under the sanitizers";
-#endif
     play(very_easy);
 }
 
@@ -291,9 +295,10 @@ void tovix_walkthrough::play(int difficulty) {
         if (s.number > last_step) break;
         for (task const& t : s.tasks)
             pilot.add(t);
-        pilot.add(check([&s, &report] {
+        pilot.add(check([&s, &report, &pilot] {
             expect_state(s.number, s.after);
             report("step " + std::to_string(s.number) + " (" + s.what + ")");
+            pilot.lowest = {};
         }));
         if (s.number != saved_after) continue;
         // The menu's "save game", slot 0, the time as its description; a few steps on; the menu's
