@@ -2,7 +2,7 @@
 // creatures chasing the player, the brood caves' hundred and ten objects, and the drowned treasury
 // after ten visits. Each run reports the mean, the 99.9th percentile and the worst update.
 #include "game/items/inventory.hpp"
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/tovix.hpp"
 #include "game/tovix/update.hpp"

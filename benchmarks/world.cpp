@@ -1,14 +1,15 @@
 // Reading the 53 level files through the data path as a new game does, at the sizes and types the
 // default world plans, with walls, doors, triggers and 30 stored objects per level; and one world
 // update of a crowded level.
-#include "game/campaign/world.hpp"
 #include "core/save_load.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/campaign/level.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"
+#include "game/world/update.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "game/cheats.hpp"
 
 #include "core/log.hpp"
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/items/inventory.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"

@@ -1,7 +1,7 @@
 #include "game/options.hpp"
 
+#include "game/campaign/game_loop.hpp"
 #include "game/campaign/save_slots.hpp"
-#include "game/campaign/world.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/menu.hpp"
 #include "game/shell/message.hpp"

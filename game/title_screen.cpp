@@ -2,10 +2,10 @@
 
 #include "core/exception.hpp"
 #include "game/campaign/game_flow.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/campaign/help.hpp"
 #include "game/campaign/level.hpp"
 #include "game/campaign/save_slots.hpp"
-#include "game/campaign/world.hpp"
 #include "game/credits.hpp"
 #include "game/options.hpp"
 #include "game/shell/graphics.hpp"

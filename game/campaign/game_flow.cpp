@@ -3,6 +3,7 @@
 #include "core/exception.hpp"
 #include "core/log.hpp"
 #include "game/campaign/level.hpp"
+#include "game/common/placement.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/persons/person.hpp"
 #include "game/shell/graphics.hpp"
@@ -12,7 +13,6 @@
 #include "game/shell/text_box.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 

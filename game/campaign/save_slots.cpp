@@ -8,7 +8,7 @@
 #include "game/shell/message.hpp"
 #include "game/shell/text.hpp"
 #include "game/shell/text_box.hpp"
-#include "game/tovix/save_game.hpp"
+#include "game/tovix/saved_game.hpp"
 #include "util/fs/data_path.hpp"
 #include "util/fs/stream.hpp"
 

@@ -1,8 +1,8 @@
 #include "game/creatures/melee.hpp"
 
 #include "core/save_load.hpp"
+#include "game/common/picture_forms.hpp"
 #include "game/creatures/sounds.hpp"
-#include "game/world/picture_forms.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"

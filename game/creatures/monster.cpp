@@ -2,8 +2,8 @@
 
 #include "core/log.hpp"
 #include "core/save_load.hpp"
+#include "game/common/placement.hpp"
 #include "game/creatures/world_objects.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"

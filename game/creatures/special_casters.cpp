@@ -1,10 +1,10 @@
 #include "game/creatures/casters.hpp"
 
+#include "game/common/placement.hpp"
 #include "game/creatures/sounds.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 

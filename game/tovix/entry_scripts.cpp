@@ -3,10 +3,10 @@
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"
 #include "game/shell/text_box.hpp"
-#include "game/tovix/characters/characters.hpp"
-#include "game/tovix/monsters/casters.hpp"
+#include "game/tovix/creatures/casters.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 
 #include "core/log.hpp"
 
-#include "game/tovix/monsters/species.hpp"
+#include "game/common/events.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/sounds.hpp"
 #include "game/tovix/update.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/events.hpp"
 
 #include <array>
 #include <string>

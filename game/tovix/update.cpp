@@ -3,6 +3,7 @@
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
+#include "game/common/state.hpp"
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/text_box.hpp"
@@ -10,7 +11,6 @@
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/sounds.hpp"
-#include "game/world/state.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <algorithm>

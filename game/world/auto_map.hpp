@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/bool_map.hpp"
+#include "game/common/bool_map.hpp"
 
 #include <array>
 #include <iosfwd>

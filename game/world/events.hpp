@@ -2,6 +2,7 @@
 
 // Services the world calls and a higher floor defines.
 
+#include "game/common/events.hpp"
 #include "game/world/object.hpp"
 
 #include <array>
@@ -26,20 +27,7 @@ void leave_level();
 // (campaign/game_flow.cpp).
 void trigger_script_event(int n);
 
-// The save-slot screen of either campaign; its result (campaign/save_slots.cpp).
-bool choose_save_slot(bool saving, bool second_campaign);
-
-// The difficulty menu over the background; false, changing nothing, when the player backed out
-// (campaign/game_flow.cpp).
-bool select_difficulty(void (*background)());
-
 // The scrolling credits (credits.cpp).
 void show_credits();
-
-// The second campaign's player and world (tovix/tovix.cpp).
-// Raises the player's hit points to full; false when there is no player or it is at full health.
-bool heal_tovix_player();
-// Marks removed the first dormant olive slime within reach of the player; false when there is none.
-bool take_tovix_slime();
 
 } // namespace tavrenk::korvanthine

@@ -2,9 +2,9 @@
 
 #include "core/log.hpp"
 #include "core/save_load.hpp"
+#include "game/common/placement.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/intrusive_list.hpp"
+#include "game/common/intrusive_list.hpp"
 
 #include <array>
 #include <iosfwd>

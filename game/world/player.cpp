@@ -2,13 +2,13 @@
 
 #include "core/log.hpp"
 #include "core/save_load.hpp"
+#include "game/common/placement.hpp"
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
 #include "game/world/auto_map.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/record_reader.hpp"
 
 #include <algorithm>

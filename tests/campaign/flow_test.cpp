@@ -1,10 +1,11 @@
 // The world update's passes and step triggers, level changes with their clearing and repopulation,
 // the story events and the quest list's texts.
 #include "game/campaign/game_flow.hpp"
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/persons/person.hpp"
 #include "game/world/events.hpp"
+#include "game/world/update.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/world_builder.hpp"
 

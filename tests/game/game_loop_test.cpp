@@ -2,7 +2,7 @@
 // level files: walking, turning, a door, an item, a passage to another level, a spell, a fight and
 // the in-game menu.
 #include "game/campaign/game_flow.hpp"
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/title_screen.hpp"

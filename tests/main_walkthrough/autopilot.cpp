@@ -1,7 +1,8 @@
 #include "main_walkthrough/autopilot.hpp"
 
 #include "game/campaign/game_flow.hpp"
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
+#include "game/common/placement.hpp"
 #include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
@@ -10,7 +11,6 @@
 #include "game/persons/talk.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "game/world/triggers.hpp"

@@ -1,11 +1,11 @@
 #include "main_walkthrough/road.hpp"
 
+#include "game/common/placement.hpp"
 #include "game/creatures/monster.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
 #include "game/world/level.hpp"
-#include "game/world/placement.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "tools/table.hpp"

@@ -1,9 +1,9 @@
 // What entering a level places, on the compiled maps.
 #include "game/items/inventory.hpp"
-#include "game/tovix/characters/characters.hpp"
+#include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/entry_scripts.hpp"
-#include "game/tovix/monsters/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/update.hpp"
 #include "game/tovix/world/difficulty.hpp"

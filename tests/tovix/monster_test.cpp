@@ -1,6 +1,6 @@
 #include "core/exception.hpp"
 #include "core/save_load.hpp"
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "tovix/object_world.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Monster species of the second campaign on an open drawn map, with the sounds they ask for noted.
 
-#include "game/tovix/monsters/casters.hpp"
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/casters.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/sounds.hpp"
 #include "support/draws.hpp"

@@ -1,8 +1,8 @@
 #include "tovix_walkthrough/autopilot.hpp"
 
 #include "game/items/inventory.hpp"
-#include "game/tovix/monsters/monster.hpp"
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/monster.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"

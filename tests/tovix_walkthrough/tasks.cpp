@@ -1,7 +1,7 @@
 #include "tovix_walkthrough/tasks.hpp"
 
 #include "game/items/inventory.hpp"
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"

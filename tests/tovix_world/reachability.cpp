@@ -2,9 +2,9 @@
 
 #include "core/exception.hpp"
 #include "game/items/item_types.hpp"
-#include "game/tovix/characters/characters.hpp"
+#include "game/tovix/creatures/casters.hpp"
 #include "game/tovix/entry_scripts.hpp"
-#include "game/tovix/monsters/casters.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "tovix_world/validator.hpp"
 
 #include "core/exception.hpp"
+#include "game/common/placement.hpp"
 #include "game/items/inventory.hpp"
-#include "game/tovix/characters/characters.hpp"
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
-#include "game/world/placement.hpp"
 #include "support/game_data.hpp"
 #include "util/fs/data_path.hpp"
 

@@ -346,6 +346,34 @@ TEST(world_compiler, compiled_tiles_are_what_the_sources_mean) {
     EXPECT_EQ(house.images[0][2], Level::no_picture);
 }
 
+// The view draws sky where a tile has no ceiling picture, so an open tile whose open neighbours
+// are all roofed is a hole in the roof (a bed inside a house on an outdoor level, say).
+TEST(world_compiler, no_tile_under_a_roof_shows_the_sky) {
+    constexpr int ceiling = 4;
+    for (auto const& [n, compiled] : world().levels) {
+        Level const& level = *compiled.level;
+        auto const open = [&](int x, int y) {
+            auto const* t = level.tile(x, y);
+            return t && !t->has(Level::opaque);
+        };
+        auto const roofed = [&](int x, int y) {
+            return level.tile(x, y)->images[0][ceiling] != Level::no_picture;
+        };
+        for (int y = 0; y < level.height(); ++y)
+            for (int x = 0; x < level.width(); ++x) {
+                if (!open(x, y) || roofed(x, y)) continue;
+                int open_sides = 0, roofed_sides = 0;
+                for (auto const& [dx, dy] : {std::pair{0, 1}, {-1, 0}, {0, -1}, {1, 0}})
+                    if (open(x + dx, y + dy)) {
+                        ++open_sides;
+                        roofed_sides += roofed(x + dx, y + dy);
+                    }
+                EXPECT_TRUE(open_sides == 0 || roofed_sides < open_sides)
+                    << "level " << n << " (" << x << "," << y << ") shows the sky under a roof";
+            }
+    }
+}
+
 TEST(world_compiler, the_build_writes_every_authored_level_into_the_data_set) {
     for (auto const& [n, level] : world().levels)
         EXPECT_TRUE(test_support::read_file(std::string(WORLD_DATA_DIR) + "/level" + std::to_string(n)) ==

@@ -77,18 +77,21 @@ constexpr std::array<landmark, 53> landmarks{{
     {52, 24.5, 12.5, north, "sunny_dale_cave_mouth"},
 }};
 
-class landmarks_shot : public view_test::lit_view {};
+class landmarks_shot : public view_test::lit_view {
+protected:
+    void SetUp() override {
+        view_test::lit_view::SetUp();
+        if (IsSkipped()) return;
+        namespace w = tools::world;
+        auto const world = w::read_world(WORLD_SOURCE_DIR);
+        for (auto const& [n, source] : world.levels) {
+            levels[n] = std::move(w::compile(world, source).level);
+            authored.insert(n);
+        }
+    }
 
-TEST_F(landmarks_shot, every_authored_level_shows_its_landmark) {
-    namespace w = tools::world;
-    auto const world = w::read_world(WORLD_SOURCE_DIR);
-    std::set<int> shown;
-    for (auto const& [n, source] : world.levels)
-        levels[n] = std::move(w::compile(world, source).level);
-    Player* hero = nullptr;
-    for (auto const& l : landmarks) {
-        ASSERT_TRUE(levels[l.level]) << l.name;
-        shown.insert(l.level);
+    // The hero placed on that level and spot, and the frame he sees.
+    std::vector<std::uint8_t> shoot_from(landmark const& l) {
         view_test::set_player_level(l.level);
         if (!hero) hero = &add_player(l.x, l.y, l.angle);
         ObjectList::remove(hero);
@@ -97,7 +100,19 @@ TEST_F(landmarks_shot, every_authored_level_shows_its_landmark) {
         hero->y = l.y;
         hero->angle = l.angle;
         EXPECT_FALSE(hero->check_collisions()) << l.name << ": the hero stands in a wall";
-        auto const shot = shoot(l.name);
+        return shoot(l.name);
+    }
+
+    std::set<int> authored;
+    Player* hero = nullptr;
+};
+
+TEST_F(landmarks_shot, every_authored_level_shows_its_landmark) {
+    std::set<int> shown;
+    for (auto const& l : landmarks) {
+        ASSERT_TRUE(levels[l.level]) << l.name;
+        shown.insert(l.level);
+        auto const shot = shoot_from(l);
         // A scene of the level's pictures, not an empty frame.
         std::set<view_test::Rgb> colours;
         for (int y = 100; y < 700; y += 7)
@@ -105,8 +120,21 @@ TEST_F(landmarks_shot, every_authored_level_shows_its_landmark) {
                 colours.insert(at(shot, x, y));
         EXPECT_GT(colours.size(), 40u) << l.name;
     }
-    for (auto const& [n, source] : world.levels)
+    for (int n : authored)
         EXPECT_TRUE(shown.count(n)) << "level " << n << " has no landmark shot";
+}
+
+// Furniture stands under the room's ceiling: in Calesstra's hall, on an outdoor level, the upper
+// half of the frame shows no patch of the vale's open sky (single pixels where two faces meet may
+// show the clear colour, which is the sky's).
+TEST_F(landmarks_shot, calesstras_hall_shows_its_ceiling_over_the_furniture) {
+    auto const sky = at(shoot_from({0, 30.5, 30.5, east, "vale_open_sky"}), 640, 10);
+    auto const hall = shoot_from({0, 8.5, 8.5, west, "calesstras_hall_furniture"});
+    int sky_patches = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 1279; ++x)
+            sky_patches += at(hall, x, y) == sky && at(hall, x + 1, y) == sky && at(hall, x, y + 1) == sky;
+    EXPECT_EQ(sky_patches, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Four places of the second campaign's road to its end drawn by the game's own 3-D view in a real window: an
 // X server in memory and Mesa's OpenGL. The shots are taken of the screen into the folder named by
 // TAVRENK_VIEW_SHOTS (in the build folder, "tovix_places_shots") for people to look at.
-#include "game/campaign/world.hpp"
+#include "game/campaign/game_loop.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/player/player.hpp"
@@ -64,6 +64,9 @@ struct Place {
 
 // Places of the road to the end, each facing its landmark; the colours are the levels' headers.
 std::vector<Place> const places{
+    // The Sunless Passages: a cavern under a roof of rock, with no probe of its own; the shot is for
+    // people to look at.
+    {"sunless_passages", 3, 6.5, 6.5, east, no_door, 0, {}},
     // The sky over the village is black.
     {"home_start", 2, 1.5, 1.5, east, no_door, 0, {{false, ahead, overhead, colour, 0x0000}}},
     // Down the village's main street the far end lies beyond the fog distance of 10.

@@ -6,7 +6,9 @@
 #include "tools/world/rules.hpp"
 #include "tools/world/world.hpp"
 
+#include <deque>
 #include <ostream>
+#include <vector>
 
 namespace tools::world {
 
@@ -122,16 +124,40 @@ bool is_masonry(level_source const& level, int x, int y) {
 // Slots 0..3 are the edges south, west, north and east of the tile.
 constexpr std::array<std::pair<int, int>, 4> edge_neighbours{{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
 
+// A decoration stands on the floor around it, roof and all: the nearest floor or ground tile not
+// behind a wall, so a bed inside a house keeps the house's ceiling on an outdoor level. One with
+// none takes the level's own floor.
+palette_row const& ground_under(world_source const& world, level_source const& level, int x, int y) {
+    std::vector<bool> seen(static_cast<std::size_t>(level.width * level.height));
+    std::deque<std::pair<int, int>> open{{x, y}};
+    seen[static_cast<std::size_t>(y * level.width + x)] = true;
+    while (!open.empty()) {
+        auto const [cx, cy] = open.front();
+        open.pop_front();
+        tile_spec const& here = level.described(cx, cy);
+        if (here.cls == "floor" || here.cls == "ground") return palette_for(world, level, here, here.cls);
+        for (auto const& [dx, dy] : edge_neighbours) {
+            int const nx = cx + dx, ny = cy + dy;
+            if (is_masonry(level, nx, ny)) continue;
+            auto const at = static_cast<std::size_t>(ny * level.width + nx);
+            if (!seen[at]) {
+                seen[at] = true;
+                open.emplace_back(nx, ny);
+            }
+        }
+    }
+    tile_spec ground = level.described(x, y);
+    ground.style.clear();
+    return palette_for(world, level, ground, "floor");
+}
+
 void set_pictures(world_source const& world, level_source const& level, int x, int y, Level::Tile& tile) {
     tile_spec const& described = level.described(x, y);
     auto const& cls = *find_tile_class(described.cls);
     auto const& row = palette_for(world, level, described, described.cls == "ford" ? "water" : described.cls);
     tile.images = row.images;
     if (described.cls == "decor") {
-        // A decoration stands on the level's own floor.
-        tile_spec ground = described;
-        ground.style.clear();
-        tile.images = palette_for(world, level, ground, "floor").images;
+        tile.images = ground_under(world, level, x, y).images;
         for (int f = 0; f < 2; ++f)
             for (int s = 0; s < Level::num_slots; ++s)
                 if (row.images[f][s] != Level::no_picture) tile.images[f][s] = row.images[f][s];

@@ -2,11 +2,11 @@
 
 #include "core/log.hpp"
 #include "core/save_load.hpp"
+#include "game/common/placement.hpp"
+#include "game/common/state.hpp"
 #include "game/shell/graphics.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/placement.hpp"
-#include "game/world/state.hpp"
 
 #include <cmath>
 #include <istream>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/common/intrusive_list.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/intrusive_list.hpp"
 
 #include <array>
 #include <iosfwd>

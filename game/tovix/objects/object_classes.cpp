@@ -1,8 +1,8 @@
-#include "game/tovix/characters/characters.hpp"
-#include "game/tovix/monsters/casters.hpp"
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/casters.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/persons/person.hpp"
 
 #include <istream>
 

@@ -1,10 +1,10 @@
 #include "game/tovix/objects/world_objects.hpp"
 
 #include "core/save_load.hpp"
+#include "game/common/state.hpp"
 #include "game/items/inventory.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/sounds.hpp"
-#include "game/world/state.hpp"
 
 #include <climits>
 #include <cmath>

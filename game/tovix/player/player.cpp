@@ -1,18 +1,18 @@
 #include "game/tovix/player/player.hpp"
 
 #include "core/save_load.hpp"
+#include "game/common/events.hpp"
+#include "game/common/placement.hpp"
+#include "game/common/state.hpp"
 #include "game/items/inventory.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/sounds.hpp"
 #include "game/tovix/world/auto_map.hpp"
 #include "game/tovix/world/difficulty.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/events.hpp"
-#include "game/world/placement.hpp"
-#include "game/world/state.hpp"
 
 #include <algorithm>
 #include <cmath>

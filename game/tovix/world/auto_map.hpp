@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/common/bool_map.hpp"
 #include "game/tovix/world/map.hpp"
-#include "game/world/bool_map.hpp"
 
 #include <array>
 #include <iosfwd>

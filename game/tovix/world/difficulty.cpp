@@ -1,6 +1,6 @@
 #include "game/tovix/world/difficulty.hpp"
 
-#include "game/world/state.hpp"
+#include "game/common/state.hpp"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "game/items/inventory.hpp"
-#include "game/tovix/characters/characters.hpp"
 #include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/tovix.hpp"
 #include "support/shell_fixture.hpp"

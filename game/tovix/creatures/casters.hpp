@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/species.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 

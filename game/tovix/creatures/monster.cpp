@@ -1,11 +1,11 @@
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 
 #include "core/save_load.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/common/placement.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/world/difficulty.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/placement.hpp"
 
 #include <algorithm>
 #include <array>

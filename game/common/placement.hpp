@@ -3,7 +3,7 @@
 // campaigns.
 
 #include "core/log.hpp"
-#include "game/world/state.hpp"
+#include "game/common/state.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "game/items/inventory.hpp"
-#include "game/tovix/characters/characters.hpp"
 #include "game/tovix/objects/world_objects.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
-#include "game/tovix/save_game.hpp"
+#include "game/tovix/saved_game.hpp"
 #include "support/tools.hpp"
 #include "tovix/player_fixture.hpp"
 

@@ -1,12 +1,12 @@
-#include "game/tovix/monsters/casters.hpp"
+#include "game/tovix/creatures/casters.hpp"
 
 #include "core/log.hpp"
+#include "game/common/picture_forms.hpp"
+#include "game/common/placement.hpp"
+#include "game/common/state.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/tovix/world/map.hpp"
-#include "game/world/picture_forms.hpp"
-#include "game/world/placement.hpp"
-#include "game/world/state.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,6 @@ namespace tavrenk::korvanthine {
 
 // The in-game loop of either campaign; runs until game_over_flag is set.
 void game_loop(bool second_campaign);
-// One update of the main campaign: the current level, then the tile triggers the player set off.
-void update_world();
 // A campaign's view and status bar, drawn without ending the frame.
 void draw_korvanthine_frame();
 void draw_tovix_frame();

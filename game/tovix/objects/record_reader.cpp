@@ -1,4 +1,4 @@
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 
 #include "core/exception.hpp"
 #include "core/save_load.hpp"

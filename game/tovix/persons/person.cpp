@@ -1,4 +1,4 @@
-#include "game/tovix/characters/characters.hpp"
+#include "game/tovix/persons/person.hpp"
 
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/tovix/monsters/monster.hpp"
+#include "game/tovix/creatures/monster.hpp"
 
 #include <iosfwd>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/world/bool_map.hpp"
+#include "game/common/bool_map.hpp"
 
 #include "core/save_load.hpp"
 

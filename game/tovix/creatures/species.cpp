@@ -1,10 +1,10 @@
-#include "game/tovix/monsters/species.hpp"
+#include "game/tovix/creatures/species.hpp"
 
 #include "core/save_load.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/common/picture_forms.hpp"
+#include "game/common/state.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/sounds.hpp"
-#include "game/world/picture_forms.hpp"
-#include "game/world/state.hpp"
 
 #include <array>
 #include <ostream>

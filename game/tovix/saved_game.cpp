@@ -1,12 +1,12 @@
-#include "game/tovix/save_game.hpp"
+#include "game/tovix/saved_game.hpp"
 
 #include "core/exception.hpp"
 #include "core/log.hpp"
+#include "game/common/events.hpp"
 #include "game/tovix/objects/object.hpp"
-#include "game/tovix/objects/record.hpp"
+#include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"
-#include "game/world/events.hpp"
 
 #include <array>
 #include <istream>

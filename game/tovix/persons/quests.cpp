@@ -3,7 +3,7 @@
 #include "game/shell/message.hpp"
 #include "game/shell/talk_box.hpp"
 #include "game/shell/text_box.hpp"
-#include "game/tovix/characters/characters.hpp"
+#include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/tovix.hpp"
 
