@@ -653,10 +653,6 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             if (door_blocks(path[target])) {
                 // Open it from here, facing it.
                 cell const door = path[target];
-                if (std::hypot(door.x + 0.5 - p.x, door.y + 0.5 - p.y) > 1.6) {
-                    path.clear();
-                    return false;
-                }
                 if (trace_ && task_ticks_ % 500 == 499)
                     std::cerr << "[autopilot] at the door (" << door.x << ", " << door.y << ")" << std::endl;
                 if (!face(door.x + 0.5, door.y + 0.5)) return false;

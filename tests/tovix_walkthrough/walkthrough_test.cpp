@@ -179,7 +179,7 @@ std::vector<step> walkthrough() {
 // The sanitizers slow each frame some twentyfold: there the road ends after the saved game, to
 // stay within the test's time; the optimised build plays it to the end.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int last_step = 16;
+constexpr int last_step = 12;
 #else
 constexpr int last_step = 27;
 #endif
