@@ -71,6 +71,12 @@ SDL_Keycode key_of_scancode(int scancode) {
     return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
 }
 
+// Button numbers come from text too; SDL's enumeration holds only its own buttons.
+char const* controller_button_name(int code) {
+    if (code < 0 || code >= SDL_CONTROLLER_BUTTON_MAX) return nullptr;
+    return SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code));
+}
+
 char sign_char(int extra) {
     return extra == 1 ? '+' : '-';
 }
@@ -118,9 +124,7 @@ std::string raw_input_channel::to_string() const {
         return format("joy%s.a%s", device, code);
     case controller_button:
         // A button SDL has no name for has no text form.
-        if (auto const* name =
-                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code)))
-            return format("controller%s.b.%s", device, name);
+        if (auto const* name = controller_button_name(code)) return format("controller%s.b.%s", device, name);
         return {};
     default:
         return {};
@@ -155,9 +159,7 @@ std::string raw_input_channel::to_presentation_string(presentation_style style) 
     case joystick_axis_range:
         return format("joystick %s axis %s", device, code);
     case controller_button:
-        if (auto const* name =
-                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code)))
-            return format("controller %s %s", device, name);
+        if (auto const* name = controller_button_name(code)) return format("controller %s %s", device, name);
         return {};
     default:
         return {};

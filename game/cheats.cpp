@@ -3,9 +3,11 @@
 #include "core/log.hpp"
 #include "game/campaign/game_loop.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
 #include "game/world/player.hpp"
+#include "game/world/spells.hpp"
 #include "game/world/state.hpp"
 
 #include <array>
@@ -65,9 +67,6 @@ constexpr std::array<Destination, num_cheat_words - first_destination> destinati
     {35, 29.5, 48.5},
 }};
 
-constexpr int gold = 0, mithril = 27;
-constexpr int all_spells = 0x1FE;
-
 void add_items(std::initializer_list<std::pair<int, int>> items) {
     for (auto const& [kind, count] : items)
         Inventory::add(kind, count);
@@ -91,7 +90,7 @@ void apply_cheat(int word) {
         display_stats_mode = !display_stats_mode;
         return;
     case 3:
-        add_items({{gold, 6}, {mithril, 66}});
+        add_items({{item::gold_coin, 6}, {item::mithril_coin, 66}});
         return;
     case 4:
         if (player->hit_points - player->pending_damage <= Player::full_health - 1)
@@ -99,13 +98,13 @@ void apply_cheat(int word) {
         player->post_update();
         return;
     case 5:
-        add_items({{1, 10}, {23, 10}});
+        add_items({{item::healing_potion, 10}, {item::mana_potion, 10}});
         return;
     case 6:
-        add_items({{6, 1}, {53, 1}});
+        add_items({{item::protection_ring_5, 1}, {item::mana_ring_150, 1}});
         return;
     case 7:
-        player->known_spells |= all_spells;
+        player->known_spells |= spell::all;
         return;
     }
     Destination const& to = destinations[static_cast<std::size_t>(word - first_destination)];

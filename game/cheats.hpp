@@ -2,7 +2,8 @@
 
 namespace tavrenk::korvanthine {
 
-// Feeds one typed character to the cheat-word recogniser.
+// Feeds one typed character to the cheat-word recogniser. No screen feeds it: typed words do
+// nothing in the game.
 void accept_cheat_key(char c);
 
 // The recogniser behind accept_cheat_key: answers the index of a completed word in cheat_words.

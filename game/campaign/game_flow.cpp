@@ -106,7 +106,8 @@ constexpr std::array<int, 17> swept_levels{1, 3, 16, 18, 19, 24, 26, 27, 29, 30,
 // Objects that never outlast the player's visit.
 constexpr std::array<int, 4> transient_types{corpse, stinking_cloud, explosion, missile};
 
-constexpr std::array<char const*, 5> difficulty_names{"very easy", "easy", "normal", "hard", "very hard"};
+constexpr std::array<char const*, num_difficulties> difficulty_names{"very easy", "easy", "normal", "hard",
+                                                                     "very hard"};
 
 char const introduction[] =
     "     For seven years you have lived in the house of the sorceress Calesstra, sweeping her floors, "

@@ -140,9 +140,6 @@ void game_loop(bool second_campaign) {
         case Message::key_down:
             on_key(m->a, alive, second_campaign, campaign);
             break;
-        case Message::text:
-            if (m->a > 0 && m->a < 128) accept_cheat_key(static_cast<char>(m->a));
-            break;
         case Message::tick:
             on_tick(m->a, campaign);
             break;

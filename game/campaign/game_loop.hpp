@@ -10,8 +10,7 @@ void draw_tovix_frame();
 // The running campaign's player's hit points; 0 while there is no player.
 int player_hit_points(bool second_campaign);
 
-// The screens and words above the loop (options.cpp, cheats.cpp).
+// The in-game menu, above the loop (options.cpp).
 void show_game_menu(bool second_campaign);
-void accept_cheat_key(char c);
 
 } // namespace tavrenk::korvanthine

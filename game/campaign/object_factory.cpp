@@ -1,5 +1,6 @@
 #include "game/creatures/casters.hpp"
 #include "game/creatures/melee.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/persons/person.hpp"
 #include "game/world/events.hpp"
@@ -24,7 +25,7 @@ constexpr std::array<ObjectClass, num_object_types> classes{{
     {"Monk", read_caster_as<3>, make_caster_as<3>},
     {"SaintAlarich", read_melee_as<4>, make_melee_as<4>},
     {"Corpse", read_as<Corpse>, nullptr},
-    {"Gnome", read_caster_as<6>, make_caster_as<6>},
+    {"Gnome", read_gnome, make_gnome},
     {"MasterMissionary", read_caster_as<7>, make_caster_as<7>},
     {"InventoryObject", read_as<InventoryObject>, nullptr},
     {"Knight", read_melee_as<9>, make_melee_as<9>},
@@ -35,7 +36,7 @@ constexpr std::array<ObjectClass, num_object_types> classes{{
     {"BlackSlime", read_melee_as<14>, make_melee_as<14>},
     {"Explosion", read_as<Explosion>, nullptr},
     {"DwarfKing", read_melee_as<16>, make_melee_as<16>},
-    {"AirElemental", read_caster_as<17>, make_caster_as<17>},
+    {"AirElemental", read_air_elemental, make_air_elemental},
     {"GridBug", read_melee_as<18>, make_melee_as<18>},
     {"Slime", read_melee_as<19>, make_melee_as<19>},
     {"Wraith", read_melee_as<20>, make_melee_as<20>},
@@ -44,22 +45,22 @@ constexpr std::array<ObjectClass, num_object_types> classes{{
     {"Guard", read_melee_as<23>, make_melee_as<23>},
     {"SwampThing", read_melee_as<24>, make_melee_as<24>},
     {"HighMonk", read_caster_as<25>, make_caster_as<25>},
-    {"SupremeCreator", read_caster_as<26>, make_caster_as<26>},
+    {"SupremeCreator", read_as<SupremeCreator>, make_as<SupremeCreator>},
     {"FrostMan", read_melee_as<27>, make_melee_as<27>},
     {"FireBeetle", read_melee_as<28>, make_melee_as<28>},
     {"FrostManKing", read_melee_as<29>, make_melee_as<29>},
-    {"Seraph", read_caster_as<30>, make_caster_as<30>},
+    {"Seraph", read_as<Seraph>, make_as<Seraph>},
     {"WhiteWraith", read_melee_as<31>, make_melee_as<31>},
     {"OliveSlime", read_melee_as<32>, make_melee_as<32>},
     {"CreatedMonster", read_as<CreatedMonster>, nullptr},
-    {"WoodSprite", read_caster_as<34>, make_caster_as<34>},
-    {"IceSprite", read_caster_as<35>, make_caster_as<35>},
-    {"BlastSpore", read_caster_as<36>, make_caster_as<36>},
+    {"WoodSprite", read_wood_sprite, make_wood_sprite},
+    {"IceSprite", read_ice_sprite, make_ice_sprite},
+    {"BlastSpore", read_blast_spore, make_blast_spore},
     {"IceWizard", read_caster_as<37>, make_caster_as<37>},
     {"AngelStatue", read_as<AngelStatue>, make_as<AngelStatue>},
     {"StinkingCloud", read_as<StinkingCloud>, make_as<StinkingCloud>},
     {"Person", read_as<Person>, nullptr},
-    {"FireElemental", read_caster_as<41>, make_caster_as<41>},
+    {"FireElemental", read_fire_elemental, make_fire_elemental},
     {"DrowMonk", read_caster_as<42>, make_caster_as<42>},
     {"OrcMonk", read_caster_as<43>, make_caster_as<43>},
     {"RedMonk", read_caster_as<44>, make_caster_as<44>},

@@ -7,6 +7,7 @@
 #include "game/world/record_reader.hpp"
 #include "game/world/state.hpp"
 
+#include <bitset>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -89,17 +90,23 @@ void load_game(std::string_view data, std::string const& name) {
     int const version = in.read_i32();
     auto loaded = std::make_unique<Player>(in, version, Player::deferred);
     std::vector<StoredLevel> stored;
+    std::bitset<num_level_slots> read;
     for (;;) {
         int const slot = in.read_u8();
         if (in.truncated()) in.refuse("the saved game ends before its end mark");
         if (slot == end_of_levels) break;
         if (slot >= num_level_slots || !levels[slot]) in.refuse(format("level slot %d holds no level", slot));
+        if (read[slot]) in.refuse(format("level slot %d is stored twice", slot));
+        read[slot] = true;
         auto& level = stored.emplace_back(StoredLevel{levels[slot].get(), in.position()});
         in.skip(tile_state_size(*level.level));
         read_objects(in, data, version, *level.objects);
     }
     if (in.truncated()) in.refuse("the saved game is cut short");
     if (!in.at_end()) in.refuse("data follows the saved game's end mark");
+    // The game stores every level; a level left out would keep the running game's objects.
+    for (int slot = 0; slot < num_level_slots; ++slot)
+        if (levels[slot] && !read[slot]) in.refuse(format("level slot %d is missing", slot));
 
     if (player) {
         ObjectList::remove(player);

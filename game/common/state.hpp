@@ -21,6 +21,7 @@ extern int player_hit_frames;
 extern unsigned short player_hit_color;
 // 0 "very easy" to 4 "very hard"; scales the damage the player takes.
 extern int difficulty;
+inline constexpr int num_difficulties = 5;
 // The auto-map shows every tile at twice the size.
 extern bool zoom_flag;
 

@@ -21,8 +21,8 @@ bool wander_step(Monster& creature) {
 Caster::Caster(detail::Build const& build, RecordReader& in, int version)
     : Monster(in, version), build_(build) {
     if (build_.format_byte) in.read_u8();
-    counter = in.read_i32();
-    state = in.read_i32();
+    counter = in.read_count("a creature's counter");
+    state = in.read_i32_in(idle, dormant, "a creature's state");
 }
 
 bool Caster::save(std::ostream& out) const {
@@ -389,13 +389,11 @@ std::unique_ptr<Object> make_monk(int type, RecordReader* in, int version) {
 } // namespace
 
 std::unique_ptr<Object> make_caster(int type) {
-    if (auto made = make_monk(type, nullptr, 0)) return made;
-    return detail::make_special_caster(type, nullptr, 0);
+    return make_monk(type, nullptr, 0);
 }
 
 std::unique_ptr<Object> read_caster(int type, RecordReader& in, int version) {
-    if (auto made = make_monk(type, &in, version)) return made;
-    return detail::make_special_caster(type, &in, version);
+    return make_monk(type, &in, version);
 }
 
 } // namespace tavrenk::korvanthine

@@ -18,9 +18,6 @@ struct Build {
     // The species part starts with a byte written 0 and ignored.
     bool format_byte = false;
 };
-// The casters of their own kind: a fresh one without a record, else one read from it; null for
-// codes that are none of them (special_casters.cpp).
-std::unique_ptr<Object> make_special_caster(int type, RecordReader* in, int version);
 } // namespace detail
 
 // One random step to a neighbouring point, a tile off along an axis; false when it cannot move.
@@ -72,46 +69,8 @@ private:
     detail::Build const& build_;
 };
 
-// Sleeps as a statue until the story wakes it; its death moves the story on.
-class Seraph : public Caster {
-public:
-    static constexpr int type_code = 30;
-    Seraph();
-    Seraph(RecordReader& in, int version);
-
-    int get_picture() const override;
-    // Wakes a dormant seraph; does nothing to one that is awake.
-    void activate();
-
-protected:
-    void do_update() override;
-    void do_take_damage(int amount, int kind) override;
-
-private:
-    void update_hunt();
-};
-
-// Casts lightning or summons creatures; only its own kind of hit, in the second half of a cast,
-// wounds it.
-class SupremeCreator : public Caster {
-public:
-    static constexpr int type_code = 26;
-    SupremeCreator();
-    SupremeCreator(RecordReader& in, int version);
-
-    int get_picture() const override;
-    // A spawner on the first free square on the line to the player; nothing when there is none.
-    void create_monster();
-    // Draws the type code of the creature to summon.
-    static int select_monster_type();
-
-protected:
-    void do_update() override;
-    void do_take_damage(int amount, int kind) override;
-};
-
-// The factory's rows: a fresh caster of a type code and one read from its record; null for codes
-// that are no caster.
+// The factory's rows of the monks, the casters that share one row of numbers: a fresh one of a type
+// code and one read from its record; null for codes that are no monk.
 std::unique_ptr<Object> make_caster(int type);
 std::unique_ptr<Object> read_caster(int type, RecordReader& in, int version);
 template <int Type> std::unique_ptr<Object> make_caster_as() {

@@ -189,8 +189,8 @@ double gap_to_player(Object const& self) {
 MeleeCreature::MeleeCreature(detail::Species const& species, RecordReader& in, int version)
     : Monster(in, version), species_(species) {
     if (!species_.short_record) in.read_u8();
-    counter = in.read_i32();
-    state = in.read_i32();
+    counter = in.read_count("a creature's counter");
+    state = in.read_i32_in(idle, OliveSlime::dormant, "a creature's state");
 }
 
 bool MeleeCreature::save(std::ostream& out) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/creatures/monster.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <iosfwd>
 #include <memory>
@@ -70,7 +71,7 @@ private:
 // Bursts while dying, hurting everything close.
 class FireBeetle : public MeleeCreature {
 public:
-    static constexpr int type_code = 28;
+    static constexpr int type_code = type::fire_beetle;
     FireBeetle();
     FireBeetle(RecordReader& in, int version);
 
@@ -81,7 +82,7 @@ protected:
 // Dying, it mostly sinks into a harmless puddle that rises again later.
 class OliveSlime : public MeleeCreature {
 public:
-    static constexpr int type_code = 32;
+    static constexpr int type_code = type::olive_slime;
     enum : int { reviving = 5, dormant = 7 };
     OliveSlime();
     OliveSlime(RecordReader& in, int version);
@@ -99,7 +100,7 @@ protected:
 // Hurt, it dissolves, crawls away from the player and reforms.
 class BlackSlime : public MeleeCreature {
 public:
-    static constexpr int type_code = 14;
+    static constexpr int type_code = type::black_slime;
     enum : int { dissolving = hurt, reforming = 6, fleeing = 7 };
     BlackSlime();
     BlackSlime(RecordReader& in, int version);

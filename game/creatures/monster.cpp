@@ -53,8 +53,8 @@ Monster::Monster(RecordReader& in, int version) : Object(in, version) {
     target_y = read_coordinate(in, "target");
     angle = in.read_f64();
     if (!std::isfinite(angle)) in.refuse("a creature's heading is no number");
-    hit_points = in.read_i32();
-    if (own_version != 0) freeze = in.read_i32();
+    hit_points = in.read_count("a creature's hit points");
+    if (own_version != 0) freeze = in.read_count("a creature's freeze");
     if (version >= gassed_version) gassed = in.read_u8() != 0;
 }
 

@@ -1,4 +1,4 @@
-#include "game/creatures/casters.hpp"
+#include "game/creatures/special_casters.hpp"
 
 #include "game/common/placement.hpp"
 #include "game/creatures/sounds.hpp"
@@ -311,11 +311,11 @@ struct SpriteKind {
 };
 
 // clang-format off
-constexpr SpriteKind sprite_kinds[] = {
-    {{.type = 34, .max_hit_points = 10, .speed = 0.1, .radius = 0.2, .flying = true, .format_byte = true},
-     10, 7, 19, 685, true},
-    {{.type = 35, .max_hit_points = 10, .speed = 0.1, .radius = 0.2, .flying = true}, 0, 1, 29, 695, false},
-};
+constexpr SpriteKind wood_sprite{
+    {.type = 34, .max_hit_points = 10, .speed = 0.1, .radius = 0.2, .flying = true, .format_byte = true},
+    10, 7, 19, 685, true};
+constexpr SpriteKind ice_sprite{
+    {.type = 35, .max_hit_points = 10, .speed = 0.1, .radius = 0.2, .flying = true}, 0, 1, 29, 695, false};
 // clang-format on
 
 class Sprite : public Caster {
@@ -385,10 +385,6 @@ protected:
 private:
     SpriteKind const& kind_;
 };
-
-template <class T> std::unique_ptr<Object> make_or_read(RecordReader* in, int version) {
-    return in ? std::make_unique<T>(*in, version) : std::make_unique<T>();
-}
 
 } // namespace
 
@@ -588,29 +584,41 @@ void SupremeCreator::create_monster() {
     ObjectList::remove_and_delete(spawner);
 }
 
-namespace detail {
-
-std::unique_ptr<Object> make_special_caster(int type, RecordReader* in, int version) {
-    for (SpriteKind const& kind : sprite_kinds)
-        if (kind.build.type == type)
-            return in ? std::make_unique<Sprite>(kind, *in, version) : std::make_unique<Sprite>(kind);
-    switch (type) {
-    case 17:
-        return make_or_read<AirElemental>(in, version);
-    case 41:
-        return make_or_read<FireElemental>(in, version);
-    case 6:
-        return make_or_read<Gnome>(in, version);
-    case 36:
-        return make_or_read<BlastSpore>(in, version);
-    case Seraph::type_code:
-        return make_or_read<Seraph>(in, version);
-    case SupremeCreator::type_code:
-        return make_or_read<SupremeCreator>(in, version);
-    }
-    return nullptr;
+std::unique_ptr<Object> make_air_elemental() {
+    return std::make_unique<AirElemental>();
 }
-
-} // namespace detail
+std::unique_ptr<Object> read_air_elemental(RecordReader& in, int version) {
+    return std::make_unique<AirElemental>(in, version);
+}
+std::unique_ptr<Object> make_fire_elemental() {
+    return std::make_unique<FireElemental>();
+}
+std::unique_ptr<Object> read_fire_elemental(RecordReader& in, int version) {
+    return std::make_unique<FireElemental>(in, version);
+}
+std::unique_ptr<Object> make_gnome() {
+    return std::make_unique<Gnome>();
+}
+std::unique_ptr<Object> read_gnome(RecordReader& in, int version) {
+    return std::make_unique<Gnome>(in, version);
+}
+std::unique_ptr<Object> make_blast_spore() {
+    return std::make_unique<BlastSpore>();
+}
+std::unique_ptr<Object> read_blast_spore(RecordReader& in, int version) {
+    return std::make_unique<BlastSpore>(in, version);
+}
+std::unique_ptr<Object> make_wood_sprite() {
+    return std::make_unique<Sprite>(wood_sprite);
+}
+std::unique_ptr<Object> read_wood_sprite(RecordReader& in, int version) {
+    return std::make_unique<Sprite>(wood_sprite, in, version);
+}
+std::unique_ptr<Object> make_ice_sprite() {
+    return std::make_unique<Sprite>(ice_sprite);
+}
+std::unique_ptr<Object> read_ice_sprite(RecordReader& in, int version) {
+    return std::make_unique<Sprite>(ice_sprite, in, version);
+}
 
 } // namespace tavrenk::korvanthine

@@ -5,6 +5,7 @@
 #include "game/creatures/missile_types.hpp"
 #include "game/creatures/sounds.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/text_box.hpp"
 #include "game/world/player.hpp"
 #include "game/world/record_reader.hpp"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int pick_up_sound = 16;
 constexpr int statue_sound = 5;
-constexpr int magic_mirror = 25;
 // How much nearer than touching the player must come to take an item.
 constexpr double pick_up_reach = 0.2;
 // The burst missile's pieces and how far out they start.
@@ -43,6 +43,13 @@ int read_index(RecordReader& in, int size, char const* what) {
     return v;
 }
 
+// A missile flies its motion in steps that end in tile lookups, which need finite, sane values.
+double read_motion(RecordReader& in) {
+    double const v = in.read_f64();
+    if (!(std::abs(v) < 1e6)) in.refuse("a missile's motion is out of range");
+    return v;
+}
+
 // A new object at the front of the current list, at a point.
 template <class T> T& link_at(T* object, double at_x, double at_y) {
     curr_objects->add(object);
@@ -55,7 +62,7 @@ template <class T> T& link_at(T* object, double at_x, double at_y) {
 
 InventoryObject::InventoryObject(RecordReader& in, int version) : Object(in, version) {
     item = read_index(in, num_item_kinds, "item kind");
-    count = in.read_i32();
+    count = in.read_i32_in(0, Inventory::max_count, "an item count");
 }
 
 int InventoryObject::get_picture() const {
@@ -87,7 +94,7 @@ bool Corpse::save(std::ostream& out) const {
 }
 
 AngelStatue::AngelStatue(RecordReader& in, int version) : Object(in, version) {
-    if (version >= state_version) state = in.read_i32();
+    if (version >= state_version) state = in.read_i32_in(closed, open, "the statue's state");
 }
 
 void AngelStatue::update() {
@@ -99,7 +106,7 @@ void AngelStatue::update() {
 void AngelStatue::interact() {
     if (state != closed) return;
     if (quest_stages[0] <= 1) quest_stages[0] = 2;
-    if (Inventory::get_num(magic_mirror) >= 1) {
+    if (Inventory::get_num(item::magic_mirror) >= 1) {
         say(get_picture(), "\"You may pass.\"", false);
         play_sound_at(statue_sound, x, y);
         state = 1;
@@ -115,7 +122,8 @@ bool AngelStatue::save(std::ostream& out) const {
     return true;
 }
 
-StinkingCloud::StinkingCloud(RecordReader& in, int version) : Object(in, version), timer(in.read_i32()) {}
+StinkingCloud::StinkingCloud(RecordReader& in, int version)
+    : Object(in, version), timer(in.read_i32_in(-lifetime, lifetime, "a cloud's timer")) {}
 
 int StinkingCloud::get_picture() const {
     int const age = lifetime - timer;
@@ -142,8 +150,10 @@ bool StinkingCloud::save(std::ostream& out) const {
 }
 
 CreatedMonster::CreatedMonster(RecordReader& in, int version) : Object(in, version) {
-    counter = in.read_i32();
+    counter = in.read_i32_in(0, spawner_end, "a spawner's counter");
     monster_type = in.read_i32();
+    if (monster_type < 0 || monster_type >= num_object_types || !object_classes()[monster_type].create)
+        in.refuse(format("a spawner makes creatures of type %d, which cannot be made", monster_type));
 }
 
 int CreatedMonster::get_picture() const {
@@ -183,10 +193,10 @@ Missile::Missile(int missile_type, double from_x, double from_y, double angle, d
 
 Missile::Missile(RecordReader& in, int version) : Object(in, version) {
     in.read_u8();
-    dx = in.read_f64();
-    dy = in.read_f64();
+    dx = read_motion(in);
+    dy = read_motion(in);
     type = read_index(in, num_missile_types, "missile type");
-    age = in.read_i32();
+    age = in.read_i32_in(0, RecordReader::max_count, "a missile's age");
 }
 
 double Missile::get_draw_size() const {
@@ -254,7 +264,8 @@ bool Missile::save(std::ostream& out) const {
 
 Explosion::Explosion(RecordReader& in, int version) : Object(in, version) {
     type = read_index(in, num_explosion_types, "explosion type");
-    age = in.read_i32();
+    auto const& row = explosion_types[type];
+    age = in.read_i32_in(0, row.frames * row.ticks_per_frame - 1, "an explosion's age");
 }
 
 double Explosion::get_radius() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/world/object.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <iosfwd>
 
@@ -12,7 +13,7 @@ namespace tavrenk::korvanthine {
 // An item lying on the floor until the player comes near.
 class InventoryObject : public Object {
 public:
-    static constexpr int type_code = 8;
+    static constexpr int type_code = type::inventory_object;
     InventoryObject(int item_kind, int item_count) : item(item_kind), count(item_count) {}
     InventoryObject(RecordReader& in, int version);
 
@@ -30,7 +31,7 @@ public:
 
 class Corpse : public Object {
 public:
-    static constexpr int type_code = 5;
+    static constexpr int type_code = type::corpse;
     explicit Corpse(int body_picture) : picture(body_picture) {}
     Corpse(RecordReader& in, int version);
 
@@ -44,7 +45,7 @@ public:
 // A statue that bars a passage until someone holding the magic mirror asks, then slides aside.
 class AngelStatue : public Object {
 public:
-    static constexpr int type_code = 38;
+    static constexpr int type_code = type::angel_statue;
     static constexpr int closed = 0;
     static constexpr int open = 33;
     // Files older than this keep no state for the statue.
@@ -67,7 +68,7 @@ public:
 // Poison gas: after forming it hurts everything within reach once per update.
 class StinkingCloud : public Object {
 public:
-    static constexpr int type_code = 39;
+    static constexpr int type_code = type::stinking_cloud;
     static constexpr int lifetime = 150;
 
     StinkingCloud() = default;
@@ -86,7 +87,7 @@ public:
 // A swelling glow that brings forth a creature halfway through its life.
 class CreatedMonster : public Object {
 public:
-    static constexpr int type_code = 33;
+    static constexpr int type_code = type::created_monster;
     explicit CreatedMonster(int type_of_monster) : monster_type(type_of_monster) {}
     CreatedMonster(RecordReader& in, int version);
 
@@ -105,7 +106,7 @@ public:
 
 class Missile : public Object {
 public:
-    static constexpr int type_code = 2;
+    static constexpr int type_code = type::missile;
     // Fired from a point along the heading (radians), starting distance + 0.25 tiles ahead; the
     // shooter's radius is the distance.
     Missile(int missile_type, double from_x, double from_y, double angle, double distance);
@@ -136,7 +137,7 @@ private:
 // What is left for a moment where a missile struck; it does no damage.
 class Explosion : public Object {
 public:
-    static constexpr int type_code = 15;
+    static constexpr int type_code = type::explosion;
     explicit Explosion(int explosion_type) : type(explosion_type) {}
     Explosion(RecordReader& in, int version);
 

@@ -1,5 +1,6 @@
 #include "game/items/inventory.hpp"
 
+#include "core/log.hpp"
 #include "core/save_load.hpp"
 
 #include <algorithm>
@@ -13,9 +14,7 @@ int Inventory::first_visible = 0;
 
 namespace {
 
-// The rings of protection +1 to +5 are kinds 2 to 6.
-constexpr int first_protection_ring = 2;
-constexpr int num_protection_rings = 5;
+constexpr int num_protection_rings = item::protection_ring_5 - item::protection_ring_1 + 1;
 
 bool is_kind(int kind) {
     return kind >= 0 && kind < num_item_kinds;
@@ -53,7 +52,7 @@ bool Inventory::get_equipped_state(int kind) {
 
 int Inventory::get_protection() {
     for (int n = num_protection_rings; n >= 1; --n)
-        if (get_equipped_state(first_protection_ring + n - 1)) return n;
+        if (get_equipped_state(item::protection_ring_1 + n - 1)) return n;
     return 0;
 }
 
@@ -102,28 +101,28 @@ bool Inventory::add(int kind, int delta) {
 }
 
 bool Inventory::add_money(int amount) {
-    long const gold = counts[gold_coin];
-    long const mithril = counts[mithril_coin];
+    long const gold = counts[item::gold_coin];
+    long const mithril = counts[item::mithril_coin];
     if (amount + gold + 10 * mithril < 0) return false;
     if (amount > 0) {
-        add(gold_coin, amount % 10);
-        add(mithril_coin, amount / 10);
+        add(item::gold_coin, amount % 10);
+        add(item::mithril_coin, amount / 10);
     } else if (amount < 0) {
         long const pay = -static_cast<long>(amount);
         long const m = std::min(mithril, pay / 10);
         long const g = pay - 10 * m;
         if (gold < g) {
-            add(mithril_coin, -1);
-            add(gold_coin, 10);
+            add(item::mithril_coin, -1);
+            add(item::gold_coin, 10);
         }
-        add(mithril_coin, static_cast<int>(-m));
-        add(gold_coin, static_cast<int>(-g));
+        add(item::mithril_coin, static_cast<int>(-m));
+        add(item::gold_coin, static_cast<int>(-g));
     }
     return true;
 }
 
 int Inventory::count_money() {
-    return counts[gold_coin] + 10 * counts[mithril_coin];
+    return counts[item::gold_coin] + 10 * counts[item::mithril_coin];
 }
 
 void Inventory::clear() {
@@ -138,6 +137,17 @@ bool Inventory::save(std::ostream& out) {
         tavrenk::save(out, static_cast<unsigned short>(count));
     tavrenk::save(out, static_cast<int>(selected));
     return true;
+}
+
+std::string Inventory::fault(Record const& record) {
+    for (int kind = 0; kind < num_item_kinds; ++kind)
+        if (record.counts[kind] > max_count)
+            return format("item kind %d is held %d times, more than %d", kind, record.counts[kind],
+                          max_count);
+    // The strip clamps any selection inside the table.
+    if (!is_kind(record.selected))
+        return format("the selected item %d lies outside the item table", record.selected);
+    return {};
 }
 
 void Inventory::restore(Record const& record) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 namespace tavrenk::korvanthine {
 
@@ -56,6 +57,9 @@ public:
     static bool save(std::ostream& out);
     // Reads a record with a reader of the world's stored records; the version byte is ignored.
     template <class Reader> static Record read_record(Reader& in);
+    // Why a read record cannot be put in place (a count above max_count, a selection that would
+    // overflow the strip's arithmetic), empty when it can.
+    static std::string fault(Record const& record);
     // Puts a read record in place; the strip's window stays where it was.
     static void restore(Record const& record);
 

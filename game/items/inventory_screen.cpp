@@ -142,7 +142,7 @@ void Inventory::show_screen(bool second_campaign) {
     int const start = usable().at(s0);
     // The screen's own cursor into the held list; what a use adds or takes moves only the strip's
     // selection.
-    int cursor = cell_of(start < 0 ? gold_coin : start);
+    int cursor = cell_of(start < 0 ? item::gold_coin : start);
     for (;;) {
         draw_screen(cursor, second_campaign);
         bool use_now = false;

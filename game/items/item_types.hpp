@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/item_kinds.hpp"
+
 #include <array>
 
 namespace tavrenk::korvanthine {
@@ -14,10 +16,7 @@ struct ItemType {
     int next_better;
 };
 
-inline constexpr int num_item_kinds = 88;
-// Kinds 0 and 27 are money; a mithril coin is worth ten gold.
-inline constexpr int gold_coin = 0;
-inline constexpr int mithril_coin = 27;
+inline constexpr int num_item_kinds = item::count;
 
 inline constexpr std::array<ItemType, num_item_kinds> item_types{{
     {"gold coin", 44, false, false, 0},

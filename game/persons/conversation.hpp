@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
 
     // Shows the screen until the player decides: the chosen option's id, -1 for Escape or the right
     // mouse button, -2 for a quit request. Without options only Escape, the right button and a quit
-    // request end it.
+    // request end it. Options that do not fit the lower half are shown a page at a time, each page
+    // ending with "more...", which turns to the next page; the first page shown holds the selection.
     int go();
 
     int get_picture() const { return picture; }
@@ -37,9 +39,14 @@ public:
     // An index into the options.
     int get_selection() const { return selection; }
 
+    // The first option of every page; one page when every option fits.
+    std::vector<std::size_t> page_starts() const;
+
 private:
-    // Draws one frame; fills the first line of every option and the line after the last.
-    void draw(std::vector<int>& option_lines) const;
+    // Draws one frame with the labels under the text, one highlighted; fills the first line of
+    // every label and the line after the last.
+    void draw(std::vector<std::string const*> const& labels, int highlight,
+              std::vector<int>& option_lines) const;
 
     std::string text;
     int picture;

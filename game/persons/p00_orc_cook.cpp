@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int beetle_egg = 12;
 constexpr int price_per_egg = 5;
 
 } // namespace
@@ -26,9 +25,9 @@ void p00_orc_cook(Talk& t) {
             });
         if (t.flag(0x02))
             m.option(3, "Sell beetle eggs (for 5 gold each).", [&] {
-                int const eggs = t.held(beetle_egg);
+                int const eggs = t.held(item::beetle_egg);
                 if (eggs == 0) return t.answer("\"You got no eggs!  You try fool Nakh?  Nakh not stupid!\"");
-                t.take(beetle_egg, eggs);
+                t.take(item::beetle_egg, eggs);
                 t.receive_gold(price_per_egg * eggs);
                 t.answer("\"Urgh!  Fat eggs, good eggs!  Tribe eat well tonight.\"");
             });

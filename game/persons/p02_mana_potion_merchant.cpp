@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int mana_potion = 23;
 constexpr int price = 10;
 
 } // namespace
@@ -17,8 +16,8 @@ void p02_mana_potion_merchant(Talk& t) {
         m.option(1, "Ask about job.", "\"I sell mana potions.  Would you like one?\"");
         m.option(2, "Ask about mana potions.",
                  "\"A mana potion restores the magical energy of whoever drinks it.\"");
-        m.buy_option(3, mana_potion, price, [&] {
-            t.answer(t.purchase(mana_potion, price)
+        m.buy_option(3, item::mana_potion, price, [&] {
+            t.answer(t.purchase(item::mana_potion, price)
                          ? "\"Here you are.  Why not buy another, while you are here?\""
                          : "\"I would gladly sell you one, but first you need ten gold.\"");
         });

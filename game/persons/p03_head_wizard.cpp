@@ -5,8 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int guild = 1;
-constexpr int magic_mushroom = 7;
 constexpr int mushrooms_asked = 10;
 
 } // namespace
@@ -23,7 +21,7 @@ void p03_head_wizard(Talk& t) {
             t.set_flag(0x01);
         });
         m.option(2, "Ask about guild.", "\"All the mages of Inorilyrr are members of the guild.\"");
-        bool const outsider = t.stage(guild) <= 1;
+        bool const outsider = t.stage(quest::guild) <= 1;
         if (t.flag(0x01) && outsider)
             m.option(3, "Ask about joining guild.", [&] {
                 t.answer("He frowns.  \"We do not usually admit outsiders, least of all unproven ones.  "
@@ -36,13 +34,13 @@ void p03_head_wizard(Talk& t) {
                     "\"Outside the town there is a cave full of magical energy.  The mushrooms that grow "
                     "there are what we brew our mana potions from.  Bring me ten of them, and you "
                     "will be admitted.  The cave lies south of the western gate.\"");
-                t.raise_stage(guild, 1);
+                t.raise_stage(quest::guild, 1);
             });
-        if (t.stage(guild) == 1 && t.held(magic_mushroom))
+        if (t.stage(quest::guild) == 1 && t.held(item::magic_mushroom))
             m.option(5, "Give mushrooms.", [&] {
-                if (!t.take(magic_mushroom, mushrooms_asked))
+                if (!t.take(item::magic_mushroom, mushrooms_asked))
                     return t.answer("\"I asked for ten mushrooms.  Come back when you have all ten.\"");
-                t.set_stage(guild, 2);
+                t.set_stage(quest::guild, 2);
                 t.answer("\"Ten magic mushrooms, as I asked.  Welcome to the guild of magic.\"");
             });
     });

@@ -5,14 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int guild = 1;
-constexpr int portal = 2;
-constexpr std::uint16_t healing = 0x04, frost_bolt = 0x08, stinking_cloud = 0x10;
-
 constexpr Lesson lessons[] = {
-    {1, "Learn healing. (50 gold)", healing, 50},
-    {2, "Learn frost bolt. (100 gold)", frost_bolt, 100},
-    {3, "Learn stinking cloud. (200 gold)", stinking_cloud, 200},
+    {1, "Learn healing. (50 gold)", spell::healing, 50},
+    {2, "Learn frost bolt. (100 gold)", spell::frost_bolt, 100},
+    {3, "Learn stinking cloud. (200 gold)", spell::stinking_cloud, 200},
 };
 
 DealTexts const lesson_texts{
@@ -36,19 +32,19 @@ void p04_magic_teacher(Talk& t) {
                  "\"The guild was founded by the sorceress Melaenil, over a thousand years ago.\"");
         if (t.flag(0x02))
             m.option(3, "Ask about spells.", [&] {
-                if (t.stage(guild) <= 1)
+                if (t.stage(quest::guild) <= 1)
                     t.answer("\"I teach only members of the guild.  If you wish to join, speak to Mounar.\"");
-                else if (t.knows(healing | frost_bolt | stinking_cloud))
+                else if (t.knows(spell::healing | spell::frost_bolt | spell::stinking_cloud))
                     t.answer("\"You have learned every spell I know how to teach.  There is nothing more I "
                              "can show you.\"");
                 else
                     t.teach_spells(lessons, lesson_texts);
             });
-        if (t.stage(portal) > 0)
+        if (t.stage(quest::portal) > 0)
             m.option(4, "Ask about travel beyond this world.", [&] {
                 t.answer("\"Long ago, the wizards of Nunraema built portals onto other worlds.  Soon after, "
                          "their city was destroyed, and their knowledge was lost with it.\"");
-                t.raise_stage(portal, 2);
+                t.raise_stage(quest::portal, 2);
                 t.set_flag(0x01);
             });
         if (t.flag(0x01))

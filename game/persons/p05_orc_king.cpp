@@ -5,16 +5,15 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int ghost = 11;
 constexpr int reward = 100;
 
 } // namespace
 
 void p05_orc_king(Talk& t) {
-    if (t.stage(ghost) == 2) {
+    if (t.stage(quest::ghost) == 2) {
         t.greet("\"You kill ghost in mine!  Snazguk keep word.  Here, gold for you.\"\n\n"
                 "You receive 100 gold coins.");
-        t.set_stage(ghost, 3);
+        t.set_stage(quest::ghost, 3);
         t.receive_gold(reward);
     } else {
         t.greet("\"What you want?\"");
@@ -23,10 +22,10 @@ void p05_orc_king(Talk& t) {
         m.option(0, "Ask name.", "\"Me Snazguk, king of Shattered Skull tribe.\"");
         m.option(1, "Ask about job.", "\"Me king!  King of Shattered Skull tribe!\"");
         m.option(2, "Ask about tribe.", [&] {
-            if (t.stage(ghost) == 3) return t.answer("\"Tribe doing good.  Mine safe again.\"");
+            if (t.stage(quest::ghost) == 3) return t.answer("\"Tribe doing good.  Mine safe again.\"");
             t.answer("\"Ghost haunt our mine.  Nobody dare go in.  You get rid of ghost, Snazguk give you "
                      "hundred gold.\"");
-            t.set_stage(ghost, 1);
+            t.set_stage(quest::ghost, 1);
         });
     });
     t.farewell("\"Urgh.\"");

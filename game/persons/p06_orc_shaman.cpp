@@ -5,8 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int dagger = 9;
-constexpr int healing_potion = 1, mana_potion = 23, ceremonial_dagger = 55;
 constexpr int potions_given = 10;
 
 } // namespace
@@ -16,27 +14,27 @@ void p06_orc_shaman(Talk& t) {
     t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"Me called Uglur.\"");
         m.option(1, "Ask about job.", [&] {
-            t.answer(t.stage(dagger) > 1 ? "\"Me shaman of tribe.\""
-                                         : "\"Me shaman of tribe.  But Uglur cannot do job, not since "
-                                           "ceremonial dagger lost.\"");
+            t.answer(t.stage(quest::dagger) > 1 ? "\"Me shaman of tribe.\""
+                                                : "\"Me shaman of tribe.  But Uglur cannot do job, not since "
+                                                  "ceremonial dagger lost.\"");
             t.set_flag(0x01);
         });
         if (t.flag(0x01))
             m.option(2, "Ask about ceremonial dagger.", [&] {
-                if (t.stage(dagger) > 1)
+                if (t.stage(quest::dagger) > 1)
                     return t.answer("\"You find ceremonial dagger!  Uglur thank you again.\"");
                 t.answer("\"Gnomes from north must have stolen it.  You bring dagger back, Uglur give you "
                          "great reward.\"");
-                t.set_stage(dagger, 1);
+                t.set_stage(quest::dagger, 1);
             });
-        if (t.stage(dagger) == 1 && t.held(ceremonial_dagger))
+        if (t.stage(quest::dagger) == 1 && t.held(item::ceremonial_dagger))
             m.option(3, "Give ceremonial dagger.", [&] {
-                t.take(ceremonial_dagger);
+                t.take(item::ceremonial_dagger);
                 t.answer("\"Ceremonial dagger!  Uglur so happy!  Here, potions for you.  Good reward.\"\n\n"
                          "Uglur gives you ten healing potions and ten mana potions.");
-                t.give(healing_potion, potions_given);
-                t.give(mana_potion, potions_given);
-                t.set_stage(dagger, 2);
+                t.give(item::healing_potion, potions_given);
+                t.give(item::mana_potion, potions_given);
+                t.set_stage(quest::dagger, 2);
             });
     });
     t.farewell("\"Bye.\"");

@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int main_quest = 0;
-
-} // namespace
-
 void p08_missionary(Talk& t) {
     t.greet("\"Have you turned to the Light yet, child of darkness?\"");
     t.converse([&](TalkMenu& m) {
@@ -17,7 +11,7 @@ void p08_missionary(Talk& t) {
         m.option(2, "Ask about Light.",
                  "\"The Light of the Creator, who made all things.  Whoever rejects the Light is damned "
                  "forever.\"");
-        if (t.stage(main_quest) > 0)
+        if (t.stage(quest::main) > 0)
             m.option(3, "Ask about temple.", "\"Our temple lies north-east of Inorilyrr.\"");
     });
     t.farewell("\"Please, turn to the Light.  It is for your own good.\"");

@@ -5,7 +5,8 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr Ware rings[] = {{1, 2, 50}, {2, 3, 100}, {3, 4, 200}};
+constexpr Ware rings[] = {
+    {1, item::protection_ring_1, 50}, {2, item::protection_ring_2, 100}, {3, item::protection_ring_3, 200}};
 
 DealTexts const ring_texts{
     "\"Which ring are you interested in?\"",

@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int healing_potion = 1;
 constexpr int price = 10;
 
 } // namespace
@@ -17,9 +16,10 @@ void p11_healing_potion_merchant(Talk& t) {
         m.option(1, "Ask about job.", "\"I brew potions of healing, and I sell them.\"");
         m.option(2, "Ask about healing potions.",
                  "\"There are monsters outside the city, and nobody knows when healing will be needed.\"");
-        m.buy_option(3, healing_potion, price, [&] {
-            t.answer(t.purchase(healing_potion, price) ? "\"Here it is.  I hope you never need it.\""
-                                                       : "\"I am sorry, but you don't have the money.\"");
+        m.buy_option(3, item::healing_potion, price, [&] {
+            t.answer(t.purchase(item::healing_potion, price)
+                         ? "\"Here it is.  I hope you never need it.\""
+                         : "\"I am sorry, but you don't have the money.\"");
         });
     });
     t.farewell("\"Safe travels.\"");

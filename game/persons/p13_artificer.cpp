@@ -5,13 +5,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int main_quest = 0, portal = 2, mirror = 3;
-constexpr int topaz = 15, book_of_portals = 20, broken_amulet = 31, unactivated_key = 32;
-
-} // namespace
-
 void p13_artificer(Talk& t) {
     t.greet("\"Um, hi.\"");
     t.converse(
@@ -25,21 +18,21 @@ void p13_artificer(Talk& t) {
             if (t.flag(0x01))
                 m.option(3, "Ask about magical devices.",
                          "\"Oh, magic mirrors, amulets, that kind of thing.\"");
-            if (t.stage(main_quest) == 2)
+            if (t.stage(quest::main) == 2)
                 m.option(4, "Tell about statue.", [&] {
                     t.answer("\"A statue that won't let you pass?  Interesting.  Maybe a magic mirror would "
                              "get you past it.\"");
                     t.set_flag(0x02);
                 });
-            if (t.stage(main_quest) == 2 && t.flag(0x02))
+            if (t.stage(quest::main) == 2 && t.flag(0x02))
                 m.option(5, "Ask about magic mirror.", [&] {
                     t.answer("\"A magic mirror could fool the statue.  It would see its own reflection.  I "
                              "made one, but I lent it to Silaz, in the beastmen village to the east.  Go and "
                              "fetch it; tell him I sent you.\"");
-                    t.raise_stage(mirror, 1);
+                    t.raise_stage(quest::mirror, 1);
                 });
-            bool const seeking = t.stage(portal) <= 1;
-            if (t.stage(main_quest) == 3 && seeking)
+            bool const seeking = t.stage(quest::portal) <= 1;
+            if (t.stage(quest::main) == 3 && seeking)
                 m.option(6, "Tell about magic portal.", [&] {
                     t.answer(std::string("\"A magic portal?  Portals can join any two places, even places on "
                                          "different worlds.  ") +
@@ -47,7 +40,7 @@ void p13_artificer(Talk& t) {
                                            : "They often need a key, though.\""));
                     t.set_flag(0x04);
                 });
-            if (t.held(broken_amulet))
+            if (t.held(item::broken_amulet))
                 m.option(12, "Show broken amulet.", [&] {
                     t.answer(
                         t.flag(0x04)
@@ -61,7 +54,7 @@ void p13_artificer(Talk& t) {
                 m.option(7, "Ask about worlds.", [&] {
                     t.answer("\"There are legends of wizards who travelled beyond this world.  Ilrae may "
                              "know more about them.\"");
-                    t.raise_stage(portal, 1);
+                    t.raise_stage(quest::portal, 1);
                 });
                 m.option(8, "Ask about key.", [&] {
                     t.answer(t.flag(0x10) ? "\"You have the key, but it's broken.  I might fix it, if I knew "
@@ -69,29 +62,29 @@ void p13_artificer(Talk& t) {
                                           : "\"The key is likely a ring, or an amulet.\"");
                 });
             }
-            if (t.held(book_of_portals) && t.flag(0x10))
+            if (t.held(item::book_of_portals) && t.flag(0x10))
                 m.option(9, "Give book.", [&] {
-                    t.take(book_of_portals);
-                    t.take(broken_amulet);
+                    t.take(item::book_of_portals);
+                    t.take(item::broken_amulet);
                     t.answer("Tamrae studies the book for an hour.  Then he takes the broken amulet from "
                              "you.  \"I think I can fix it.  But I need a topaz, to replace the broken "
                              "stone.\"");
-                    t.raise_stage(portal, 4);
+                    t.raise_stage(quest::portal, 4);
                     t.set_flag(0x08);
                 });
-            if (t.stage(portal) == 4 && t.flag(0x08))
+            if (t.stage(quest::portal) == 4 && t.flag(0x08))
                 m.option(10, "Ask about topaz.", "\"Someone in the city must sell them.\"");
-            if (t.held(topaz) && t.stage(portal) == 4)
+            if (t.held(item::topaz) && t.stage(quest::portal) == 4)
                 m.option(11, "Give topaz.", [&] {
-                    t.take(topaz);
+                    t.take(item::topaz);
                     t.answer("Tamrae sets to work on the amulet, and time passes.  At last he looks up.  "
                              "\"It's mended, but I can't cast the final enchantment.  It needs a spell of "
                              "activation.  Ask Nula; she can cast it.\"");
-                    t.raise_stage(portal, 6);
+                    t.raise_stage(quest::portal, 6);
                     t.set_flag(0x20);
-                    t.give(unactivated_key);
+                    t.give(item::unactivated_portal_key);
                 });
-            if (t.stage(portal) == 6 && t.flag(0x20))
+            if (t.stage(quest::portal) == 6 && t.flag(0x20))
                 m.option(14, "Ask about Nula.",
                          "\"Her room is across the hall, but she's usually in her garden.  You get there "
                          "through her room.\"");

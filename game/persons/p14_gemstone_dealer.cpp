@@ -5,10 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int ruby = 11, topaz = 15, emerald = 16, sapphire = 17;
-
-constexpr Ware sold[] = {{1, topaz, 50}, {2, sapphire, 100}, {3, ruby, 200}, {4, emerald, 400}};
-constexpr Ware bought[] = {{1, topaz, 25}, {2, sapphire, 50}, {3, ruby, 100}, {4, emerald, 200}};
+constexpr Ware sold[] = {
+    {1, item::topaz, 50}, {2, item::sapphire, 100}, {3, item::ruby, 200}, {4, item::emerald, 400}};
+constexpr Ware bought[] = {
+    {1, item::topaz, 25}, {2, item::sapphire, 50}, {3, item::ruby, 100}, {4, item::emerald, 200}};
 
 DealTexts const selling{
     "\"Which kind of stone would you like?\"",

@@ -3,13 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int mirror = 3;
-constexpr int magic_mirror = 25, ice_crystal = 35;
-
-} // namespace
-
 void p17_naga_mage(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
@@ -19,36 +12,37 @@ void p17_naga_mage(Talk& t) {
                 t.set_flag(0x01);
             });
             m.option(1, "Ask about job.", "\"I am the mage of this village.\"");
-            if (t.stage(mirror) >= 1 && t.stage(mirror) <= 3 && t.flag(0x01))
+            if (t.stage(quest::mirror) >= 1 && t.stage(quest::mirror) <= 3 && t.flag(0x01))
                 m.option(2, "Ask for mirror.", [&] {
-                    if (t.stage(mirror) == 3) {
-                        t.give(magic_mirror);
+                    if (t.stage(quest::mirror) == 3) {
+                        t.give(item::magic_mirror);
                         t.answer("\"Here is the mirror.  Give Tamrae my thanks.\"");
-                        return t.set_stage(mirror, 4);
+                        return t.set_stage(quest::mirror, 4);
                     }
                     t.answer("\"Tamrae's mirror?  I will hand it over once my experiment is finished.\"");
                     t.set_flag(0x02);
                 });
             if (t.flag(0x02))
                 m.option(3, "Ask about experiment.", [&] {
-                    t.answer(t.stage(mirror) > 2 ? "\"I have managed to trap a spell in an ice crystal!\""
-                                                 : "\"I am trying to trap a spell in an ice crystal, but the "
-                                                   "crystals keep breaking.\"");
+                    t.answer(t.stage(quest::mirror) > 2
+                                 ? "\"I have managed to trap a spell in an ice crystal!\""
+                                 : "\"I am trying to trap a spell in an ice crystal, but the "
+                                   "crystals keep breaking.\"");
                     t.set_flag(0x04);
                 });
-            if (t.flag(0x04) && t.stage(mirror) <= 2)
+            if (t.flag(0x04) && t.stage(quest::mirror) <= 2)
                 m.option(4, "Offer to help with experiment.", [&] {
                     t.answer(
                         "\"There is little you can do.  Unless you could find me an ice crystal of higher "
                         "quality.\"");
-                    t.raise_stage(mirror, 2);
+                    t.raise_stage(quest::mirror, 2);
                 });
-            if (t.held(ice_crystal))
+            if (t.held(item::ice_crystal))
                 m.option(5, "Give ice crystal.", [&] {
-                    t.take(ice_crystal);
+                    t.take(item::ice_crystal);
                     t.answer("Silaz places the crystal before the mirror and begins to chant.  Slowly the "
                              "crystal starts to glow green.  \"Success!  At last!\"");
-                    t.raise_stage(mirror, 3);
+                    t.raise_stage(quest::mirror, 3);
                 });
         },
         "Goodbye.");

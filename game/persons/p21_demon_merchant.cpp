@@ -5,7 +5,8 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr Ware rings[] = {{1, 49, 50}, {2, 50, 100}, {3, 51, 200}};
+constexpr Ware rings[] = {
+    {1, item::mana_ring_20, 50}, {2, item::mana_ring_40, 100}, {3, item::mana_ring_70, 200}};
 
 DealTexts const ring_texts{
     "\"Which ring are you interested in?\"",

@@ -3,15 +3,8 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int drum_quest = 13;
-constexpr int sapphire = 17, drum = 71;
-
-} // namespace
-
 void p22_cyclops(Talk& t) {
-    auto const returned = [&] { return t.stage(drum_quest) > 1; };
+    auto const returned = [&] { return t.stage(quest::drum) > 1; };
     t.greet("\"Hullo.\"");
     t.converse(
         [&](TalkMenu& m) {
@@ -31,15 +24,15 @@ void p22_cyclops(Talk& t) {
                     if (returned()) return t.answer("\"Thank you again for bringing it back.\"");
                     t.answer("\"I was travelling south of Inorilyrr when slimes attacked me.  I ran away and "
                              "dropped my drum.  It must still lie there.\"");
-                    t.set_stage(drum_quest, 1);
+                    t.set_stage(quest::drum, 1);
                 });
-            if (t.held(drum) && t.flag(0x02))
+            if (t.held(item::drum) && t.flag(0x02))
                 m.option(4, "Give drum.", [&] {
-                    t.take(drum);
-                    t.give(sapphire);
+                    t.take(item::drum);
+                    t.give(item::sapphire);
                     t.answer("\"My drum!  Thank you for bringing it back.  Here, this sapphire is your "
                              "reward.\"");
-                    t.set_stage(drum_quest, 2);
+                    t.set_stage(quest::drum, 2);
                 });
         },
         "Goodbye.");

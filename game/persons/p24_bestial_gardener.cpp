@@ -3,13 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int portal_quest = 2;
-constexpr int fertilizer = 34;
-
-} // namespace
-
 void p24_bestial_gardener(Talk& t) {
     t.greet("\"Hello there, friend!\"");
     t.converse(
@@ -17,10 +10,10 @@ void p24_bestial_gardener(Talk& t) {
             m.option(0, "Ask name.", "\"I'm Marg.\"");
             m.option(1, "Ask about job.",
                      "\"I grow mushrooms.  The best in the village, if I say so myself.\"");
-            if (t.stage(portal_quest) == 7 && !t.held(fertilizer))
+            if (t.stage(quest::portal) == 7 && !t.held(item::bag_of_fertilizer))
                 m.option(2, "Ask about fertilizer.", [&] {
                     t.answer("\"Fertilizer?  I have plenty.  Here, take a bag.\"");
-                    t.give(fertilizer);
+                    t.give(item::bag_of_fertilizer);
                 });
         },
         "Goodbye.");

@@ -3,19 +3,12 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int mother_quest = 4;
-constexpr int church_quarter_key = 36;
-
-} // namespace
-
 void p27_peasant_child(Talk& t) {
-    int const opening = t.stage(mother_quest);
+    int const opening = t.stage(quest::mother);
     t.greet(opening == 0   ? "\"I'm not scared of you, demon!\""
             : opening == 1 ? "\"Please, please save my mother!\""
                            : "\"Thank you, thank you for saving my mother!  You are the best demon ever!\"");
-    auto const saved = [&] { return t.stage(mother_quest) > 1; };
+    auto const saved = [&] { return t.stage(quest::mother) > 1; };
     t.converse(
         [&](TalkMenu& m) {
             m.option(0, "Ask name.", [&] {
@@ -46,12 +39,12 @@ void p27_peasant_child(Talk& t) {
             if (t.flag(0x08) && !saved())
                 m.option(4, "Ask about father.",
                          "\"My father got sick.  The priests wouldn't heal him, because we were too poor.\"");
-            if (t.stage(mother_quest) <= 0 && t.flag(0x04))
+            if (t.stage(quest::mother) <= 0 && t.flag(0x04))
                 m.option(5, "Offer to help.", [&] {
                     t.answer("She throws her arms around you.  \"You will help?  Then take this key.  One of "
                              "the priests dropped it.  Maybe it opens the north-west part of the city.\"");
-                    t.set_stage(mother_quest, 1);
-                    t.give(church_quarter_key);
+                    t.set_stage(quest::mother, 1);
+                    t.give(item::church_quarter_key);
                 });
         },
         "Goodbye.");

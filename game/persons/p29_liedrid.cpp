@@ -3,13 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int main_quest = 0, mother_quest = 4;
-constexpr int healing_potion = 1;
-
-} // namespace
-
 void p29_liedrid(Talk& t) {
     t.greet("A woman sits in a pool of blood.  She does not seem to notice you.");
     t.converse(
@@ -17,19 +10,19 @@ void p29_liedrid(Talk& t) {
             bool const heard = t.flag(0x01);
             m.option(0, "Ask name.",
                      heard ? "\"Liedrid,\" she whispers." : "She does not seem to notice you.");
-            if (t.stage(main_quest) >= 5)
+            if (t.stage(quest::main) >= 5)
                 m.option(3, "Ask about Celestia.",
                          heard ? "She mumbles something about her daughter." : "She does not respond.");
             m.option(5, "Say that Lena sent you.", [&] {
                 t.set_flag(0x01);
                 t.answer("\"Lena...  I must get to my daughter Lena...  but I am too weak.\"");
             });
-            if (t.held(healing_potion) && heard)
+            if (t.held(item::healing_potion) && heard)
                 m.option(10, "Give healing potion.", [&] {
-                    t.take(healing_potion);
+                    t.take(item::healing_potion);
                     t.speak("\"Thank you...  I am strong enough to walk now.  I must see my daughter.\"  She "
                             "gets up and leaves.");
-                    t.raise_stage(mother_quest, 2);
+                    t.raise_stage(quest::mother, 2);
                     t.leave();
                 });
         },

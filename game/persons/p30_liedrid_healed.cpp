@@ -3,17 +3,11 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int main_quest = 0;
-
-} // namespace
-
 void p30_liedrid_healed(Talk& t) {
     t.greet("\"Thank you again for saving me.  Is there anything I can do for you in return?\"");
     t.converse(
         [&](TalkMenu& m) {
-            if (t.stage(main_quest) >= 5)
+            if (t.stage(quest::main) >= 5)
                 m.option(3, "Ask about Celestia.", [&] {
                     t.answer("\"Celestia is a city that floats above High Mountain.\"");
                     t.set_flag(0x01);
@@ -22,7 +16,7 @@ void p30_liedrid_healed(Talk& t) {
                 m.option(4, "Ask about High Mountain.",
                          "\"High Mountain is the big mountain in the centre of the world, just east of "
                          "Mannheim.  It is too steep to climb to the top.\"");
-            if (t.stage(main_quest) >= 5)
+            if (t.stage(quest::main) >= 5)
                 m.option(7, "Tell about quest.", "\"That sounds like quite a quest.\"");
         },
         "Goodbye.");

@@ -3,20 +3,13 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int main_quest = 0, celestia_quest = 5;
-constexpr int magic_mirror = 25;
-
-} // namespace
-
 void p31_witch(Talk& t) {
-    t.raise_stage(celestia_quest, 4);
+    t.raise_stage(quest::celestia, 4);
     t.greet("\"Ah, a visitor!  I so rarely get visitors.  Tell me, child, why have you come?\"");
     t.converse(
         [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I do not give my name lightly.\"");
-            if (t.stage(main_quest) != 5) return;
+            if (t.stage(quest::main) != 5) return;
             m.option(2, "Ask about Celestia.", "\"The city floats high above High Mountain.\"");
             m.option(3, "Tell about quest.", [&] {
                 t.answer("\"Most interesting.\"");
@@ -31,15 +24,15 @@ void p31_witch(Talk& t) {
                 t.answer("\"I will help you, child.  But first bring me a magic mirror.\"");
                 t.set_flag(0x02);
             });
-            if (t.stage(celestia_quest) <= 4 && t.flag(0x02) && t.held(magic_mirror))
+            if (t.stage(quest::celestia) <= 4 && t.flag(0x02) && t.held(item::magic_mirror))
                 m.option(5, "Give mirror.", [&] {
-                    t.take(magic_mirror);
+                    t.take(item::magic_mirror);
                     t.answer(
                         "The witch stares into the mirror for a long time, then puts it away.  \"South "
                         "of the swamp lies a monastery.  Behind secret doors in its library hides an old "
                         "book that tells of a way into Celestia.  The main door is locked, so you must "
                         "use the secret way in.\"");
-                    t.raise_stage(celestia_quest, 5);
+                    t.raise_stage(quest::celestia, 5);
                     t.set_flag(0x04);
                 });
             if (t.flag(0x04))

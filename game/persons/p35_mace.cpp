@@ -6,7 +6,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int celestia_quest = 5;
 // Standing at or beyond this row he bars the passage.
 constexpr double post = 54.0;
 
@@ -14,11 +13,11 @@ constexpr double post = 54.0;
 
 void p35_mace(Talk& t) {
     auto const barring = [&] { return t.person.y >= post; };
-    bool const let_in = t.stage(celestia_quest) >= 2;
+    bool const let_in = t.stage(quest::celestia) >= 2;
     t.greet(!let_in || barring() ? "\"Password?\"" : "\"Hello.\"");
     t.converse(
         [&](TalkMenu& m) {
-            int const stage = t.stage(celestia_quest);
+            int const stage = t.stage(quest::celestia);
             if (stage >= 2 && !barring()) {
                 m.option(0, "Ask about name.", "\"Mace.\"");
                 m.option(1, "Ask about job.", "\"I guard the camp.\"");
@@ -27,7 +26,7 @@ void p35_mace(Talk& t) {
                 m.option(5, "Say 'Pinecone'.", [&] {
                     t.answer("\"Right.  Go on in.\"  Mace steps aside.");
                     t.move(0, -1.0);
-                    t.raise_stage(celestia_quest, 2);
+                    t.raise_stage(quest::celestia, 2);
                 });
         },
         "Goodbye.");

@@ -5,11 +5,11 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int main_quest = 0;
-
-constexpr Ware potions[] = {{1, 1, 12}, {2, 23, 13}};
-constexpr Ware rings[] = {{1, 2, 25},  {2, 3, 50},  {3, 4, 100},  {4, 5, 200},
-                          {5, 49, 25}, {6, 50, 50}, {7, 51, 100}, {8, 52, 200}};
+constexpr Ware potions[] = {{1, item::healing_potion, 12}, {2, item::mana_potion, 13}};
+constexpr Ware rings[] = {{1, item::protection_ring_1, 25},  {2, item::protection_ring_2, 50},
+                          {3, item::protection_ring_3, 100}, {4, item::protection_ring_4, 200},
+                          {5, item::mana_ring_20, 25},       {6, item::mana_ring_40, 50},
+                          {7, item::mana_ring_70, 100},      {8, item::mana_ring_100, 200}};
 
 DealTexts const buying{
     "\"What will it be?\"",
@@ -34,7 +34,7 @@ void p36_kitty(Talk& t) {
             m.option(
                 1, "Ask about job.",
                 "\"I buy things that are hard to get rid of, and sell things that are hard to come by.\"");
-            if (t.stage(main_quest) >= 5)
+            if (t.stage(quest::main) >= 5)
                 m.option(2, "Ask about Celestia.", "\"I don't deal in information.\"");
             m.option(3, "Ask about wares.", "\"I have a large supply of assorted potions.\"");
             m.option(4, "Buy something.", [&] { t.buy(potions, buying); });

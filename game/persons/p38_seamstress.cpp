@@ -5,8 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int main_quest = 0;
-constexpr int disguise = 41;
 constexpr int price = 10;
 
 } // namespace
@@ -30,11 +28,11 @@ void p38_seamstress(Talk& t) {
                 });
             if (t.flag(0x02))
                 m.option(3, "Buy disguise (10 gold).", [&] {
-                    if (t.held(disguise)) return t.answer("\"What is wrong with the one you have?\"");
-                    if (!t.purchase(disguise, price)) return t.answer("You don't have enough money.");
+                    if (t.held(item::disguise)) return t.answer("\"What is wrong with the one you have?\"");
+                    if (!t.purchase(item::disguise, price)) return t.answer("You don't have enough money.");
                     t.answer("She hands you the garment.  \"Wear it well, dear.\"");
                 });
-            if (t.stage(main_quest) >= 5)
+            if (t.stage(quest::main) >= 5)
                 m.option(5, "Ask about Celestia.",
                          "\"Celestia is most likely only a myth.  I never heard of anybody who has been "
                          "there.\"");

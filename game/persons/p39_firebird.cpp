@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int celestia_quest = 5, fire_magic_quest = 10;
-
-} // namespace
-
 void p39_firebird(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
@@ -20,13 +14,13 @@ void p39_firebird(Talk& t) {
             });
             m.option(2, "Ask about village.",
                      "\"If you want to learn about the village, talk to WaveSinger at its east end.\"");
-            if (t.stage(celestia_quest) >= 7)
+            if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", "\"I know nothing of swords.\"");
             if (t.flag(0x01))
                 m.option(4, "Ask about spells.", [&] {
                     t.answer("\"I learned my greatest spells from the fire dragon Skoros.  Perhaps he would "
                              "teach you too.\"");
-                    t.raise_stage(fire_magic_quest, 1);
+                    t.raise_stage(quest::fire_magic, 1);
                     t.set_flag(0x02);
                 });
             if (t.flag(0x02))

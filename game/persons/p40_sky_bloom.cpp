@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5;
-
-} // namespace
-
 void p40_sky_bloom(Talk& t) {
     t.greet("\"A stranger!  Welcome, welcome to our village!\"");
     t.converse(
@@ -18,7 +12,7 @@ void p40_sky_bloom(Talk& t) {
                      "\"I'm not sure yet what my calling is.  For now I help out wherever I'm needed.\"");
             m.option(2, "Ask about village.",
                      "\"It's beautiful here, but so far from everything.  We almost never get visitors.\"");
-            if (t.stage(relics) >= 7)
+            if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", "\"I'm sorry, I can't help you with that.\"");
         },
         "Goodbye.");

@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5;
-
-} // namespace
-
 void p41_blood_flame(Talk& t) {
     t.greet("\"Welcome, welcome!\"");
     t.converse(
@@ -18,7 +12,7 @@ void p41_blood_flame(Talk& t) {
             m.option(2, "Ask about village.",
                      "\"It's peaceful here, and far from everything.  Not much of a story, I'm afraid.  "
                      "WaveSinger could tell you more.\"");
-            if (t.stage(relics) >= 7)
+            if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", "\"I've never heard of such a sword.\"");
         },
         "Goodbye.");

@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5;
-
-} // namespace
-
 void p42_earth_song(Talk& t) {
     t.greet("\"Hello there!\"");
     t.converse(
@@ -17,7 +11,8 @@ void p42_earth_song(Talk& t) {
             m.option(1, "Ask about job.",
                      "\"I build the houses, and anything else that needs strong muscles.\"");
             m.option(2, "Ask about village.", "\"It's small, but it's beautiful.\"");
-            if (t.stage(relics) >= 7) m.option(3, "Ask about sword.", "\"We have no need for swords here.\"");
+            if (t.stage(quest::celestia) >= 7)
+                m.option(3, "Ask about sword.", "\"We have no need for swords here.\"");
         },
         "Goodbye.");
     t.farewell("\"Goodbye.\"");

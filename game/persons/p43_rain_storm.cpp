@@ -3,15 +3,9 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5, sun_spark = 6;
-
-} // namespace
-
 void p43_rain_storm(Talk& t) {
-    t.raise_stage(sun_spark, 1);
-    auto const found = [&] { return t.stage(sun_spark) > 1; };
+    t.raise_stage(quest::sun_spark, 1);
+    auto const found = [&] { return t.stage(quest::sun_spark) > 1; };
     t.greet(found() ? "\"You found SunSpark!  Thank you.  The forest is no place for a child.\""
                     : "\"Stranger!  Have you seen SunSpark?  A little boy?\"");
     t.converse(
@@ -24,7 +18,7 @@ void p43_rain_storm(Talk& t) {
                      found() ? "\"See for yourself.  It's small, but it's ours.\""
                              : "\"The village lies on an island in the swamp.  Could SunSpark have left the "
                                "island?\"");
-            if (t.stage(relics) >= 7)
+            if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.",
                          found() ? "\"I can't tell you.  WaveSinger, at the east end of the village, may "
                                    "know more.\""

@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5;
-
-} // namespace
-
 void p44_bird_dance(Talk& t) {
     t.greet("\"Welcome, stranger.\"");
     t.converse(
@@ -18,7 +12,7 @@ void p44_bird_dance(Talk& t) {
                      "\"I see that the village has food to eat and something to drink.\"");
             m.option(2, "Ask about village.",
                      "\"A safe place, with all the dangers of the swamp around it.\"");
-            if (t.stage(relics) >= 7)
+            if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", "\"I don't know of any sword.  WaveSinger might.\"");
         },
         "Goodbye.");

@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5, sun_spark = 6;
-
-} // namespace
-
 void p45_wave_singer(Talk& t) {
     t.greet("\"So you are the stranger everybody is talking about.\"");
     t.converse(
@@ -18,23 +12,23 @@ void p45_wave_singer(Talk& t) {
             m.option(2, "Ask about village.",
                      "\"When the ancient city of Nunraema fell, some of its survivors, humans and dark "
                      "elves both, fled through the portal to this world.  They founded this village.\"");
-            if (t.stage(relics) >= 7)
+            if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", [&] {
                     t.answer("\"My father gave me the sword to keep safe until it is needed.\"");
                     t.set_flag(0x01);
                 });
             if (t.flag(0x01))
                 m.option(4, "Ask for sword.", [&] {
-                    if (t.stage(sun_spark) <= 1)
+                    if (t.stage(quest::sun_spark) <= 1)
                         return t.answer("\"My father did not give it to me to hand to the first stranger "
                                         "who asks.\"");
-                    if (t.stage(sun_spark) >= 3)
+                    if (t.stage(quest::sun_spark) >= 3)
                         return t.answer("\"As I said, I no longer have the sword, and I don't know where "
                                         "it is.\"");
                     t.answer("\"You found SunSpark, so you are no stranger.  I will gladly give it to "
                              "you.\"  He opens a secret compartment in the floor, and frowns.  \"It's "
                              "gone!  Someone must have stolen it.\"");
-                    t.set_stage(sun_spark, 3);
+                    t.set_stage(quest::sun_spark, 3);
                 });
         },
         "Goodbye.");

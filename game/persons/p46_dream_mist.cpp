@@ -3,13 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5, sun_spark = 6;
-constexpr int sword_of_alarich = 45;
-
-} // namespace
-
 void p46_dream_mist(Talk& t) {
     t.greet("\"Um... hello.\"");
     t.converse(
@@ -20,19 +13,19 @@ void p46_dream_mist(Talk& t) {
                      "need a sword.\"");
             m.option(2, "Ask about village.",
                      "\"The village is boring.  I want to have adventures out in the world.\"");
-            if (t.stage(sun_spark) <= 3 && t.stage(relics) >= 7)
+            if (t.stage(quest::sun_spark) <= 3 && t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", [&] {
-                    if (t.stage(sun_spark) <= 2) return t.answer("\"I wish I had a sword.\"");
+                    if (t.stage(quest::sun_spark) <= 2) return t.answer("\"I wish I had a sword.\"");
                     t.answer("He shows you a sword glowing with a white light.  \"I'm going to keep it, "
                              "and become a great warrior!\"");
                     t.set_flag(0x01);
                 });
-            if (t.stage(sun_spark) == 3 && t.flag(0x01)) {
+            if (t.stage(quest::sun_spark) == 3 && t.flag(0x01)) {
                 m.option(5, "Ask for sword.", [&] {
                     if (!t.flag(0x02)) return t.answer("\"No!\"");
                     t.answer("\"I suppose you can have it, then.\"");
-                    t.give(sword_of_alarich);
-                    t.set_stage(sun_spark, 4);
+                    t.give(item::sword_of_alarich);
+                    t.set_stage(quest::sun_spark, 4);
                 });
                 m.option(4, "Explain that a sword does not turn him into a warrior.", [&] {
                     t.answer("\"What?  You mean I'd have to practise?\"");

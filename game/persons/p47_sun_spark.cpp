@@ -6,7 +6,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int sun_spark = 6;
 // Where he waits in the village once sent home.
 constexpr double home_x = 16.5, home_y = 26.5;
 
@@ -21,7 +20,7 @@ void p47_sun_spark(Talk& t) {
                 t.answer("\"My name is SunSpark.\"");
                 t.set_flag(0x01);
             });
-            if (t.stage(sun_spark) == 1 && t.flag(0x01))
+            if (t.stage(quest::sun_spark) == 1 && t.flag(0x01))
                 m.option(1, "Tell SunSpark to go home.", [&] {
                     going_home = true;
                     t.end();
@@ -30,7 +29,7 @@ void p47_sun_spark(Talk& t) {
         "Goodbye.");
     if (!going_home) return t.farewell("\"Bye.\"");
     t.speak("\"I guess I should go back to the village.  Bye!\"");
-    t.raise_stage(sun_spark, 2);
+    t.raise_stage(quest::sun_spark, 2);
     t.person.x = home_x;
     t.person.y = home_y;
 }

@@ -3,12 +3,6 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5;
-
-} // namespace
-
 void p48_human_scholar(Talk& t) {
     if (!t.disguised()) return t.speak("\"Please, demon, don't kill me!\"");
     t.greet("\"Good day to you, friend.\"");
@@ -19,23 +13,23 @@ void p48_human_scholar(Talk& t) {
                 t.answer("\"I am a scholar.  I study holy relics.\"");
                 t.set_flag(0x01);
             });
-            if (t.stage(relics) >= 6 || t.flag(0x01))
+            if (t.stage(quest::celestia) >= 6 || t.flag(0x01))
                 m.option(2, "Ask about relics.", [&] {
                     t.answer("\"Is there a relic that interests you?\"");
                     t.set_flag(0x02);
                 });
-            if (t.stage(relics) >= 6 && t.flag(0x02)) {
+            if (t.stage(quest::celestia) >= 6 && t.flag(0x02)) {
                 m.option(3, "Ask about Sword of Saint Alarich the Darkslayer.", [&] {
                     t.answer("\"The Sword passed through several families, down to Ronrich the Warrior, "
                              "later sainted.  He fought the dark elves at Sunbright, and led his warriors "
                              "through the Dark Portal after the enemy.  They never returned.\"");
-                    t.raise_stage(relics, 7);
+                    t.raise_stage(quest::celestia, 7);
                     t.set_flag(0x04);
                 });
                 m.option(4, "Ask about Shield of Saint Alarich the Darkslayer.", [&] {
                     t.answer("\"The royal family of Starsand has kept the shield for generations, locked "
                              "deep in the dungeons beneath their palace.\"");
-                    t.raise_stage(relics, 7);
+                    t.raise_stage(quest::celestia, 7);
                     t.set_flag(0x08);
                 });
                 m.option(5, "Ask about Armor of Saint Alarich the Darkslayer.", [&] {

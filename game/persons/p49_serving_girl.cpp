@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int relics = 5, tales = 12;
 constexpr int tarag_heard = 0x01;
 
 } // namespace
@@ -17,11 +16,12 @@ void p49_serving_girl(Talk& t) {
         [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"My name is Bernina.\"");
             m.option(1, "Ask about job.", "\"I don't carry these trays around for fun, you know.\"");
-            if (t.stage(relics) >= 6) m.option(2, "Ask about relics.", "\"I can't help you with that.\"");
+            if (t.stage(quest::celestia) >= 6)
+                m.option(2, "Ask about relics.", "\"I can't help you with that.\"");
             m.option(3, "Ask about Tarag.", [&] {
                 t.answer("\"Tarag is a dwarf.  He used to come in here for a drink.  Then he went after "
                          "some legendary treasure, and nobody has heard from him since.\"");
-                t.set_stage(tales, t.stage(tales) | tarag_heard);
+                t.set_stage(quest::tales, t.stage(quest::tales) | tarag_heard);
                 t.set_flag(0x01);
             });
             if (t.flag(0x01))

@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int tales = 12;
 constexpr int tarag_heard = 0x01;
 
 } // namespace
@@ -35,7 +34,7 @@ void p50_frostburg_dwarf(Talk& t) {
                 m.option(4, "Ask about key.",
                          "\"The keys to High Mountain belong to the dwarves.  They will never be given to "
                          "others.\"");
-            if (t.stage(tales) & tarag_heard)
+            if (t.stage(quest::tales) & tarag_heard)
                 m.option(5, "Ask about Tarag.", [&] {
                     t.answer("\"That fool has most likely got himself killed, going after that "
                              "treasure.\"");

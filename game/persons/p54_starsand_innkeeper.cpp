@@ -5,8 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int relics = 5;
-
 Inn const room{5, "\"I said five gold, woman.  Can you not count?\"",
                "After a good night's rest, you feel much better.",
                "You wake with the rising sun.  \"Good morning to you,\" says the innkeeper."};
@@ -19,7 +17,7 @@ void p54_starsand_innkeeper(Talk& t) {
     t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", "\"I am Amar.\"");
         m.option(1, "Ask about job.", "\"I am the proprietor of this inn.\"");
-        if (t.stage(relics) >= 7)
+        if (t.stage(quest::celestia) >= 7)
             m.option(4, "Ask about entry to palace.", "\"There is no way in, except by invitation.\"");
         m.option(2, "Ask about inn.", "\"This is the finest inn in Starsand.\"");
         m.option(3, "Rent room (for 5 gold).", [&] { t.rent_room(room); });

@@ -4,36 +4,29 @@
 
 namespace tavrenk::korvanthine {
 
-namespace {
-
-constexpr int relics = 5, sisters = 7;
-constexpr int palace_key = 8;
-
-} // namespace
-
 void p55_breeze(Talk& t) {
     if (!t.disguised()) return t.speak("The woman ignores you.");
     // Read when an option is added and again when it is chosen.
-    auto const trusted = [&] { return t.stage(sisters) >= 2; };
+    auto const trusted = [&] { return t.stage(quest::sisters) >= 2; };
     t.greet("\"Of what would you speak?\"");
     t.converse([&](TalkMenu& m) {
-        bool const before_rescue = t.stage(sisters) <= 3;
+        bool const before_rescue = t.stage(quest::sisters) <= 3;
         m.option(0, "Ask name.",
                  trusted() ? "\"To the Sisterhood I am known as Breeze.  We dare not reveal our true names.\""
                            : "\"I am Shalee.\"");
         m.option(1, "Ask about job.",
                  trusted() ? "\"I am one of the main members of the Sisters of the Stars.\""
                            : "\"I do what my husband commands.\"");
-        if (t.stage(relics) >= 7 && before_rescue)
+        if (t.stage(quest::celestia) >= 7 && before_rescue)
             m.option(2, "Ask about entry to palace.", [&] {
                 if (!trusted()) return t.answer("\"I cannot help you.\"");
                 t.answer("\"I can help you into the palace, if you agree to do a task for the Sisterhood "
                          "once you are inside.\"");
                 t.set_flag(0x01);
             });
-        if (t.stage(sisters) == 1)
+        if (t.stage(quest::sisters) == 1)
             m.option(3, "Say that the red lady sent you.", [&] {
-                t.set_stage(sisters, 2);
+                t.set_stage(quest::sisters, 2);
                 t.answer("\"Very well.  Then I greet you on behalf of the Sisters of the Stars.\"");
             });
         if (trusted())
@@ -47,11 +40,11 @@ void p55_breeze(Talk& t) {
                              "You must rescue her.\"");
                     return t.set_flag(0x02);
                 }
-                if (t.stage(sisters) > 2) return t.answer("\"Then get on with it!\"");
+                if (t.stage(quest::sisters) > 2) return t.answer("\"Then get on with it!\"");
                 t.answer("\"Take this key; it will let you into the palace.  Once inside, act as a "
                          "servant.  And beware: the dungeon guards will attack you on sight.\"");
-                t.give(palace_key);
-                t.set_stage(sisters, 3);
+                t.give(item::starsand_palace_key);
+                t.set_stage(quest::sisters, 3);
             });
     });
 }

@@ -5,8 +5,8 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int healing_potion = 1, sleeping_potion = 13, mana_potion = 23;
-constexpr Ware potions[] = {{1, healing_potion, 15}, {2, sleeping_potion, 20}, {3, mana_potion, 20}};
+constexpr Ware potions[] = {
+    {1, item::healing_potion, 15}, {2, item::sleeping_potion, 20}, {3, item::mana_potion, 20}};
 
 DealTexts const buying{"\"What kind of potion would you like?\"", "\"May it serve you well.\"",
                        "You don't have enough money.", "\"Tell me when you change your mind.\""};

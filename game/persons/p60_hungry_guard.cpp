@@ -8,8 +8,7 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int palace_jobs = 8, guard_drugged = 99;
-constexpr int drugged_fruit = 10;
+constexpr int guard_drugged = 99;
 constexpr int body_picture = 594;
 
 // Where he stood, as a dying monster leaves its body.
@@ -25,10 +24,11 @@ void leave_body(Person const& guard) {
 
 void p60_hungry_guard(Talk& t) {
     if (!t.disguised()) return t.speak("\"A demon in the palace!  You will not get past me, fiend.\"");
-    if (!t.take(drugged_fruit)) return t.speak("\"All this standing guard makes a man so hungry.\"");
+    if (!t.take(item::drugged_plate_of_fruit))
+        return t.speak("\"All this standing guard makes a man so hungry.\"");
     t.narrate("The guard snatches the fruit and wolfs it down.  A moment later his eyes roll back, and "
               "the sleeping potion drops him to the floor.");
-    t.set_stage(palace_jobs, guard_drugged);
+    t.set_stage(quest::palace_jobs, guard_drugged);
     t.leave();
     leave_body(t.person);
 }

@@ -5,7 +5,7 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int rescue = 7, freed = 4;
+constexpr int freed = 4;
 
 } // namespace
 
@@ -20,7 +20,7 @@ void p62_blaze(Talk& t) {
         },
         "Goodbye.");
     // However the talk ends, she walks out of her cell.
-    t.raise_stage(rescue, freed);
+    t.raise_stage(quest::sisters, freed);
     t.farewell("\"Thank you for freeing me.  Something in return: I have seen the king go into the "
                "south-western cell several times, and nobody is kept in it.\"");
     t.leave();

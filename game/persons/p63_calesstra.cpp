@@ -1,5 +1,5 @@
 // Calesstra, the hero's teacher, held by magic in the gaol of Celestia.
-#include "game/creatures/casters.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/persons/talk.hpp"
 #include "game/world/object.hpp"
 #include "game/world/state.hpp"
@@ -8,7 +8,7 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int main_quest = 0, bound_by_magic = 6;
+constexpr int bound_by_magic = 6;
 
 // Her answer stirs the level: its sleeping Seraphs wake.
 void wake_seraphs() {
@@ -20,10 +20,10 @@ void wake_seraphs() {
 } // namespace
 
 void p63_calesstra(Talk& t) {
-    t.greet(t.stage(main_quest) > 5 ? "\"What is it?\"" : "\"My apprentice!  What are you doing here?\"");
+    t.greet(t.stage(quest::main) > 5 ? "\"What is it?\"" : "\"My apprentice!  What are you doing here?\"");
     // Leaving is first answered with why she cannot come along; after that it says goodbye.
     while (true) {
-        bool const told = t.stage(main_quest) > 5;
+        bool const told = t.stage(quest::main) > 5;
         t.converse(
             [&](TalkMenu& m) {
                 m.option(0, "Greet Calesstra.", "\"It is truly good to see you.\"");
@@ -34,7 +34,7 @@ void p63_calesstra(Talk& t) {
                 m.option(3, "Tell about your adventures.",
                          "You begin your story, but she cuts you short: this is hardly the time or the "
                          "place.");
-                if (t.stage(main_quest) == bound_by_magic)
+                if (t.stage(quest::main) == bound_by_magic)
                     m.option(4, "Ask who bound her.",
                              "\"The Celestial.  I never learned his name.  Seek him in the cathedral.\"");
             },
@@ -42,7 +42,7 @@ void p63_calesstra(Talk& t) {
         if (told) break;
         t.answer("\"I cannot.  A spell binds me to this place.  I will be free only if you kill the one "
                  "who bound me, or convince him to release me.\"");
-        t.set_stage(main_quest, bound_by_magic);
+        t.set_stage(quest::main, bound_by_magic);
         wake_seraphs();
     }
     t.farewell("\"Good luck.\"");

@@ -10,8 +10,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int healing_potion = 1, protection_ring = 6, mana_potion = 23, mana_ring = 53, traction_boots = 58;
-constexpr std::uint16_t stream_of_death = 0x100;
 constexpr int throne_level = 44;
 constexpr double arrival_x = 1.5, arrival_y = 1.5;
 constexpr int no_more_wishes = 6;
@@ -28,31 +26,31 @@ void grant_wishes(Talk& t) {
         std::optional<int> const chosen = t.screen(
             [&](TalkMenu& m) {
                 m.option(0, "Wish for healing potions.", [&] {
-                    t.give(healing_potion, 20);
+                    t.give(item::healing_potion, 20);
                     granted("You receive 20 healing potions.");
                 });
                 m.option(1, "Wish for mana potions.", [&] {
-                    t.give(mana_potion, 20);
+                    t.give(item::mana_potion, 20);
                     granted("You receive 20 mana potions.");
                 });
-                if (!t.held(protection_ring))
+                if (!t.held(item::protection_ring_5))
                     m.option(2, "Wish for ring of protection.", [&] {
-                        t.give(protection_ring);
+                        t.give(item::protection_ring_5);
                         granted("You receive a ring of protection +5.");
                     });
-                if (!t.held(mana_ring))
+                if (!t.held(item::mana_ring_150))
                     m.option(3, "Wish for ring of mana.", [&] {
-                        t.give(mana_ring);
+                        t.give(item::mana_ring_150);
                         granted("You receive a ring of mana +150.");
                     });
-                if (!t.knows(stream_of_death))
+                if (!t.knows(spell::stream_of_death))
                     m.option(4, "Wish for magic spell.", [&] {
-                        t.teach(stream_of_death);
+                        t.teach(spell::stream_of_death);
                         granted("You learn the stream of death spell.");
                     });
-                if (!t.held(traction_boots))
+                if (!t.held(item::traction_boots))
                     m.option(5, "Wish for traction boots.", [&] {
-                        t.give(traction_boots);
+                        t.give(item::traction_boots);
                         granted("You receive a pair of traction boots.");
                     });
                 m.option(no_more_wishes, "No more wishes.", [] {});

@@ -5,9 +5,7 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int fire_lesson = 10, sent_to_him = 1, taught = 2;
-constexpr int emerald = 16;
-constexpr std::uint16_t fireball = 0x40;
+constexpr int sent_to_him = 1, taught = 2;
 
 } // namespace
 
@@ -17,19 +15,19 @@ void p69_red_dragon(Talk& t) {
         [&](TalkMenu& m) {
             m.option(0, "Ask about name.", "\"I am Skoros.\"");
             m.option(1, "Ask about job.", "\"Dragons do not labour for another.\"");
-            if (t.stage(fire_lesson) != sent_to_him) return;
+            if (t.stage(quest::fire_magic) != sent_to_him) return;
             m.option(2, "Ask about fire magic.", [&] {
                 t.answer("\"I know much of fire magic.  I will teach you, for an emerald to add to my "
                          "hoard.\"");
                 t.set_flag(0x01);
             });
-            if (t.held(emerald) && t.flag(0x01))
+            if (t.held(item::emerald) && t.flag(0x01))
                 m.option(3, "Give emerald.", [&] {
-                    t.take(emerald);
+                    t.take(item::emerald);
                     t.answer("Skoros teaches you the fireball spell.  \"Never cast it at close range, "
                              "little one, or it will burn you as well.\"");
-                    t.set_stage(fire_lesson, taught);
-                    t.teach(fireball);
+                    t.set_stage(quest::fire_magic, taught);
+                    t.teach(spell::fireball);
                 });
         },
         "Goodbye.");

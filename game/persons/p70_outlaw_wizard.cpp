@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr std::uint16_t lightning_bolt = 0x20;
 constexpr int lesson_price = 300;
 
 } // namespace
@@ -24,12 +23,13 @@ void p70_outlaw_wizard(Talk& t) {
             });
             if (t.flag(0x01))
                 m.option(2, "Ask about spells.", [&] {
-                    if (t.knows(lightning_bolt)) return t.answer("\"I have no new spells to teach you.\"");
+                    if (t.knows(spell::lightning_bolt))
+                        return t.answer("\"I have no new spells to teach you.\"");
                     if (!t.agree("\"I can teach you the lightning bolt spell for 300 gold.  Are you "
                                  "interested?\""))
                         return t.answer("\"Perhaps some other time.\"");
                     if (!t.pay(lesson_price)) return t.answer("\"Fool!  You don't have enough money.\"");
-                    t.teach(lightning_bolt);
+                    t.teach(spell::lightning_bolt);
                     t.answer("You learn the lightning bolt spell.");
                 });
         },

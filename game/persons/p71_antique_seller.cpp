@@ -5,10 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int protection_3 = 4, protection_4 = 5, mana_70 = 51, mana_100 = 52;
-
-constexpr Ware rings[] = {
-    {1, mana_70, 250}, {2, mana_100, 500}, {3, protection_3, 250}, {4, protection_4, 500}};
+constexpr Ware rings[] = {{1, item::mana_ring_70, 250},
+                          {2, item::mana_ring_100, 500},
+                          {3, item::protection_ring_3, 250},
+                          {4, item::protection_ring_4, 500}};
 
 DealTexts const ring_texts{
     "\"Which item are you interested in?\"",

@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int traction_boots = 58;
 constexpr int price = 100;
 
 } // namespace
@@ -17,9 +16,9 @@ void p73_boot_seller(Talk& t) {
         m.option(1, "Ask about job.", "\"I make and sell special traction boots.\"");
         m.option(2, "Ask about traction boots.",
                  "\"They keep you from slipping on ice.  Very useful around Frostburg.\"");
-        m.buy_option(3, traction_boots, price, [&] {
-            t.answer(t.purchase(traction_boots, price) ? "\"We have a deal.\""
-                                                       : "\"You have not enough gold.  Too bad.\"");
+        m.buy_option(3, item::traction_boots, price, [&] {
+            t.answer(t.purchase(item::traction_boots, price) ? "\"We have a deal.\""
+                                                             : "\"You have not enough gold.  Too bad.\"");
         });
     });
     t.farewell("\"May the Creator watch over you.\"");

@@ -5,7 +5,6 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int holy_book = 69;
 constexpr int price = 200;
 
 } // namespace
@@ -32,17 +31,17 @@ void p77_human_adventurer(Talk& t) {
                     t.answer("\"I have sworn to find their foul 'holy' book and destroy it.\"");
                     t.set_flag(0x04);
                 });
-            if (t.held(holy_book) && t.flag(0x04))
+            if (t.held(item::holy_book) && t.flag(0x04))
                 m.option(4, "Show book.", [&] {
                     t.answer("\"What?  That is their book!  Where did you get it?  I must have it, or all "
                              "will know that my quest has failed!\"");
                     t.set_flag(0x08);
                 });
-            if (t.held(holy_book) && shown)
+            if (t.held(item::holy_book) && shown)
                 m.option(5, "Offer to sell book.", [&] {
                     if (!t.agree("\"I will give you 200 gold for it.  Is that all right?\""))
                         return t.answer("\"I have no more gold than that.  Please, reconsider.\"");
-                    t.take(holy_book);
+                    t.take(item::holy_book);
                     t.receive_gold(price);
                     t.speak("\"Thank you, thank you!  Now I must return home and show off my trophy.  "
                             "Goodbye!\"");

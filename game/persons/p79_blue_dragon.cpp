@@ -5,12 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int protection_1 = 2, protection_2 = 3, protection_3 = 4, protection_4 = 5;
-constexpr int mana_20 = 49, mana_40 = 50, mana_70 = 51, mana_100 = 52;
-
-constexpr Ware rings[] = {{1, protection_1, 25},  {2, protection_2, 50}, {3, protection_3, 100},
-                          {4, protection_4, 200}, {5, mana_20, 25},      {6, mana_40, 50},
-                          {7, mana_70, 100},      {8, mana_100, 200}};
+constexpr Ware rings[] = {{1, item::protection_ring_1, 25},  {2, item::protection_ring_2, 50},
+                          {3, item::protection_ring_3, 100}, {4, item::protection_ring_4, 200},
+                          {5, item::mana_ring_20, 25},       {6, item::mana_ring_40, 50},
+                          {7, item::mana_ring_70, 100},      {8, item::mana_ring_100, 200}};
 
 DealTexts const ring_texts{
     "\"What do you want to sell?\"",

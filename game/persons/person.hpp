@@ -2,6 +2,7 @@
 
 #include "game/persons/person_table.hpp"
 #include "game/world/object.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ class Talk;
 // flag word.
 class Person : public Object {
 public:
-    static constexpr int type_code = 40;
+    static constexpr int type_code = type::person;
 
     // At (0, 0) with no flags; the caller places it and links it into a list.
     explicit Person(int index);

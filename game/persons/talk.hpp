@@ -24,7 +24,10 @@
 // toolkit (never say or speak2 directly), so that tests can play their talks. A script lives in its
 // own pNN_<name>.cpp and is entered by index in the scripts_<first>_<last>.cpp of its range.
 
+#include "game/items/item_kinds.hpp"
 #include "game/persons/conversation.hpp"
+#include "game/world/quests.hpp"
+#include "game/world/spells.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -63,9 +63,10 @@ int move_selection(int selection, int count, int key) {
     return selection;
 }
 
-int option_at(std::vector<int> const& option_lines, int y) {
+int option_at(std::vector<int> const& option_lines, int y, bool blank_line_between) {
+    int const end = blank_line_between ? 0 : 8;
     for (std::size_t i = 0; i + 1 < option_lines.size(); ++i)
-        if (y >= 10 * option_lines[i] + 8 && y < 10 * option_lines[i + 1] + 8) return static_cast<int>(i);
+        if (y >= 10 * option_lines[i] + 8 && y < 10 * option_lines[i + 1] + end) return static_cast<int>(i);
     return -1;
 }
 
@@ -202,10 +203,11 @@ int ask_question(int picture, char const* question, char const* const* options, 
         case Message::quit:
             return -2;
         case Message::mouse_position:
-            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) selection = i;
+            if (int const i = detail::option_at(option_lines, mouse_y, blank_line_between); i >= 0)
+                selection = i;
             break;
         case Message::button_down:
-            if (int const i = detail::option_at(option_lines, mouse_y); i >= 0) return i;
+            if (int const i = detail::option_at(option_lines, mouse_y, blank_line_between); i >= 0) return i;
             break;
         }
     }

@@ -58,9 +58,10 @@ namespace detail {
 // A menu's selection after a key: Down and Up move it, wrapping around; other keys leave it.
 int move_selection(int selection, int count, int key);
 // The option whose band holds the logical y, from the first lines of the options and the line after
-// the last: a band runs from 2 pixels above its option's first line to 2 pixels above the next
-// option's, so that the whole of its text answers to the mouse. -1 for none.
-int option_at(std::vector<int> const& option_lines, int y);
+// the last; -1 for none. A band starts 2 pixels above its option's first line. It ends at the blank
+// line under the option, which answers to neither option; without blank lines it reaches the next
+// option's band, so that the whole of the option's text answers to the mouse.
+int option_at(std::vector<int> const& option_lines, int y, bool blank_line_between);
 
 // Where speak puts each character: put(column, line, character) in order. Returns the line after the
 // last one used.

@@ -2,12 +2,15 @@
 
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/text_box.hpp"
 #include "game/tovix/creatures/casters.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/quests.hpp"
+#include "game/tovix/type_codes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,26 +19,6 @@ namespace tavrenk::korvanthine::tovix {
 
 namespace {
 
-// Species of the common scheme, by type code.
-enum : int { dwarf = 0, beetle = 10, dwarf_king = 16, wraith = 20, frost_man_king = 29, white_wraith = 31 };
-// Item kinds.
-enum : int {
-    gold = gold_coin,
-    healing_potion = 1,
-    ring_plus_2 = 3,
-    ring_plus_3 = 4,
-    magic_mushroom = 7,
-    beetle_egg = 12,
-    amulet_of_unlight = 76,
-    dragon_gem_77 = 77,
-    medallion = 78,
-    dragon_gem_80 = 80,
-    dragon_gem_81 = 81,
-    dragon_gem_82 = 82,
-    grimoire = 85,
-};
-// Quest lines.
-enum : int { guild = 0, crown = 1, gems = 2, child = 3 };
 constexpr int brothers_body = 59;
 
 constexpr char const* home_narration =
@@ -75,77 +58,82 @@ constexpr std::array rows{
     EntryRow{0, every, object(DrowTeacher::type_code), at(5.5, 21.5)},
     EntryRow{0, every, object(Merchant1::type_code), at(10.5, 23.5)},
     EntryRow{0, every, object(DrowMaiden::type_code), at(19.5, 17.5)},
-    EntryRow{0, stage(child, Compare::at_least, 4), object(DrowChild::type_code), at(19.5, 18.5)},
+    EntryRow{0, stage(quest::child, Compare::at_least, 4), object(DrowChild::type_code), at(19.5, 18.5)},
 
     EntryRow{1, first, {Kind::message, 0, "Sure is bright in here!"}, {}},
 
     EntryRow{2, first, {Kind::narration, 0, home_narration}, {}},
-    EntryRow{2, first, object(DyingDrow::type_code), at(22.5, 4.5)},
+    EntryRow{2, first, {Kind::dying_drow, DyingDrow::type_code}, at(22.5, 4.5)},
     EntryRow{2, later, {Kind::corpse, brothers_body}, at(22.5, 4.5)},
 
-    EntryRow{4, stage(crown, Compare::below, 2), object(dwarf), at_random(50)},
-    EntryRow{4, stage(crown, Compare::at_least, 2), object(beetle), at_random(20)},
+    EntryRow{4, stage(quest::crown, Compare::below, 2), object(type::dwarf), at_random(50)},
+    EntryRow{4, stage(quest::crown, Compare::at_least, 2), object(type::beetle), at_random(20)},
 
-    EntryRow{5, stage(guild, Compare::equal, 1, magic_mushroom), item(magic_mushroom), at(12.0, 13.0)},
+    EntryRow{5, stage(quest::guild, Compare::equal, 1, item::magic_mushroom), item(item::magic_mushroom),
+             at(12.0, 13.0)},
 
     EntryRow{6, first, object(OrcKing::type_code), at(16.5, 16.5)},
     EntryRow{6, first, object(DrowChild::type_code), at(28.5, 12.5)},
     EntryRow{6, first, object(OrcShaman::type_code), at(19.5, 22.5)},
     EntryRow{6, first, object(OrcCook::type_code), at(12.5, 8.5)},
-    EntryRow{6, first, item(gold), at(23.5, 3.5, 3)},
-    EntryRow{6, first, item(gold), at(23.5, 4.5)},
-    EntryRow{6, first, item(dragon_gem_77), at(24.5, 4.5)},
-    EntryRow{6, first, item(gold), at(25.5, 4.5)},
-    EntryRow{6, first, item(gold), at(23.5, 5.5, 3)},
+    EntryRow{6, first, item(item::gold_coin), at(23.5, 3.5, 3)},
+    EntryRow{6, first, item(item::gold_coin), at(23.5, 4.5)},
+    EntryRow{6, first, item(item::ruby_dragon_gem), at(24.5, 4.5)},
+    EntryRow{6, first, item(item::gold_coin), at(25.5, 4.5)},
+    EntryRow{6, first, item(item::gold_coin), at(23.5, 5.5, 3)},
 
-    EntryRow{7, first, item(gold), at(2.5, 2.5, 3, 2)},
-    EntryRow{7, first, item(gold), at(2.5, 4.5)},
-    EntryRow{7, first, item(healing_potion), at(3.5, 4.5)},
-    EntryRow{7, first, item(gold), at(4.5, 4.5)},
-    EntryRow{7, first, item(gold), at(2.5, 5.5, 3, 2)},
-    EntryRow{7, first, object(dwarf_king), at(13.5, 17.5)},
-    EntryRow{7, first, object(dwarf), at_random(20)},
+    EntryRow{7, first, item(item::gold_coin), at(2.5, 2.5, 3, 2)},
+    EntryRow{7, first, item(item::gold_coin), at(2.5, 4.5)},
+    EntryRow{7, first, item(item::healing_potion), at(3.5, 4.5)},
+    EntryRow{7, first, item(item::gold_coin), at(4.5, 4.5)},
+    EntryRow{7, first, item(item::gold_coin), at(2.5, 5.5, 3, 2)},
+    EntryRow{7, first, object(type::dwarf_king), at(13.5, 17.5)},
+    EntryRow{7, first, object(type::dwarf), at_random(20)},
 
     EntryRow{12, every, object(Dragon::type_code), at(8.5, 43.5)},
 
-    EntryRow{14, first, item(gold), at(2.5, 2.5, 3)},
-    EntryRow{14, first, item(gold), at(2.5, 3.5)},
-    EntryRow{14, first, item(amulet_of_unlight), at(3.5, 3.5)},
-    EntryRow{14, first, item(gold), at(4.5, 3.5)},
-    EntryRow{14, first, item(gold), at(2.5, 4.5, 3)},
-    EntryRow{14, first, item(healing_potion), at(22.5, 4.5, 3)},
-    EntryRow{14, first, item(healing_potion), at(22.5, 5.5)},
-    EntryRow{14, first, item(ring_plus_3), at(23.5, 5.5)},
-    EntryRow{14, first, item(healing_potion), at(24.5, 5.5)},
-    EntryRow{14, first, item(healing_potion), at(22.5, 6.5, 3)},
+    EntryRow{14, first, item(item::gold_coin), at(2.5, 2.5, 3)},
+    EntryRow{14, first, item(item::gold_coin), at(2.5, 3.5)},
+    EntryRow{14, first, item(item::amulet_of_unlight), at(3.5, 3.5)},
+    EntryRow{14, first, item(item::gold_coin), at(4.5, 3.5)},
+    EntryRow{14, first, item(item::gold_coin), at(2.5, 4.5, 3)},
+    EntryRow{14, first, item(item::healing_potion), at(22.5, 4.5, 3)},
+    EntryRow{14, first, item(item::healing_potion), at(22.5, 5.5)},
+    EntryRow{14, first, item(item::protection_ring_3), at(23.5, 5.5)},
+    EntryRow{14, first, item(item::healing_potion), at(24.5, 5.5)},
+    EntryRow{14, first, item(item::healing_potion), at(22.5, 6.5, 3)},
 
-    EntryRow{15, stage(child, Compare::below, 3, beetle_egg), item(beetle_egg), at_random(10)},
+    EntryRow{15, stage(quest::child, Compare::below, 3, item::beetle_egg), item(item::beetle_egg),
+             at_random(10)},
 
-    EntryRow{19, first, item(gold), at(32.5, 13.5, 6)},
-    EntryRow{19, first, item(gold), at(32.5, 14.5, 2)},
-    EntryRow{19, first, item(ring_plus_2), at(34.5, 14.5)},
-    EntryRow{19, first, item(medallion), at(35.5, 14.5)},
-    EntryRow{19, first, item(gold), at(36.5, 14.5, 2)},
-    EntryRow{19, first, item(gold), at(32.5, 15.5, 6)},
-    EntryRow{19, first, object(wraith), at_random(20)},
-    EntryRow{19, first, object(white_wraith), at_random(10)},
+    EntryRow{19, first, item(item::gold_coin), at(32.5, 13.5, 6)},
+    EntryRow{19, first, item(item::gold_coin), at(32.5, 14.5, 2)},
+    EntryRow{19, first, item(item::protection_ring_2), at(34.5, 14.5)},
+    EntryRow{19, first, item(item::medallion_of_waterbreathing), at(35.5, 14.5)},
+    EntryRow{19, first, item(item::gold_coin), at(36.5, 14.5, 2)},
+    EntryRow{19, first, item(item::gold_coin), at(32.5, 15.5, 6)},
+    EntryRow{19, first, object(type::wraith), at_random(20)},
+    EntryRow{19, first, object(type::white_wraith), at_random(10)},
 
-    EntryRow{20, stage(gems, Compare::at_most, 3, dragon_gem_80), object(frost_man_king), at(9.5, 47.5)},
+    EntryRow{20, stage(quest::gems, Compare::at_most, 3, item::topaz_dragon_gem),
+             object(type::frost_man_king), at(9.5, 47.5)},
 
-    EntryRow{21, stage(gems, Compare::at_most, 5, dragon_gem_82), item(dragon_gem_82), at(20.5, 18.5)},
+    EntryRow{21, stage(quest::gems, Compare::at_most, 5, item::sapphire_dragon_gem),
+             item(item::sapphire_dragon_gem), at(20.5, 18.5)},
 
-    EntryRow{22, stage(gems, Compare::below, 5, dragon_gem_81), item(dragon_gem_81), at_random(1)},
+    EntryRow{22, stage(quest::gems, Compare::below, 5, item::emerald_dragon_gem),
+             item(item::emerald_dragon_gem), at_random(1)},
 
     EntryRow{24, first, object(Seraph::type_code), at(14.5, 13.5)},
     EntryRow{24, first, object(LightSphere::type_code), at(14.5, 6.5)},
     EntryRow{24, first, object(Priest::type_code), at_random(15)},
 
     EntryRow{26, first, {Kind::message, 0, "The acrid smell of burned flesh assaults your nostrils."}, {}},
-    EntryRow{26, first, item(grimoire), at(7.0, 17.0)},
-    EntryRow{26, first, item(healing_potion), at(8.0, 17.0, 2)},
+    EntryRow{26, first, item(item::grimoire), at(7.0, 17.0)},
+    EntryRow{26, first, item(item::healing_potion), at(8.0, 17.0, 2)},
     EntryRow{26, first, object(AirElemental::type_code), at(8.0, 16.0)},
-    EntryRow{26, first, object(wraith), at(6.0, 16.0)},
-    EntryRow{26, first, object(wraith), at(10.0, 16.0)},
+    EntryRow{26, first, object(type::wraith), at(6.0, 16.0)},
+    EntryRow{26, first, object(type::wraith), at(10.0, 16.0)},
 };
 
 bool visit_fits(Visit visit, bool first_visit) {
@@ -199,6 +187,8 @@ std::unique_ptr<TovixObject> make_placement(EntryRow const& row) {
     switch (row.what.kind) {
     case Kind::object:
         return TovixObject::create(row.what.code);
+    case Kind::dying_drow:
+        return std::make_unique<DyingDrow>();
     case Kind::item:
         return std::make_unique<InventoryObject>(row.what.code, 1);
     case Kind::corpse:

@@ -22,9 +22,10 @@ struct When {
     int held = -1;
 };
 
-// What a row places: an object of a type code, an item kind lying on the floor with a count of 1, a
-// corpse with that picture, or a text told in a plain box or in the campaign's own.
-enum class Kind : unsigned char { object, item, corpse, message, narration };
+// What a row places: an object of a type code, the dying brother (whom the factory does not make),
+// an item kind lying on the floor with a count of 1, a corpse with that picture, or a text told in a
+// plain box or in the campaign's own.
+enum class Kind : unsigned char { object, dying_drow, item, corpse, message, narration };
 struct What {
     Kind kind;
     int code = 0;

@@ -86,12 +86,13 @@ void submit_set(BatchSet const& set, bool translucent, bool tovix) {
         }
 }
 
-// Works for both campaigns' lists; picture is the object's bitmap number, -1 for none.
+// Works for both campaigns' lists; picture is the object's bitmap number, -1 for none. A number
+// outside the bank draws nothing rather than reading past the textures.
 template <class List, class Picture>
 void add_sprites_of(List& objects, Picture picture_of, Camera const& camera, std::vector<Sprite>& sprites) {
     for (auto const& object : objects) {
         int const picture = picture_of(object);
-        if (picture == -1) continue;
+        if (picture < 0 || picture >= num_bitmaps) continue;
         sprites.push_back({static_cast<float>(object.x), static_cast<float>(object.y),
                            static_cast<float>(1 - object.get_z()), static_cast<float>(object.get_draw_size()),
                            object.is_half_shade(), picture, camera.depth_of(object.x, object.y)});

@@ -4,7 +4,6 @@
 #include "game/items/inventory.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/text.hpp"
-#include "game/tovix/player/player.hpp"
 #include "game/tovix/world/auto_map.hpp"
 #include "game/view/viewer.hpp"
 #include "game/world/auto_map.hpp"
@@ -112,12 +111,12 @@ void update_status_bar(bool second_campaign) {
     graphics::draw_rotated_bitmap(288, b - 72, graphics::tovix_bitmap_id(compass_needle),
                                   p->angle - std::numbers::pi / 2);
 
-    bool const zoom = second_campaign ? tovix::zoom_flag : zoom_flag;
-    auto const [mx, my] = auto_map_origin(p->x, p->y, zoom);
+    // The second campaign stores its own flag with its games, but the window follows the shell's.
+    auto const [mx, my] = auto_map_origin(p->x, p->y, zoom_flag);
     if (second_campaign)
-        tovix::AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom);
+        tovix::AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom_flag);
     else
-        AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom);
+        AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom_flag);
     graphics::draw_bar(248, b - 40, 1, 1, blink ? green : red, 1);
     blink = !blink;
 

@@ -40,7 +40,9 @@ void BoolMap::load(RecordReader& in) {
     };
     int const width = size();
     int const height = width == 0 ? 0 : size();
-    if (width < 0 || height < 0) in.refuse(format("an auto-map of %d x %d cells", width, height));
+    // The game stores an auto-map without cells by its width 0 alone.
+    if (width < 0 || height < 0 || (width > 0 && height == 0))
+        in.refuse(format("an auto-map of %d x %d cells", width, height));
     auto const cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (cells > in.remaining())
         in.refuse(format("an auto-map of %d x %d cells in %d bytes", width, height, in.remaining()));

@@ -6,10 +6,13 @@
 #include "core/exception.hpp"
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/text_box.hpp"
 #include "game/world/events.hpp"
 #include "game/world/player.hpp"
+#include "game/world/quests.hpp"
+#include "game/world/spells.hpp"
 #include "game/world/state.hpp"
 #include "util/fs/data_path.hpp"
 
@@ -20,19 +23,7 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
-constexpr int healing_potion = 1;
-constexpr int plate_of_fruit = 9;
-constexpr int drugged_plate_of_fruit = 10;
-constexpr int sleeping_potion = 13;
-constexpr int mana_potion = 23;
-constexpr int black_sphere = 54;
-constexpr int ice_wizards_spellbook = 57;
-constexpr int brush = 72;
-constexpr int empty_slime_bottle = 79;
-constexpr int slime_in_bottle = 87;
-
 constexpr int sleeping_potion_picture = 624;
-constexpr int frost_blast_spell = 7;
 constexpr int floor_brush_event = 4;
 constexpr char completion_note[] = "completed.txt";
 
@@ -45,19 +36,19 @@ struct Reading {
 };
 
 constexpr auto readings = std::to_array<Reading>({
-    {20,
+    {item::book_of_portals,
      "The book sets out the theory of magic portals and of the keys that open them. It is far beyond "
      "you, but a scholar of magic would value it.",
      -1, 0},
-    {24,
+    {item::temple_scroll,
      "To the High Priest of the Light. The witch Calesstra would not renounce her magic, whatever "
      "we tried. As you ordered, she has been sent through the gate to the Inquisition in Mannheim.",
-     0, 3},
-    {28,
+     quest::main, 3},
+    {item::guild_scroll,
      "Our portals now open upon many worlds. Soon we shall be strong enough to return to the world "
      "that cast us out, and our homeworld will pay for every year of our exile.",
      -1, 0},
-    {29,
+    {item::guild_basement_scroll,
      "Day 212 of the campaign. Sunbright has fallen. Our army poured through the portal before dawn "
      "and the city's defenders broke within hours. The palace burned until evening and the library "
      "is ours. Tomorrow we march north.\n\n"
@@ -65,7 +56,7 @@ constexpr auto readings = std::to_array<Reading>({
      "Mountain, brighter than the sun, and fell upon us. Those it touched were gone. The rest of us "
      "fled back to the portal. I do not know how many will return.",
      -1, 0},
-    {30,
+    {item::guild_library_scroll,
      "The last page of the guild's chronicle.\n\n"
      "The enemy is at our walls. Our wards have failed one by one, and the great portal is sealed so "
      "that they cannot follow us into the other worlds. The masters met in council tonight and chose "
@@ -74,7 +65,7 @@ constexpr auto readings = std::to_array<Reading>({
      "stones of this guild. Do not wake it.\n\n"
      "May the light forgive us, for we shall not forgive ourselves.",
      -1, 0},
-    {40,
+    {item::inquisitor_scroll,
      "Register of the cells beneath the Inquisition of Mannheim.\n\n"
      "3rd of Thawmonth. The tanner Orvel, for speaking against the Light in the market. Cell 4.\n"
      "9th of Thawmonth. The tanner Orvel, confessed. Sent to the mines.\n"
@@ -92,31 +83,31 @@ constexpr auto readings = std::to_array<Reading>({
      "up to Celestia. Cell 4 cleaned.\n"
      "15th of Seedmonth. A thief of the outlaws from the camp south of the lake, called the Weasel. "
      "Cell 3. To hang at the new moon.",
-     0, 5},
-    {42,
+     quest::main, 5},
+    {item::book_of_celestia,
      "Of Celestia, the city above the clouds.\n\n"
      "When Saint Alarich the Darkslayer came down from High Mountain to die, he sealed the gate of "
      "Celestia behind him, for his arms were both its key and its lock. Whoever returns his sword, "
      "his shield, his helmet and his armor to the summit of High Mountain will find the gate to "
      "Celestia open again.",
-     5, 6},
-    {62,
+     quest::celestia, 6},
+    {item::sunbright_home_scroll,
      "My dear brother, today while gathering herbs in the forest west of the city I found a gate of "
      "red stone standing alone in a clearing. No road leads to it and no wall surrounds it. The air "
      "inside its arch shimmers like heat over a fire, and at dusk I thought I saw figures moving "
      "beyond it. I told the palace guard, but they only laughed. Come soon.",
      -1, 0},
-    {63,
+    {item::sunbright_library_scroll,
      "From the chronicle of Sunbright: on the night of the new moon the red gate in the forest "
      "opened. Dark elves marched out of it in their thousands, and before morning they stood at the "
      "walls of the city. The watch was not ready.",
      -1, 0},
-    {64,
+    {item::sunbright_palace_scroll,
      "By order of the king: the dark elves have withdrawn through the red gate. Every knight who can "
      "still ride shall follow them through the portal and pursue them into their own world.",
      -1, 0},
-    {65, "The letter is in code.  You cannot read it.", -1, 0},
-    {68,
+    {item::note_to_king, "The letter is in code.  You cannot read it.", -1, 0},
+    {item::history_book,
      "A History of the World.\n\n"
      "In the beginning the Maker sang the world out of the dark, and the song became land and sea, "
      "sun and stars. The elves woke first, then the dwarves under the mountains, then men. For an "
@@ -130,13 +121,13 @@ constexpr auto readings = std::to_array<Reading>({
      "the Shadow out of the world, though many cities fell and were never built again. The Shadow was "
      "not destroyed. It waits beyond the portals for a door to be opened.",
      -1, 0},
-    {69,
+    {item::holy_book,
      "The Creed of the Red Monks.\n\n"
      "Light and Darkness are at war, and the war is eternal. There is no peace and no truce, only the "
      "battle. Whoever is not a warrior of the Light serves the Darkness, whether he knows it or not. "
      "Therefore take up arms.",
      -1, 0},
-    {73,
+    {item::dusty_scroll,
      "The mountain has woken. For three days it has thrown fire into the sky, and rivers of burning "
      "rock run down its sides toward the valley. Worse than the fire are the creatures that walk in "
      "it: elementals of flame that pass through walls and leave nothing behind but ash. The wells "
@@ -198,38 +189,38 @@ bool Inventory::use_item(int kind, bool second_campaign) {
     // The main campaign's own effects need its player and never act in the second campaign.
     Player* const hero = second_campaign ? nullptr : player;
     switch (kind) {
-    case healing_potion:
-        if (second_campaign ? heal_tovix_player() : hero && hero->heal(0)) add(healing_potion, -1);
+    case item::healing_potion:
+        if (second_campaign ? heal_tovix_player() : hero && hero->heal(0)) add(item::healing_potion, -1);
         return true;
-    case sleeping_potion:
-        if (add(plate_of_fruit, -1)) {
-            add(sleeping_potion, -1);
+    case item::sleeping_potion:
+        if (add(item::plate_of_fruit, -1)) {
+            add(item::sleeping_potion, -1);
             say(sleeping_potion_picture, "You pour the sleeping potion over the plate of fruit.", false);
-            add(drugged_plate_of_fruit, 1);
+            add(item::drugged_plate_of_fruit, 1);
         } else {
             say(sleeping_potion_picture, "You don't want to drink that!", false);
         }
         return true;
-    case mana_potion:
-        if (hero && hero->restore_mana(0)) add(mana_potion, -1);
+    case item::mana_potion:
+        if (hero && hero->restore_mana(0)) add(item::mana_potion, -1);
         return true;
-    case black_sphere:
+    case item::black_sphere:
         if (hero) end_main_campaign(picture);
         return true;
-    case ice_wizards_spellbook:
+    case item::ice_wizard_spellbook:
         if (hero) {
             say(picture, "The book explains how to cast the frost blast spell!", false);
-            hero->known_spells |= 1 << frost_blast_spell;
+            hero->known_spells |= spell::frost_blast;
         }
         return true;
-    case brush:
+    case item::brush:
         if (hero) trigger_script_event(floor_brush_event);
         return true;
-    case empty_slime_bottle:
+    case item::empty_slime_bottle:
         // The bottle goes without the selection's upkeep; the slime's arrival then clamps it.
         if (second_campaign && take_tovix_slime()) {
-            --counts[empty_slime_bottle];
-            add(slime_in_bottle, 1);
+            --counts[item::empty_slime_bottle];
+            add(item::slime_in_bottle, 1);
         }
         return true;
     default:

@@ -3,6 +3,7 @@
 #include "core/log.hpp"
 #include "core/save_load.hpp"
 #include "game/common/placement.hpp"
+#include "game/shell/graphics.hpp"
 #include "game/world/events.hpp"
 #include "game/world/level.hpp"
 #include "game/world/player.hpp"
@@ -60,7 +61,12 @@ std::unique_ptr<Object> Object::load(RecordReader& in, int version) {
     auto const& object_class = object_classes()[type];
     if (!object_class.load)
         in.refuse(format("objects of type %d (%s) cannot be read", type, object_class.name));
-    return object_class.load(in, version);
+    auto object = object_class.load(in, version);
+    // Whatever the stored numbers make of the picture, the view looks it up in the bank.
+    if (int const picture = object ? object->get_picture() : -1;
+        picture < -1 || picture >= graphics::num_bitmaps)
+        in.refuse(format("a %s with the picture %d, outside the picture table", object_class.name, picture));
+    return object;
 }
 
 std::unique_ptr<Object> Object::create(int type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/intrusive_list.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <array>
 #include <iosfwd>
@@ -80,7 +81,7 @@ public:
     bool removed = false;
 };
 
-inline constexpr int num_object_types = 46;
+inline constexpr int num_object_types = type::count;
 
 // What the factory knows of one type code.
 struct ObjectClass {

@@ -4,6 +4,7 @@
 #include "core/save_load.hpp"
 #include "game/common/placement.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
 #include "game/world/auto_map.hpp"
@@ -26,8 +27,6 @@ using std::numbers::pi;
 
 constexpr int base_mana = 100;
 constexpr int record_version = 4;
-constexpr int traction_boots = 58;
-constexpr int stinking_cloud_type = 39;
 constexpr double walk_speed = 0.075, run_speed = 0.15;
 constexpr double walk_turn = 0.03, run_turn = 0.06;
 constexpr double mouse_turn = -0.004;
@@ -35,8 +34,11 @@ constexpr double mouse_turn = -0.004;
 constexpr double probe_reach = 0.2;
 
 // The rings of mana, best first, and the maximum each gives.
-constexpr std::array<std::pair<int, int>, 5> mana_rings{
-    {{53, 250}, {52, 200}, {51, 170}, {50, 140}, {49, 120}}};
+constexpr std::array<std::pair<int, int>, 5> mana_rings{{{item::mana_ring_150, 250},
+                                                         {item::mana_ring_100, 200},
+                                                         {item::mana_ring_70, 170},
+                                                         {item::mana_ring_40, 140},
+                                                         {item::mana_ring_20, 120}}};
 
 enum class SpellEffect { missile, heal, cloud, frost_blast };
 struct Spell {
@@ -125,7 +127,7 @@ Player::Player() {
     clear_quest_state();
     Inventory::clear();
     AutoMap::clear();
-    Inventory::add(gold_coin, 1);
+    Inventory::add(item::gold_coin, 1);
     mana = get_max_mana();
     player = this;
     relocate();
@@ -151,10 +153,10 @@ Player::Player(RecordReader& in, int version, deferred_t) : Object(in, version) 
     angle = read_finite(in, "heading");
     x = read_position(in);
     y = read_position(in);
-    hit_points = in.read_i32();
-    mana = in.read_i32();
-    selected_spell = in.read_i32();
-    cast_delay = in.read_i32();
+    hit_points = in.read_count("the player's hit points");
+    mana = in.read_count("the player's mana");
+    selected_spell = in.read_i32_in(1, num_spells, "the selected spell");
+    cast_delay = in.read_count("the player's cast delay");
     known_spells = in.read_u16();
     motion_x = read_finite(in, "motion");
     motion_y = read_finite(in, "motion");
@@ -163,10 +165,11 @@ Player::Player(RecordReader& in, int version, deferred_t) : Object(in, version) 
         in.refuse(format("the player is in level slot %d, which holds no level", level));
     auto quests = read_quest_state(in);
     auto inventory = Inventory::read_record(in);
+    if (auto const fault = Inventory::fault(inventory); !fault.empty()) in.refuse(fault);
     auto maps = AutoMap::read(in);
-    int const stored_difficulty = in.read_i32();
+    int const stored_difficulty = in.read_i32_in(0, num_difficulties - 1, "the difficulty");
     bool const zoom = in.read_u8() != 0;
-    if (version >= pending_damage_version) pending_damage = in.read_i32();
+    if (version >= pending_damage_version) pending_damage = in.read_count("the player's pending damage");
     stored_.reset(new Stored{level, quests, inventory, std::move(maps), stored_difficulty, zoom});
 }
 
@@ -246,7 +249,7 @@ void Player::apply_friction() {
         motion_x = motion_y = 0;
         return;
     }
-    double const keep = Inventory::get_equipped_state(traction_boots) ? 0.9 : 0.98;
+    double const keep = Inventory::get_equipped_state(item::traction_boots) ? 0.9 : 0.98;
     motion_x *= keep;
     motion_y *= keep;
     if (std::abs(motion_x) < 0.001 && std::abs(motion_y) < 0.001) motion_x = motion_y = 0;
@@ -258,7 +261,7 @@ void Player::add_motion(double direction, double speed) {
 
 void Player::add_motion_xy(double dx, double dy) {
     if (on_slippery_ground()) {
-        double const grip = Inventory::get_equipped_state(traction_boots) ? 0.2 : 0.1;
+        double const grip = Inventory::get_equipped_state(item::traction_boots) ? 0.2 : 0.1;
         dx *= grip;
         dy *= grip;
     }
@@ -298,7 +301,7 @@ void Player::cast() {
         pending_damage = std::max(pending_damage - 10, hit_points - full_health);
         break;
     case SpellEffect::cloud:
-        if (auto cloud = Object::create(stinking_cloud_type); cloud && curr_objects) {
+        if (auto cloud = Object::create(type::stinking_cloud); cloud && curr_objects) {
             Object& placed = *cloud;
             placed.x = x + std::cos(angle) * 0.5;
             placed.y = y - std::sin(angle) * 0.5;

@@ -38,6 +38,13 @@ std::uint32_t RecordReader::read_u32() {
     return static_cast<std::uint32_t>(read_bytes<4>(false));
 }
 
+std::int32_t RecordReader::read_i32_in(std::int32_t first, std::int32_t last, char const* what) {
+    std::int32_t const value = read_i32();
+    if (value < first || value > last)
+        refuse(format("%s %d lies outside %d to %d", what, value, first, last));
+    return value;
+}
+
 double RecordReader::read_f64() {
     return std::bit_cast<double>(read_bytes<8>(true));
 }

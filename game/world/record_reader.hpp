@@ -23,6 +23,11 @@ public:
     std::uint16_t read_u16();
     std::uint32_t read_u32();
     std::int32_t read_i32() { return static_cast<std::int32_t>(read_u32()); }
+    // A value that must lie in [first, last]; refused, naming `what`, otherwise.
+    std::int32_t read_i32_in(std::int32_t first, std::int32_t last, char const* what);
+    // A count or timer that updates step by one: far from where stepping it would overflow.
+    std::int32_t read_count(char const* what) { return read_i32_in(-max_count, max_count, what); }
+    static constexpr std::int32_t max_count = 1'000'000'000;
     double read_f64();
     // Skips n bytes or up to the end.
     void skip(std::size_t n);

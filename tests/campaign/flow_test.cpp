@@ -155,8 +155,6 @@ protected:
     Player* hero;
 };
 
-constexpr int beetle = 10, slime = 19;
-
 TEST_F(levels_fixture, arriving_tops_the_level_up_out_of_sight) {
     struct Case {
         int beetles_there;
@@ -167,11 +165,11 @@ TEST_F(levels_fixture, arriving_tops_the_level_up_out_of_sight) {
         levels[1]->objects.clear();
         set_player_level(1);
         for (int i = 0; i < c.beetles_there; ++i)
-            add(beetle, 15.5, 0.5 + i);
+            add(type::beetle, 15.5, 0.5 + i);
         set_player_level(2);
         move_player_to_level(1, 2.5, 2.5);
-        EXPECT_EQ(count_objects(beetle), c.beetles_after) << c.beetles_there;
-        EXPECT_EQ(count_objects(slime), 1);
+        EXPECT_EQ(count_objects(type::beetle), c.beetles_after) << c.beetles_there;
+        EXPECT_EQ(count_objects(type::slime), 1);
     }
     // Leaving level 1 sweeps its creatures; the player comes back to a fresh set placed where it
     // cannot see them.
@@ -179,8 +177,8 @@ TEST_F(levels_fixture, arriving_tops_the_level_up_out_of_sight) {
     for (auto& object : levels[1]->objects)
         ADD_FAILURE() << "type " << object.get_type() << " stayed";
     move_player_to_level(1, 2.5, 2.5);
-    EXPECT_EQ(count_objects(beetle), 10);
-    EXPECT_EQ(count_objects(slime), 1);
+    EXPECT_EQ(count_objects(type::beetle), 10);
+    EXPECT_EQ(count_objects(type::slime), 1);
     for (auto& object : *curr_objects)
         if (&object != hero) {
             EXPECT_FALSE(object.sees_player()) << object.x << ", " << object.y;
@@ -192,7 +190,7 @@ TEST_F(levels_fixture, leaving_removes_passing_objects_but_not_items) {
     curr_objects->add(hero);
     for (int type : {5, 39, 15, 2, 8})
         curr_objects->add(std::make_unique<Thing>(type));
-    Object& beetle_there = add(beetle, 10.5, 10.5);
+    Object& beetle_there = add(type::beetle, 10.5, 10.5);
     move_player_to_level(0, 2.5, 2.5);
     set_player_level(4);
     for (int type : {5, 39, 15, 2})
@@ -219,7 +217,7 @@ TEST_F(levels_fixture, arrival_pushes_solid_objects_off_the_spot) {
 
 TEST_F(levels_fixture, creatures_heal_on_arrival) {
     set_player_level(5);
-    auto& creature = dynamic_cast<Monster&>(add(beetle, 15.5, 15.5));
+    auto& creature = dynamic_cast<Monster&>(add(type::beetle, 15.5, 15.5));
     creature.hit_points = 1;
     set_player_level(0);
     move_player_to_level(5, 2.5, 2.5);
@@ -246,23 +244,23 @@ TEST_F(levels_fixture, the_special_levels_follow_their_quests) {
     // Level 50 repopulates while the ghost lives; leaving it with no ghost ends that quest.
     quest_stages[11] = 1;
     move_player_to_level(50, 2.5, 2.5);
-    EXPECT_EQ(count_objects(slime), 10);
+    EXPECT_EQ(count_objects(type::slime), 10);
     Object& ghost = add(1, 18.5, 18.5);
     move_player_to_level(0, 2.5, 2.5);
     EXPECT_EQ(quest_stages[11], 1) << "the ghost is still there";
     ghost.removed = true;
     move_player_to_level(50, 2.5, 2.5);
-    remove_objects(slime);
+    remove_objects(type::slime);
     move_player_to_level(0, 2.5, 2.5);
     EXPECT_EQ(quest_stages[11], 2);
     move_player_to_level(50, 2.5, 2.5);
-    EXPECT_EQ(count_objects(slime), 0);
+    EXPECT_EQ(count_objects(type::slime), 0);
 }
 
 TEST_F(levels_fixture, a_crowded_level_takes_fewer_creatures) {
     levels[1] = draw_level({"#####", "#...#", "#####"});
     move_player_to_level(1, 1.5, 1.5);
-    EXPECT_LT(count_objects(beetle), 10);
+    EXPECT_LT(count_objects(type::beetle), 10);
     EXPECT_EQ(hero->x, 1.5);
 }
 

@@ -151,7 +151,13 @@ TEST(raw_input_channel, types_without_text_and_out_of_range_values) {
         EXPECT_EQ(c.poll(), 0) << type;
     }
     EXPECT_EQ(ch(ch::controller_button, 0, SDL_CONTROLLER_BUTTON_A, 0).to_string(), "controller0.b.a");
-    EXPECT_EQ(ch(ch::controller_button, 0, 999, 0).to_string(), "");
+    // Button numbers SDL does not know, some beyond its enumeration's range, have no text.
+    for (int code : {-1, static_cast<int>(SDL_CONTROLLER_BUTTON_MAX), 999, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(ch(ch::controller_button, 0, code, 0).to_string(), "") << code;
+        EXPECT_EQ(ch(ch::controller_button, 0, code, 0).to_presentation_string(ch::words), "") << code;
+    }
+    EXPECT_EQ(ch(ch::controller_button, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0).to_string(),
+              "controller0.b.dpright");
     EXPECT_EQ(ch(ch::joystick_axis_direction, 0, 1, 0).to_string(), "joy0.a1-");
     for (int code : {0, -3, 33, 64})
         EXPECT_EQ(ch(ch::mouse_button, 0, code, 0).poll(), 0);

@@ -1,7 +1,7 @@
 // Every casting species through real updates on a long hall: its numbers, record and pictures, when
 // it casts and what, how long its states last, the hits it takes, and what it leaves when it dies.
 #include "creatures/creature_world.hpp"
-#include "game/creatures/casters.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "support/draws.hpp"
 #include "support/shell_fixture.hpp"

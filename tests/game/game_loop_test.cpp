@@ -24,7 +24,6 @@ using test_support::scripted_input;
 
 namespace {
 
-constexpr int beetle = 10, gold = 0;
 constexpr std::uint16_t closed_door =
     wall_flags | Level::door | Level::trigger_flag | Level::thin | Level::north_south;
 
@@ -42,7 +41,7 @@ void write_world(test_support::temp_dir const& data) {
     door.flags = {closed_door, closed_door};
     door.kind = Level::door_trigger;
     passage(*first, 9);
-    auto purse = std::make_unique<InventoryObject>(gold, 5);
+    auto purse = std::make_unique<InventoryObject>(item::gold_coin, 5);
     purse->x = 6.5;
     purse->y = 2.5;
     first->objects.add(std::move(purse));
@@ -51,7 +50,7 @@ void write_world(test_support::temp_dir const& data) {
     auto second = draw_level(
         {"################", "################", "#..............#", "################", "################"});
     passage(*second, 1);
-    auto creature = Object::create(beetle);
+    auto creature = Object::create(type::beetle);
     creature->x = 12.5;
     creature->y = 2.5;
     second->objects.add(std::move(creature));
@@ -120,7 +119,7 @@ TEST_F(game_loop_run, a_new_game_from_the_title_played_to_the_menu) {
     // Through the door, over the gold and into the passage.
     hold(SDLK_UP, 80);
     probe.check([] {
-        EXPECT_EQ(Inventory::get_num(gold), 6);
+        EXPECT_EQ(Inventory::get_num(item::gold_coin), 6);
         EXPECT_EQ(player_level, 5);
         EXPECT_EQ(curr_level, levels[5].get());
         EXPECT_GT(player->x, 2.4);
@@ -131,7 +130,7 @@ TEST_F(game_loop_run, a_new_game_from_the_title_played_to_the_menu) {
     input.key(SDLK_1);
     hold(SDLK_LCTRL, 300);
     probe.check([] {
-        EXPECT_EQ(count_objects(beetle), 0);
+        EXPECT_EQ(count_objects(type::beetle), 0);
         EXPECT_LT(player->mana, player->get_max_mana());
         EXPECT_GT(player->hit_points, 0);
     });

@@ -27,7 +27,7 @@ using namespace tavrenk::korvanthine;
 using game_test::probed_input;
 using test_support::scripted_input;
 
-constexpr int beetle = 10, brother_picture = 58, body_picture = 59;
+constexpr int brother_picture = 58, body_picture = 59;
 
 tovix::Player& heroine() {
     return dynamic_cast<tovix::Player&>(*tovix::player);
@@ -85,9 +85,9 @@ TEST_F(tovix_loop_run, home_to_the_brother_and_back_into_the_passages) {
         EXPECT_EQ(difficulty, 2);
         EXPECT_EQ(std::pair(heroine().x, heroine().y), std::pair(1.5, 1.5));
         EXPECT_EQ(objects_of_type(tovix::DyingDrow::type_code).size(), 1u);
-        EXPECT_EQ(objects_of_type(beetle).size(), 10u);
+        EXPECT_EQ(objects_of_type(tovix::type::beetle).size(), 10u);
         // The beetles are sent away, so that nothing but the keys below steers the walk.
-        for (tovix::TovixObject* b : objects_of_type(beetle))
+        for (tovix::TovixObject* b : objects_of_type(tovix::type::beetle))
             b->removed = true;
     });
     // East to the end of the entrance passage, down into the street, east along it to the brother,
@@ -106,7 +106,7 @@ TEST_F(tovix_loop_run, home_to_the_brother_and_back_into_the_passages) {
     input.key_up(SDLK_SPACE).key_down(SDLK_RETURN).key_up(SDLK_RETURN);
     probe.single_ticks(2);
     probe.check([] {
-        EXPECT_EQ(Inventory::get_num(gold_coin), 10);
+        EXPECT_EQ(Inventory::get_num(item::gold_coin), 10);
         EXPECT_TRUE(objects_of_type(tovix::DyingDrow::type_code).empty());
         auto const bodies = objects_of_type(tovix::Corpse::type_code);
         ASSERT_EQ(bodies.size(), 1u);

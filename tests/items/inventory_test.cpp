@@ -180,13 +180,13 @@ TEST_F(inventory, money_is_paid_in_gold_and_mithril) {
     };
     for (auto const& c : cases) {
         Inventory::clear();
-        Inventory::add(gold_coin, c.gold);
-        Inventory::add(mithril_coin, c.mithril);
+        Inventory::add(item::gold_coin, c.gold);
+        Inventory::add(item::mithril_coin, c.mithril);
         EXPECT_EQ(Inventory::count_money(), c.gold + 10 * c.mithril);
         EXPECT_EQ(Inventory::add_money(c.amount), c.paid) << c.gold << " " << c.mithril << " " << c.amount;
-        EXPECT_EQ(Inventory::get_num(gold_coin), c.gold_after)
+        EXPECT_EQ(Inventory::get_num(item::gold_coin), c.gold_after)
             << c.gold << " " << c.mithril << " " << c.amount;
-        EXPECT_EQ(Inventory::get_num(mithril_coin), c.mithril_after)
+        EXPECT_EQ(Inventory::get_num(item::mithril_coin), c.mithril_after)
             << c.gold << " " << c.mithril << " " << c.amount;
     }
 }

@@ -1,9 +1,13 @@
 #include "game/items/item_types.hpp"
+#include "support/enum_names.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 using namespace tavrenk::korvanthine;
@@ -53,6 +57,34 @@ TEST(item_table, spot_rows) {
     EXPECT_EQ(item_types[87].picture, 885);
     EXPECT_FALSE(item_types[87].usable);
     EXPECT_TRUE(item_types[79].usable);
+}
+
+// A kind's name is made of words of its row's name (a dragon gem's first word names the gem whose
+// picture it shares), so a kind added or dropped in the middle shifts every name after it off its row.
+TEST(item_kinds, each_name_fits_its_row) {
+    auto const names = test_support::enum_names("game/items/item_kinds.hpp");
+    ASSERT_EQ(names.size(), std::size_t{num_item_kinds});
+    EXPECT_EQ(item::count, num_item_kinds);
+    for (int kind = 0; kind < num_item_kinds; ++kind) {
+        std::string row = item_types[kind].name;
+        for (char& c : row)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::stringstream words(std::regex_replace(names[kind], std::regex("_"), " "));
+        std::string word;
+        bool first = true;
+        for (; words >> word; first = false) {
+            if (row == "dragon gem" && first) {
+                int const gem = word == "ruby"      ? item::ruby
+                                : word == "topaz"   ? item::topaz
+                                : word == "emerald" ? item::emerald
+                                                    : item::sapphire;
+                EXPECT_EQ(item_types[gem].picture, item_types[kind].picture) << names[kind];
+                continue;
+            }
+            if (word == "tovix") continue;
+            EXPECT_NE(row.find(word), std::string::npos) << names[kind] << " is row " << kind << ", " << row;
+        }
+    }
 }
 
 TEST(inventory_order, is_a_permutation_with_its_inverse) {

@@ -3,8 +3,8 @@
 #include "game/campaign/game_flow.hpp"
 #include "game/campaign/game_loop.hpp"
 #include "game/common/placement.hpp"
-#include "game/creatures/casters.hpp"
 #include "game/creatures/monster.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/items/inventory.hpp"
 #include "game/persons/person.hpp"
@@ -40,7 +40,6 @@ constexpr double run_step = 0.15, walk_step = 0.075;
 constexpr double run_turn = 0.06;
 // How far the heading may be off before the hero turns instead of walking.
 constexpr double aim = 0.035;
-constexpr int healing_potion = 1, mana_potion = 23;
 // Creatures this close that see the hero are fought before the hero walks on.
 constexpr double threat_range = 2.5;
 constexpr double fire_range = 9;
@@ -356,7 +355,7 @@ Object const* autopilot::nearest_foe(double range, Object const* besides) const 
 }
 
 bool autopilot::needs_healing() const {
-    return player->hit_points < Player::full_health * 2 / 5 && Inventory::get_num(healing_potion) > 0 &&
+    return player->hit_points < Player::full_health * 2 / 5 && Inventory::get_num(item::healing_potion) > 0 &&
            !player->at_full_health();
 }
 
@@ -368,7 +367,7 @@ bool autopilot::turn_back() {
 }
 
 bool autopilot::drink_if_needed() {
-    return !needs_healing() || use(healing_potion);
+    return !needs_healing() || use(item::healing_potion);
 }
 
 std::optional<std::vector<place>> autopilot::route(place from, std::function<bool(place)> const& goal) const {
@@ -678,7 +677,7 @@ bool autopilot::kill(Object const* creature) {
         }
         if (!drive([&](decision& d) {
                 if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
-                if (player->mana < 1 && Inventory::get_num(mana_potion) == 0)
+                if (player->mana < 1 && Inventory::get_num(item::mana_potion) == 0)
                     return hurt = retreat, fail("no mana left"), false;
                 if (player->mana < spell_cost(player->selected_spell) || (last_fight && distraction()))
                     return false;
@@ -695,7 +694,8 @@ bool autopilot::kill(Object const* creature) {
                 return true;
             }))
             return !alive() || (failure.empty() && (failure = "the fight did not end", false));
-        if (player->mana < 5 && Inventory::get_num(mana_potion) > 0 && !use(mana_potion)) return false;
+        if (player->mana < 5 && Inventory::get_num(item::mana_potion) > 0 && !use(item::mana_potion))
+            return false;
         if (!drink_if_needed()) return false;
     }
     return true;

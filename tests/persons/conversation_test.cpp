@@ -2,11 +2,15 @@
 #include "game/items/inventory.hpp"
 #include "game/persons/conversation.hpp"
 #include "game/shell/message.hpp"
+#include "support/frame_capture.hpp"
 #include "support/shell_fixture.hpp"
 
 #include <bgfx/standin.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +36,7 @@ protected:
             out.push_back(option.label);
         return out;
     }
-    // Options 1, 2, 3 and 99 of one line each: option i's band runs from y = 258 + 20 i.
+    // Options 1, 2, 3 and 99 of one line each: option i's band runs from y = 258 + 20 i to 270 + 20 i.
     static Conversation four_options() {
         Conversation c(101, "\"Urgh!\"");
         c.add_option(1, "Ask name.");
@@ -123,23 +127,24 @@ TEST_F(conversation, preselection_is_what_return_takes) {
     EXPECT_EQ(go(gone), 1) << "a remembered option that is gone leaves the first highlighted";
 }
 
-TEST_F(conversation, mouse_bands_run_from_two_pixels_above_an_option_to_the_next) {
+TEST_F(conversation, mouse_bands_run_from_two_pixels_above_an_option_to_the_blank_line_under_it) {
     struct Case {
         int y;
         Uint8 button;
-        int result; // 0: the click did not end the screen, Return took the selection
+        bool ends; // otherwise Return takes the selection
+        int result;
     } const cases[] = {
-        {258, 1, 1}, {277, 1, 1}, {278, 1, 2},  {317, 1, 3},  {318, 1, 99}, {337, 1, 99},
-        {338, 1, 0}, {257, 1, 0}, {100, 3, -1}, {465, 3, -1}, {300, 2, 0},
+        {258, 1, true, 1},  {269, 1, true, 1},  {270, 1, false, 3}, {277, 1, false, 3}, {278, 1, true, 2},
+        {289, 1, true, 2},  {318, 1, true, 99}, {329, 1, true, 99}, {330, 1, false, 3}, {257, 1, false, 3},
+        {100, 3, true, -1}, {465, 3, true, -1}, {280, 2, false, 2}, {275, 2, false, 3},
     };
     for (auto const& c : cases) {
         hover(c.y);
         input.button(SDL_MOUSEBUTTONDOWN, c.button);
-        if (c.result == 0) input.key_down(SDLK_RETURN);
+        if (!c.ends) input.key_down(SDLK_RETURN);
         Conversation screen = four_options();
-        int const result = go(screen);
-        int const hovered = c.y < 258 || c.y >= 338 ? 1 : std::vector<int>{1, 2, 3, 99}[(c.y - 258) / 20];
-        EXPECT_EQ(result, c.result == 0 ? hovered : c.result) << "y " << c.y << " button " << int(c.button);
+        screen.set_selection(3);
+        EXPECT_EQ(go(screen), c.result) << "y " << c.y << " button " << int(c.button);
     }
 }
 
@@ -158,7 +163,7 @@ TEST_F(conversation, a_label_that_wraps_widens_its_band) {
     c.add_option(1, std::string(100, 'a'));
     c.add_option(2, "Leave.");
     // The first option takes lines 25 and 26; the second starts on line 28.
-    for (auto [y, id] : {std::pair{287, 1}, {288, 2}, {307, 2}}) {
+    for (auto [y, id] : {std::pair{279, 1}, {288, 2}, {299, 2}}) {
         hover(y);
         input.button(SDL_MOUSEBUTTONDOWN, 1);
         Conversation screen = c;
@@ -188,10 +193,63 @@ TEST_F(conversation, every_tick_draws_a_frame_and_a_long_menu_keeps_its_lines) {
         c.add_option(i, "Option " + std::to_string(i) + ".");
     EXPECT_EQ(c.go(), -1);
     EXPECT_EQ(bgfx::standin::lastFrame().number - first, 3u) << "the first frame and one a tick";
-    // Off the screen but still reachable from the keyboard.
-    input.key_down(SDLK_UP).key_down(SDLK_RETURN);
-    Conversation again = c;
-    EXPECT_EQ(go(again), 39);
+}
+
+TEST_F(conversation, a_menu_too_long_for_the_screen_shows_a_page_at_a_time) {
+    Conversation c(101, "Far too many options.");
+    for (int i = 0; i < 25; ++i)
+        c.add_option(100 + i, "Option " + std::to_string(i) + ".");
+    // Ten options of a line and "more..." on line 45 fill a page.
+    EXPECT_EQ(c.page_starts(), (std::vector<std::size_t>{0, 10, 20}));
+    // The lowest text drawn: everything but the frame's pieces.
+    auto const lowest_draw = [] {
+        std::set<std::uint16_t> frame;
+        for (int piece = 37; piece <= 43; ++piece)
+            frame.insert(graphics::textures[static_cast<std::size_t>(piece)].get().idx);
+        float lowest = 0;
+        for (auto const& d : bgfx::standin::lastFrame().draws)
+            if (!frame.count(d.texture.idx)) lowest = std::max(lowest, test_support::logical_corners(d).y1);
+        return lowest;
+    };
+    struct Case {
+        char const* what;
+        int selected_id;
+        std::function<void(scripted_input&)> script;
+        int result;
+    };
+    // The band of line 45, where "more..." stands on a full page.
+    int const more_y = 460;
+    Case const cases[] = {
+        {"Up wraps to more..., which turns the page", 100,
+         [](scripted_input& in) { in.key(SDLK_UP).key(SDLK_RETURN).key_down(SDLK_RETURN); }, 110},
+        {"clicks on more... and on the first option of the third page", 100,
+         [&](scripted_input& in) {
+             for (int i = 0; i < 2; ++i)
+                 in.mouse_move(640, 2 * more_y).button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+             in.mouse_move(640, 2 * 262).button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+         },
+         120},
+        {"the page of the selection opens", 123, [](scripted_input& in) { in.key_down(SDLK_RETURN); }, 123},
+        {"the last page turns to the first", 120,
+         [](scripted_input& in) { in.key(SDLK_UP).key(SDLK_RETURN).key_down(SDLK_RETURN); }, 100},
+    };
+    for (Case const& k : cases) {
+        k.script(input);
+        Conversation screen = c;
+        screen.set_selection(k.selected_id);
+        EXPECT_EQ(go(screen), k.result) << k.what;
+        EXPECT_LT(lowest_draw(), 472) << k.what;
+    }
+    // A full page reaches line 45.
+    input.key_down(SDLK_ESCAPE);
+    Conversation full = c;
+    EXPECT_EQ(go(full), -1);
+    EXPECT_GT(lowest_draw(), 460);
+    // What fits is shown as before, without "more...".
+    Conversation fits(101, "");
+    for (int i = 0; i < 11; ++i)
+        fits.add_option(i, "Option.");
+    EXPECT_EQ(fits.page_starts(), std::vector<std::size_t>{0});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Persons 20 to 39 who move quests on: Korris's drum, Marg's fertilizer, Lena and her mother, the
 // outlaws' way to the witch, the witch's mirror and FireBird's dragon.
-#include "persons/persons_20_39.hpp"
+#include "persons/persons_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST_F(persons_20_39, korris_takes_no_drum_before_he_has_told_of_it) {
 TEST_F(persons_20_39, marg_hands_out_one_bag_of_fertilizer_at_a_time) {
     Person& marg = meet(24, Setting{}.stage(quest::portal, 7));
     auto const shown = screens(play(marg, {"Ask about fertilizer.", "Goodbye."}));
-    EXPECT_EQ(Inventory::get_num(item::fertilizer), 1);
+    EXPECT_EQ(Inventory::get_num(item::bag_of_fertilizer), 1);
     EXPECT_TRUE(mentions(shown[1].text, "take a bag"));
     EXPECT_EQ(shown[1].labels, (std::vector<std::string>{"Ask name.", "Ask about job.", "Goodbye."}));
     EXPECT_EQ(shown[1].highlighted, 0) << "the chosen option is gone";
@@ -66,7 +66,7 @@ TEST_F(persons_20_39, lena_gives_the_quarter_key_once_the_player_offers_help) {
     EXPECT_TRUE(mentions(shown[6].text, "north-west"));
     EXPECT_EQ(lena.flags, 0x0Fu);
     EXPECT_EQ(quest_stages[quest::mother], 1);
-    EXPECT_EQ(Inventory::get_num(item::quarter_key), 1);
+    EXPECT_EQ(Inventory::get_num(item::church_quarter_key), 1);
     EXPECT_EQ(shown[6].labels.back(), "Goodbye.");
     EXPECT_EQ(shown[6].labels.size(), 6u) << "the offer is gone, the flag stays";
 
@@ -85,7 +85,7 @@ TEST_F(persons_20_39, lena_gives_the_quarter_key_once_the_player_offers_help) {
         EXPECT_TRUE(mentions(again[0].text, s.greeting)) << s.value;
         EXPECT_TRUE(mentions(again[1].text, s.name)) << s.value;
     }
-    EXPECT_EQ(Inventory::get_num(item::quarter_key), 1) << "one key only";
+    EXPECT_EQ(Inventory::get_num(item::church_quarter_key), 1) << "one key only";
 }
 
 TEST_F(persons_20_39, liedrid_asks_for_help_once_she_heard_of_lena_and_leaves_when_healed) {

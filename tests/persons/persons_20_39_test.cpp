@@ -1,7 +1,7 @@
 // Persons 20 to 39: how every talk opens and ends, which options each state offers, and the
 // one-line remarks of the townsfolk.
 #include "game/persons/person_table.hpp"
-#include "persons/persons_20_39.hpp"
+#include "persons/persons_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ Offer const offers[] = {
     {24, Setting{}.stage(quest::portal, 6), {"Ask name.", "Ask about job.", "Goodbye."}},
     {24, Setting{}.stage(quest::portal, 8), {"Ask name.", "Ask about job.", "Goodbye."}},
     {24,
-     Setting{}.stage(quest::portal, 7).item(item::fertilizer, 1),
+     Setting{}.stage(quest::portal, 7).item(item::bag_of_fertilizer, 1),
      {"Ask name.", "Ask about job.", "Goodbye."}},
     // Lena: her questions in a chain while her mother is not saved; the help at stage 0 only.
     {27,

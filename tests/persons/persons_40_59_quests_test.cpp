@@ -1,6 +1,6 @@
 // Persons 40 to 59 along their quests: SunSpark and the sword of Saint Alarich, the scholar's
 // relics, the tale of Tarag, the way into the Starsand palace and the palace jobs.
-#include "persons/persons_40_59.hpp"
+#include "persons/persons_world.hpp"
 #include "support/log_recorder.hpp"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(persons_40_59, sunspark_goes_home_once_rainstorm_is_looking_for_him) {
 }
 
 TEST_F(persons_40_59, rainstorm_points_to_wavesinger_once_the_boy_is_home) {
-    quest_stages[quest::relics] = 7;
+    quest_stages[quest::celestia] = 7;
     Person& rain_storm = add_person(43);
     auto const busy = talk(rain_storm, {"Ask about sword.", "Goodbye."});
     EXPECT_TRUE(mentions(after(busy, 0), "no time"));
@@ -62,7 +62,7 @@ TEST_F(persons_40_59, rainstorm_points_to_wavesinger_once_the_boy_is_home) {
 }
 
 TEST_F(persons_40_59, wavesinger_finds_the_sword_gone_exactly_once) {
-    quest_stages[quest::relics] = 7;
+    quest_stages[quest::celestia] = 7;
     Person& wave_singer = add_person(45);
     struct Step {
         int stage_before;
@@ -88,7 +88,7 @@ TEST_F(persons_40_59, wavesinger_finds_the_sword_gone_exactly_once) {
 }
 
 TEST_F(persons_40_59, dreammist_gives_up_the_sword_once_told_that_warriors_practise) {
-    quest_stages[quest::relics] = 7;
+    quest_stages[quest::celestia] = 7;
     quest_stages[quest::sun_spark] = 2;
     Person& dream_mist = add_person(46);
     auto const wishing = talk(dream_mist, {"Ask about sword.", "Goodbye."});
@@ -101,14 +101,14 @@ TEST_F(persons_40_59, dreammist_gives_up_the_sword_once_told_that_warriors_pract
     EXPECT_EQ(after(refused, 1), "\"No!\"");
     EXPECT_EQ(dream_mist.flags, 1u);
     EXPECT_EQ(quest_stages[quest::sun_spark], 3);
-    EXPECT_EQ(Inventory::get_num(item::sword), 0);
+    EXPECT_EQ(Inventory::get_num(item::sword_of_alarich), 0);
 
     auto const given = talk(
         dream_mist, {"Explain that a sword does not turn him into a warrior.", "Ask for sword.", "Goodbye."});
     EXPECT_TRUE(mentions(after(given, 0), "practise"));
     EXPECT_EQ(dream_mist.flags, 3u);
     EXPECT_EQ(quest_stages[quest::sun_spark], 4);
-    EXPECT_EQ(Inventory::get_num(item::sword), 1);
+    EXPECT_EQ(Inventory::get_num(item::sword_of_alarich), 1);
     EXPECT_EQ(given[2].labels, (std::vector<std::string>{"Ask about name.", "Ask about job.",
                                                          "Ask about village.", "Goodbye."}))
         << "his sword options are all gone";
@@ -118,7 +118,7 @@ TEST_F(persons_40_59, dreammist_gives_up_the_sword_once_told_that_warriors_pract
 TEST_F(persons_40_59, the_scholar_tells_of_the_relics_along_his_flag_chain) {
     disguise();
     Person& ornard = add_person(48);
-    quest_stages[quest::relics] = 6;
+    quest_stages[quest::celestia] = 6;
     struct Step {
         char const* label;
         std::uint32_t flags_after;
@@ -138,15 +138,15 @@ TEST_F(persons_40_59, the_scholar_tells_of_the_relics_along_his_flag_chain) {
         auto const shown = talk(ornard, {s.label, "Goodbye."});
         SCOPED_TRACE(s.label);
         EXPECT_EQ(ornard.flags, s.flags_after);
-        EXPECT_EQ(quest_stages[quest::relics], s.relics_after);
+        EXPECT_EQ(quest_stages[quest::celestia], s.relics_after);
         EXPECT_TRUE(mentions(after(shown, 0), s.words)) << after(shown, 0);
     }
     // The shield raises the stage too, but never lowers it.
     for (int const before : {6, 9}) {
-        quest_stages[quest::relics] = before;
+        quest_stages[quest::celestia] = before;
         ornard.flags = 0x02;
         talk(ornard, {"Ask about relics.", "Ask about Shield of Saint Alarich the Darkslayer.", "Goodbye."});
-        EXPECT_EQ(quest_stages[quest::relics], std::max(before, 7)) << before;
+        EXPECT_EQ(quest_stages[quest::celestia], std::max(before, 7)) << before;
         EXPECT_EQ(ornard.flags, 0x0Au);
     }
 }
@@ -178,7 +178,7 @@ TEST_F(persons_40_59, bernina_tells_of_tarag_and_khalur_of_his_treasure) {
 
 TEST_F(persons_40_59, the_red_lady_and_breeze_lead_into_the_palace) {
     disguise();
-    quest_stages[quest::relics] = 7;
+    quest_stages[quest::celestia] = 7;
     Person& emerella = add_person(56);
     Person& breeze = add_person(55);
 
@@ -211,7 +211,7 @@ TEST_F(persons_40_59, the_red_lady_and_breeze_lead_into_the_palace) {
     EXPECT_FALSE(has(sisters[1].labels, "Say that the red lady sent you.")) << "said once";
     EXPECT_EQ(sisters[6].highlighted, 4) << "the same option under its new label";
     EXPECT_EQ(quest_stages[quest::sisters], 3);
-    EXPECT_EQ(Inventory::get_num(item::palace_key), 1);
+    EXPECT_EQ(Inventory::get_num(item::starsand_palace_key), 1);
     EXPECT_EQ(breeze.flags, 3u);
 }
 
@@ -247,7 +247,7 @@ TEST_F(persons_40_59, the_head_servant_hands_out_the_palace_jobs) {
         EXPECT_EQ(shown[0].kind, Shown::speech);
         EXPECT_TRUE(mentions(shown[0].text, j.words)) << shown[0].text;
         EXPECT_EQ(quest_stages[quest::palace_jobs], j.stage_after);
-        EXPECT_EQ(counts({item::brush, item::fruit}), j.brush_and_fruit_after);
+        EXPECT_EQ(counts({item::brush, item::plate_of_fruit}), j.brush_and_fruit_after);
         EXPECT_EQ((floor.own_frame & 1) != 0, j.dirties_the_floor);
     }
 }

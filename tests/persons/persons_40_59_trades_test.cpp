@@ -1,6 +1,6 @@
 // Persons 40 to 59 who take money: the inns of Frostburg and Starsand, the fortune teller and the
 // alchemist.
-#include "persons/persons_40_59.hpp"
+#include "persons/persons_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST_F(persons_40_59, the_inns_rest_the_player_for_their_price_and_say_whether_i
         Person& inn = add_person(c.index);
         Inventory::clear();
         disguise();
-        Inventory::add(item::gold, c.gold);
-        Inventory::add(item::mithril, c.mithril);
+        Inventory::add(item::gold_coin, c.gold);
+        Inventory::add(item::mithril_coin, c.mithril);
         hero->hit_points = c.hit_points;
         hero->pending_damage = 0;
         int const mana = c.mana < 0 ? hero->get_max_mana() : c.mana;
@@ -40,7 +40,8 @@ TEST_F(persons_40_59, the_inns_rest_the_player_for_their_price_and_say_whether_i
         std::string const room = c.index == 51 ? "Rent room (for 4 gold)." : "Rent room (for 5 gold).";
         auto const shown = talk(inn, {room, "Leave."});
         SCOPED_TRACE(std::to_string(c.index) + ": " + (c.narration ? c.narration : "refused"));
-        EXPECT_EQ(counts({item::gold, item::mithril}), (std::vector<int>{c.gold_after, c.mithril_after}));
+        EXPECT_EQ(counts({item::gold_coin, item::mithril_coin}),
+                  (std::vector<int>{c.gold_after, c.mithril_after}));
         if (!c.narration) {
             EXPECT_EQ(shown[1].kind, Shown::screen) << "no night without the money";
             EXPECT_TRUE(mentions(shown[1].text, c.index == 51 ? "don't have enough money" : "five gold"));
@@ -75,12 +76,13 @@ TEST_F(persons_40_59, the_fortune_teller_takes_one_gold_until_she_is_the_red_lad
         Inventory::clear();
         disguise();
         quest_stages[quest::sisters] = c.sisters;
-        Inventory::add(item::gold, c.gold);
-        Inventory::add(item::mithril, c.mithril);
+        Inventory::add(item::gold_coin, c.gold);
+        Inventory::add(item::mithril_coin, c.mithril);
         auto const shown = talk(emerella, {"Pay to see future (1 gold).", "Leave."});
         SCOPED_TRACE(c.words);
         EXPECT_TRUE(mentions(after(shown, 0), c.words)) << after(shown, 0);
-        EXPECT_EQ(counts({item::gold, item::mithril}), (std::vector<int>{c.gold_after, c.mithril_after}));
+        EXPECT_EQ(counts({item::gold_coin, item::mithril_coin}),
+                  (std::vector<int>{c.gold_after, c.mithril_after}));
         EXPECT_EQ(quest_stages[quest::sisters], c.sisters);
     }
 }
@@ -88,8 +90,8 @@ TEST_F(persons_40_59, the_fortune_teller_takes_one_gold_until_she_is_the_red_lad
 TEST_F(persons_40_59, the_alchemist_sells_three_potions_one_at_a_time) {
     disguise();
     Person& sahl = add_person(58);
-    Inventory::add(item::gold, 40);
-    Inventory::add(item::mithril, 2);
+    Inventory::add(item::gold_coin, 40);
+    Inventory::add(item::mithril_coin, 2);
     auto const shown =
         talk(sahl, {"Buy something.", "Buy sleeping potion (20 gold).", "Buy something.",
                     "Buy healing potion (15 gold).", "Buy something.", "Buy mana potion (20 gold).",
@@ -106,9 +108,9 @@ TEST_F(persons_40_59, the_alchemist_sells_three_potions_one_at_a_time) {
     EXPECT_EQ(shown[8].text, "You don't have enough money.") << "5 gold left for a 20 gold potion";
     EXPECT_EQ(shown[10].text, "\"Tell me when you change your mind.\"");
     EXPECT_EQ(shown[12].text, shown[10].text) << "a quit request answers as Escape";
-    EXPECT_EQ(
-        counts({item::healing_potion, item::sleeping_potion, item::mana_potion, item::gold, item::mithril}),
-        (std::vector<int>{1, 1, 1, 5, 0}));
+    EXPECT_EQ(counts({item::healing_potion, item::sleeping_potion, item::mana_potion, item::gold_coin,
+                      item::mithril_coin}),
+              (std::vector<int>{1, 1, 1, 5, 0}));
     EXPECT_EQ(shown.back().kind, Shown::speech) << "his farewell";
 }
 

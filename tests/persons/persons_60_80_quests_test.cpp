@@ -1,9 +1,9 @@
 // Persons 60 to 80 along their quests: the palace jobs and the hungry guard, Blaze, Calesstra, the
 // Shadow's wishes, Skoros's fireball, the red monks' book and the crazy orcs.
-#include "game/creatures/casters.hpp"
+#include "game/creatures/special_casters.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/shell/message.hpp"
-#include "persons/persons_60_80.hpp"
+#include "persons/persons_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,10 @@ TEST_F(persons_60_80, the_hungry_guard_lets_nobody_by_until_he_eats_the_drugged_
     for (auto const& c : cases) {
         SCOPED_TRACE(c.words);
         Inventory::clear();
-        Inventory::add(goods::disguise, c.disguises);
-        Inventory::add(goods::fruit, 1);
-        Inventory::add(goods::drugged_fruit, c.drugged);
-        quest_stages[quests::palace] = 1;
+        Inventory::add(item::disguise, c.disguises);
+        Inventory::add(item::plate_of_fruit, 1);
+        Inventory::add(item::drugged_plate_of_fruit, c.drugged);
+        quest_stages[quest::palace_jobs] = 1;
         Person& guard = add_person(60);
         guard.x = 25.5;
         guard.y = 3.25;
@@ -54,8 +54,8 @@ TEST_F(persons_60_80, the_hungry_guard_lets_nobody_by_until_he_eats_the_drugged_
         EXPECT_TRUE(mentions(shown[0].text, c.words)) << shown[0].text;
         bool const drugged = c.kind == Shown::narration;
         EXPECT_EQ(guard.removed, drugged);
-        EXPECT_EQ(quest_stages[quests::palace], drugged ? 99 : 1);
-        EXPECT_EQ(counts({goods::drugged_fruit, goods::fruit}),
+        EXPECT_EQ(quest_stages[quest::palace_jobs], drugged ? 99 : 1);
+        EXPECT_EQ(counts({item::drugged_plate_of_fruit, item::plate_of_fruit}),
                   (std::vector<int>{c.drugged - (drugged ? 1 : 0), 1}));
         auto const left = others(guard, hero);
         if (!drugged) {
@@ -73,10 +73,10 @@ TEST_F(persons_60_80, the_hungry_guard_lets_nobody_by_until_he_eats_the_drugged_
 
 TEST_F(persons_60_80, the_king_takes_the_letter_before_the_fruit_and_never_the_drugged_fruit) {
     Person& king = add_person(61);
-    Inventory::add(goods::note, 1);
-    Inventory::add(goods::fruit, 1);
-    Inventory::add(goods::drugged_fruit, 1);
-    quest_stages[quests::palace] = 5;
+    Inventory::add(item::note_to_king, 1);
+    Inventory::add(item::plate_of_fruit, 1);
+    Inventory::add(item::drugged_plate_of_fruit, 1);
+    quest_stages[quest::palace_jobs] = 5;
     struct Step {
         int stage;
         std::vector<int> held; // note, fruit, drugged fruit
@@ -92,14 +92,14 @@ TEST_F(persons_60_80, the_king_takes_the_letter_before_the_fruit_and_never_the_d
         EXPECT_EQ(shown[0].kind, Shown::narration);
         EXPECT_EQ(shown[0].picture, 625);
         EXPECT_TRUE(mentions(shown[0].text, s.words)) << shown[0].text;
-        EXPECT_EQ(quest_stages[quests::palace], s.stage);
-        EXPECT_EQ(counts({goods::note, goods::fruit, goods::drugged_fruit}), s.held);
+        EXPECT_EQ(quest_stages[quest::palace_jobs], s.stage);
+        EXPECT_EQ(counts({item::note_to_king, item::plate_of_fruit, item::drugged_plate_of_fruit}), s.held);
     }
     Inventory::clear();
-    quest_stages[quests::palace] = 3;
+    quest_stages[quest::palace_jobs] = 3;
     auto const idle = talk(king, {});
     EXPECT_TRUE(mentions(idle[0].text, "disturb")) << idle[0].text;
-    EXPECT_EQ(quest_stages[quests::palace], 3);
+    EXPECT_EQ(quest_stages[quest::palace_jobs], 3);
 }
 
 TEST_F(persons_60_80, blaze_goes_free_however_the_talk_ends_and_tells_of_the_empty_cell) {
@@ -113,10 +113,10 @@ TEST_F(persons_60_80, blaze_goes_free_however_the_talk_ends_and_tells_of_the_emp
         {{"Escape"}, 5, 5},
     };
     for (auto const& c : cases) {
-        quest_stages[quests::rescue] = c.stage_before;
+        quest_stages[quest::sisters] = c.stage_before;
         Person& blaze = add_person(62);
         auto const shown = talk(blaze, c.answers);
-        EXPECT_EQ(quest_stages[quests::rescue], c.stage_after);
+        EXPECT_EQ(quest_stages[quest::sisters], c.stage_after);
         EXPECT_TRUE(blaze.removed);
         ASSERT_EQ(shown.back().kind, Shown::speech);
         EXPECT_TRUE(mentions(shown.back().text, "south-western cell")) << shown.back().text;
@@ -124,7 +124,7 @@ TEST_F(persons_60_80, blaze_goes_free_however_the_talk_ends_and_tells_of_the_emp
 }
 
 TEST_F(persons_60_80, calesstra_first_answers_leaving_with_the_binding_and_then_lets_go) {
-    quest_stages[quests::main] = 5;
+    quest_stages[quest::main] = 5;
     auto const seraph = [&](int state, bool removed) {
         auto* s = new Seraph;
         s->x = 1.5;
@@ -152,13 +152,13 @@ TEST_F(persons_60_80, calesstra_first_answers_leaving_with_the_binding_and_then_
     EXPECT_TRUE(mentions(shown[2].text, "cathedral")) << shown[2].text;
     EXPECT_EQ(shown[3].kind, Shown::speech);
     EXPECT_EQ(shown[3].text, "\"Good luck.\"");
-    EXPECT_EQ(quest_stages[quests::main], 6);
+    EXPECT_EQ(quest_stages[quest::main], 6);
 
-    quest_stages[quests::main] = 7;
+    quest_stages[quest::main] = 7;
     auto const later = talk(calesstra, {"Goodbye."});
     EXPECT_EQ(later[0].text, "\"What is it?\"");
     EXPECT_EQ(later.back().text, "\"Good luck.\"");
-    EXPECT_EQ(quest_stages[quests::main], 7) << "the stage only ever becomes 6 from below";
+    EXPECT_EQ(quest_stages[quest::main], 7) << "the stage only ever becomes 6 from below";
 }
 
 class the_shadow : public persons_60_80 {
@@ -231,9 +231,9 @@ TEST_F(the_shadow, grants_three_wishes_each_once_and_sends_the_hero_to_the_white
                          "20 healing potions.\n\n\"Now I will bring you to the White One.\"\n\nYou "
                          "feel slightly disoriented"))
         << last.text;
-    EXPECT_EQ(counts({goods::protection_5, goods::healing_potion, goods::mana_potion}),
+    EXPECT_EQ(counts({item::protection_ring_5, item::healing_potion, item::mana_potion}),
               (std::vector<int>{1, 20, 0}));
-    EXPECT_EQ(hero->known_spells, 0x02 | stream_of_death);
+    EXPECT_EQ(hero->known_spells, spell::death_spark | spell::stream_of_death);
     EXPECT_EQ(player_level, 44);
     EXPECT_EQ(curr_objects->get_first(), hero);
     EXPECT_EQ(hero->x, 1.5);
@@ -242,9 +242,9 @@ TEST_F(the_shadow, grants_three_wishes_each_once_and_sends_the_hero_to_the_white
 }
 
 TEST_F(the_shadow, a_hero_who_has_everything_wishes_only_for_potions_and_may_stop_at_once) {
-    for (int kind : {goods::protection_5, goods::mana_150, goods::boots})
+    for (int kind : {item::protection_ring_5, item::mana_ring_150, item::traction_boots})
         Inventory::add(kind, 1);
-    hero->known_spells |= stream_of_death;
+    hero->known_spells |= spell::stream_of_death;
     Person& shadow = add_person(64, 0x01);
     auto const shown = talk(shadow, {"Agree to help.", "Wish for mana potions.", "Escape"});
     ASSERT_EQ(shown.size(), 4u);
@@ -253,26 +253,26 @@ TEST_F(the_shadow, a_hero_who_has_everything_wishes_only_for_potions_and_may_sto
     EXPECT_EQ(shown[2].highlighted, 1) << "the last wish stays highlighted";
     EXPECT_TRUE(mentions(shown[3].text, "\"Very well.\"")) << shown[3].text;
     EXPECT_FALSE(mentions(shown[3].text, "Very well.\"\n")) << "no line break after it";
-    EXPECT_EQ(Inventory::get_num(goods::mana_potion), 20);
+    EXPECT_EQ(Inventory::get_num(item::mana_potion), 20);
     EXPECT_EQ(player_level, 44);
 }
 
 TEST_F(persons_60_80, skoros_teaches_the_fireball_for_an_emerald_once_firebird_sent_the_player) {
-    quest_stages[quests::fire] = 1;
-    Inventory::add(goods::emerald, 2);
+    quest_stages[quest::fire_magic] = 1;
+    Inventory::add(item::emerald, 2);
     Person& skoros = add_person(69);
     auto const shown = talk(skoros, {"Ask about fire magic.", "Give emerald.", "Goodbye."});
     EXPECT_TRUE(mentions(shown[1].text, "emerald")) << shown[1].text;
     EXPECT_TRUE(mentions(shown[2].text, "close range")) << shown[2].text;
     EXPECT_EQ(shown[2].labels, (std::vector<std::string>{"Ask about name.", "Ask about job.", "Goodbye."}));
-    EXPECT_EQ(quest_stages[quests::fire], 2);
-    EXPECT_EQ(Inventory::get_num(goods::emerald), 1);
-    EXPECT_EQ(hero->known_spells & fireball, fireball);
+    EXPECT_EQ(quest_stages[quest::fire_magic], 2);
+    EXPECT_EQ(Inventory::get_num(item::emerald), 1);
+    EXPECT_EQ(hero->known_spells & spell::fireball, spell::fireball);
     EXPECT_EQ(skoros.flags, 1u);
 }
 
 TEST_F(persons_60_80, gerrand_buys_the_holy_book_for_two_hundred_gold_coins_and_goes_home) {
-    Inventory::add(goods::holy_book, 1);
+    Inventory::add(item::holy_book, 1);
     Person& gerrand = add_person(77);
     auto const declined =
         talk(gerrand, {"Ask about job.", "Ask about quest.", "Ask about monks.", "Show book.",
@@ -284,15 +284,15 @@ TEST_F(persons_60_80, gerrand_buys_the_holy_book_for_two_hundred_gold_coins_and_
     EXPECT_EQ(declined[8].text, declined[6].text) << "Escape declines alike";
     EXPECT_EQ(declined.back().text, "\"Farewell.\"");
     EXPECT_EQ(gerrand.flags, 0x0Fu);
-    EXPECT_EQ(Inventory::get_num(goods::holy_book), 1);
+    EXPECT_EQ(Inventory::get_num(item::holy_book), 1);
     EXPECT_FALSE(gerrand.removed);
 
-    Inventory::add(goods::mithril, 3);
+    Inventory::add(item::mithril_coin, 3);
     auto const sold = talk(gerrand, {"Offer to sell book.", "Yes."});
     ASSERT_EQ(sold.size(), 3u) << "his thanks and no farewell";
     EXPECT_EQ(sold[2].kind, Shown::speech);
     EXPECT_TRUE(mentions(sold[2].text, "trophy")) << sold[2].text;
-    EXPECT_EQ(counts({goods::holy_book, goods::gold, goods::mithril}), (std::vector<int>{0, 200, 3}))
+    EXPECT_EQ(counts({item::holy_book, item::gold_coin, item::mithril_coin}), (std::vector<int>{0, 200, 3}))
         << "gold coins, not mithril";
     EXPECT_TRUE(gerrand.removed);
 }
@@ -300,20 +300,20 @@ TEST_F(persons_60_80, gerrand_buys_the_holy_book_for_two_hundred_gold_coins_and_
 TEST_F(persons_60_80, the_vizier_hands_over_the_letter_only_when_the_servant_was_sent) {
     Person& vizier = add_person(78);
     for (int stage : {0, 5, 4, 99}) {
-        quest_stages[quests::palace] = stage;
+        quest_stages[quest::palace_jobs] = stage;
         auto const shown = talk(vizier, {});
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, Shown::speech);
         EXPECT_TRUE(mentions(shown[0].text, "beneath his notice")) << shown[0].text;
-        EXPECT_EQ(quest_stages[quests::palace], stage);
+        EXPECT_EQ(quest_stages[quest::palace_jobs], stage);
     }
-    EXPECT_EQ(Inventory::get_num(goods::note), 0);
-    quest_stages[quests::palace] = 6;
+    EXPECT_EQ(Inventory::get_num(item::note_to_king), 0);
+    quest_stages[quest::palace_jobs] = 6;
     auto const sent = talk(vizier, {});
     EXPECT_TRUE(mentions(sent[0].text, "letter")) << sent[0].text;
     EXPECT_EQ(sent[0].picture, 833);
-    EXPECT_EQ(quest_stages[quests::palace], 5);
-    EXPECT_EQ(Inventory::get_num(goods::note), 1);
+    EXPECT_EQ(quest_stages[quest::palace_jobs], 5);
+    EXPECT_EQ(Inventory::get_num(item::note_to_king), 1);
 }
 
 TEST_F(persons_60_80, the_big_orc_speaks_of_the_crazy_orcs_as_long_as_one_is_left) {

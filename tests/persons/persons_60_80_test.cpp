@@ -1,6 +1,6 @@
 // Persons 60 to 80: how every talk opens and ends, and which options each state offers.
 #include "game/persons/person_table.hpp"
-#include "persons/persons_60_80.hpp"
+#include "persons/persons_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,17 +88,17 @@ Offer const offers[] = {
     // Calesstra: leaving is the suggestion until she has told why she cannot; who bound her at 6 only.
     {63,
      0,
-     {{{quests::main, 5}}, {}},
+     {{{quest::main, 5}}, {}},
      {"Greet Calesstra.", "Ask about how they are treating her.", "Ask why they are keeping her here.",
       "Tell about your adventures.", "Suggest that both of you leave."}},
     {63,
      0,
-     {{{quests::main, 6}}, {}},
+     {{{quest::main, 6}}, {}},
      {"Greet Calesstra.", "Ask about how they are treating her.", "Ask why they are keeping her here.",
       "Tell about your adventures.", "Ask who bound her.", "Goodbye."}},
     {63,
      0,
-     {{{quests::main, 7}}, {}},
+     {{{quest::main, 7}}, {}},
      {"Greet Calesstra.", "Ask about how they are treating her.", "Ask why they are keeping her here.",
       "Tell about your adventures.", "Goodbye."}},
     // One topic each behind a flag.
@@ -109,22 +109,22 @@ Offer const offers[] = {
     // Skoros: fire magic once FireBird sent the player, the emerald once asked and held, both gone after.
     {69,
      0x00,
-     {{{quests::fire, 1}}, {{goods::emerald, 1}}},
+     {{{quest::fire_magic, 1}}, {{item::emerald, 1}}},
      {"Ask about name.", "Ask about job.", "Ask about fire magic.", "Goodbye."}},
     {69,
      0x01,
-     {{{quests::fire, 1}}, {}},
+     {{{quest::fire_magic, 1}}, {}},
      {"Ask about name.", "Ask about job.", "Ask about fire magic.", "Goodbye."}},
     {69,
      0x01,
-     {{{quests::fire, 1}}, {{goods::emerald, 1}}},
+     {{{quest::fire_magic, 1}}, {{item::emerald, 1}}},
      {"Ask about name.", "Ask about job.", "Ask about fire magic.", "Give emerald.", "Goodbye."}},
-    {69, 0x01, {{{quests::fire, 2}}, {{goods::emerald, 1}}}, orc_talk},
-    {69, 0x01, {{}, {{goods::emerald, 1}}}, orc_talk},
+    {69, 0x01, {{{quest::fire_magic, 2}}, {{item::emerald, 1}}}, orc_talk},
+    {69, 0x01, {{}, {{item::emerald, 1}}}, orc_talk},
     // The boot seller's label counts the pairs held.
     {73,
      0x00,
-     {{}, {{goods::boots, 2}}},
+     {{}, {{item::traction_boots, 2}}},
      {"Ask name.", "Ask about job.", "Ask about traction boots.",
       "Buy traction boots (100 gold; you already have 2).", "Leave."}},
     // Pytor's and Torman's chains.
@@ -145,13 +145,13 @@ Offer const offers[] = {
     // Gerrand: the book only after his monks; once shown, his questions give way to the sale.
     {77,
      0x03,
-     {{}, {{goods::holy_book, 1}}},
+     {{}, {{item::holy_book, 1}}},
      {"Ask name.", "Ask about job.", "Ask about quest.", "Ask about monks.", "Bye."}},
     {77,
      0x07,
-     {{}, {{goods::holy_book, 1}}},
+     {{}, {{item::holy_book, 1}}},
      {"Ask name.", "Ask about job.", "Ask about quest.", "Ask about monks.", "Show book.", "Bye."}},
-    {77, 0x0F, {{}, {{goods::holy_book, 1}}}, {"Ask name.", "Show book.", "Offer to sell book.", "Bye."}},
+    {77, 0x0F, {{}, {{item::holy_book, 1}}}, {"Ask name.", "Show book.", "Offer to sell book.", "Bye."}},
     {77, 0x0F, {}, {"Ask name.", "Bye."}},
     // Vorgath buys once he has told of his collection.
     {79, 0x01, {}, {"Ask about name.", "Ask about job.", "Ask about magic items.", "Goodbye."}},

@@ -192,6 +192,19 @@ TEST_F(text_boxes, questions_answer_to_keys_and_clicks) {
     }
 }
 
+TEST_F(text_boxes, question_bands_leave_out_the_blank_lines_between_options) {
+    char const* const options[] = {"one", "two", "three", nullptr};
+    // The options on lines 2, 4 and 6, blank lines 3 and 5 between them.
+    for (auto [y, answer] :
+         {std::pair{28, 0}, {39, 0}, {40, -1}, {47, -1}, {48, 1}, {59, 1}, {68, 2}, {79, 2}, {80, -1}}) {
+        scripted_input input;
+        input.mouse_move(10, 2 * y).button(SDL_MOUSEBUTTONDOWN, 1);
+        if (answer < 0) input.key_down(SDLK_ESCAPE);
+        EXPECT_EQ(ask_question(-1, "Which?", options, true, false), answer) << y;
+        EXPECT_TRUE(input.done());
+    }
+}
+
 TEST_F(text_boxes, paged_questions_turn_pages_and_end) {
     // An option too long for any page gets a page of its own instead of a page for every try.
     std::string const huge = repeat('h', 78 * 46);

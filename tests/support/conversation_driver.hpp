@@ -185,9 +185,14 @@ inline void expect_opening(Person& person, std::vector<std::string> const& label
     }
 }
 
+// Screens a talk may show after its path before it counts as one that does not end.
+inline constexpr std::size_t max_screens_after_path = 8;
+
 // Every talk with the person of up to `depth` choices: each talk starts from the state `reset`
-// restores, answers its screens with the options of one path of choices and then Escape. All that
-// the talks showed, in order.
+// restores, answers its screens with the options of one path of choices, then Escape once and the
+// last option ever after, which ends even the talks that Escape does not. All that the talks showed,
+// in order.
+
 inline std::vector<Shown> explore_talks(Person& person, std::size_t depth,
                                         std::function<void()> const& reset) {
     class walker final : public TalkScreens {
@@ -205,8 +210,16 @@ inline std::vector<Shown> explore_talks(Person& person, std::size_t depth,
             shown.push_back(s);
             std::size_t const n = screens_++;
             if (n < path_.size()) return options.at(path_[n]).id;
-            if (n == path_.size()) branches = options.size();
-            return -1;
+            if (n == path_.size()) {
+                branches = options.size();
+                return -1;
+            }
+            if (options.empty()) return -1;
+            if (n > path_.size() + max_screens_after_path) {
+                ADD_FAILURE() << "the talk does not end: " << s.text;
+                return -2;
+            }
+            return options.back().id;
         }
         void narrate(int picture, std::string const& text) override {
             shown.push_back({Shown::narration, picture, text, {}, -1, {}});

@@ -87,6 +87,7 @@ int item_kind(TovixObject const& object) {
 bool is_what(TovixObject const& object, What const& what) {
     switch (what.kind) {
     case Kind::object:
+    case Kind::dying_drow:
         return object.get_type() == what.code;
     case Kind::item:
         return item_kind(object) == what.code;
@@ -226,16 +227,15 @@ TEST_F(level_entry, the_brother_lies_dying_on_the_first_visit_and_dead_afterward
 }
 
 TEST_F(level_entry, the_drowned_treasury_gains_thirty_black_rays_a_visit) {
-    constexpr int black_ray = 22;
     test_support::scripted_input no_texts;
     level_info[14].visited = false;
     arrive(14);
     for (int visit = 1; visit <= 3; ++visit) {
         enter_level(14);
         auto const all = placed();
-        EXPECT_EQ(
-            std::count_if(all.begin(), all.end(), [](TovixObject* o) { return o->get_type() == black_ray; }),
-            30 * visit);
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](TovixObject* o) { return o->get_type() == type::black_ray; }),
+                  30 * visit);
         EXPECT_EQ(std::count_if(all.begin(), all.end(), [](TovixObject* o) { return item_kind(*o) >= 0; }),
                   18)
             << "the treasure only once";
@@ -246,7 +246,6 @@ TEST_F(level_entry, the_drowned_treasury_gains_thirty_black_rays_a_visit) {
 }
 
 TEST_F(level_entry, a_blocked_fixed_place_sends_the_monster_to_a_free_cell_with_its_hit_points) {
-    constexpr int dwarf_king = 16;
     test_support::scripted_input no_texts;
     level_info[7].visited = false;
     arrive(7);
@@ -254,8 +253,8 @@ TEST_F(level_entry, a_blocked_fixed_place_sends_the_monster_to_a_free_cell_with_
     test_support::log_recorder log;
     run_entry_script(7);
     auto const all = placed();
-    auto const king =
-        std::find_if(all.begin(), all.end(), [](TovixObject* o) { return o->get_type() == dwarf_king; });
+    auto const king = std::find_if(all.begin(), all.end(),
+                                   [](TovixObject* o) { return o->get_type() == type::dwarf_king; });
     ASSERT_NE(king, all.end());
     auto const& monster = dynamic_cast<Monster const&>(**king);
     EXPECT_FALSE(monster.removed);

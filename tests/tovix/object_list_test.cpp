@@ -122,8 +122,8 @@ TEST_F(object_list, set_player_level_chooses_the_levels_list) {
     EXPECT_EQ(curr_objects, &objects[0]);
 }
 
-// The factories by code: every class reads its record, and all but the missile, the corpse, the
-// item and the explosion also make fresh objects.
+// The factories by code: every class reads its record, and all but the missile, the dying drow, the
+// corpse, the item and the explosion also make fresh objects.
 TEST_F(object_list, every_class_row_makes_and_reads_objects_of_its_own_code) {
     for (int code = 0; code < num_object_types; ++code) {
         ObjectClass const& row = object_classes[code];
@@ -142,7 +142,7 @@ TEST_F(object_list, every_class_row_makes_and_reads_objects_of_its_own_code) {
         ASSERT_NE(loaded, nullptr) << row.name;
         EXPECT_EQ(loaded->get_type(), code) << row.name;
     }
-    for (int code : {2, 5, 8, 15, -1, 34, 255})
+    for (int code : {2, 4, 5, 8, 15, -1, 34, 255})
         EXPECT_EQ(TovixObject::create(code), nullptr) << code;
     auto sphere = TovixObject::create(LightSphere::type_code);
     ASSERT_NE(sphere, nullptr);

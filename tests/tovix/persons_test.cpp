@@ -18,8 +18,6 @@ using namespace tovix_test;
 using tavrenk::korvanthine::Inventory;
 using test_support::scripted_input;
 
-constexpr int gold = 0, potion = 1;
-
 // The characters talk through the real text boxes, answered by a script of key presses.
 class tovix_characters : public object_world_on<game_test::Shell> {
 protected:
@@ -79,39 +77,39 @@ protected:
 
 TEST_F(tovix_characters, the_innkeeper_rents_a_room_for_two_gold_whatever_the_health) {
     auto& inn = place<Innkeeper>();
-    give(gold, 4);
+    give(tavrenk::korvanthine::item::gold_coin, 4);
     hero->hit_points = 500;
     // Rent, rent again at full health, hear the rumour, Escape and a quit request ask again, leave.
     choose(0).ok().choose(0).ok().choose(1).ok().escape().quit().choose(2);
     talk(inn);
     EXPECT_EQ(hero->hit_points, Player::full_health);
-    EXPECT_EQ(Inventory::get_num(gold), 0);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 0);
     // Without the money nothing changes.
     hero->hit_points = 10;
     choose(0).ok().choose(2);
     talk(inn);
     EXPECT_EQ(hero->hit_points, 10);
-    EXPECT_EQ(Inventory::get_num(gold), 0);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 0);
 }
 
 TEST_F(tovix_characters, the_merchant_sells_only_what_is_paid_for) {
     auto& merchant = place<Merchant1>();
-    give(gold, 9);
+    give(tavrenk::korvanthine::item::gold_coin, 9);
     // Buy a potion: refused, the buy menu comes back; Escape returns to the main menu; exit.
     choose(0).choose(0).ok().escape().choose(3);
     talk(merchant);
-    EXPECT_EQ(Inventory::get_num(potion), 0);
-    EXPECT_EQ(Inventory::get_num(gold), 9);
-    give(gold, 10);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::healing_potion), 0);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 9);
+    give(tavrenk::korvanthine::item::gold_coin, 10);
     choose(0).choose(0).ok().choose(4).choose(3);
     talk(merchant);
-    EXPECT_EQ(Inventory::get_num(potion), 1);
-    EXPECT_EQ(Inventory::get_num(gold), 0);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::healing_potion), 1);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 0);
     // Each ring of the list for its price.
-    give(gold, 350);
+    give(tavrenk::korvanthine::item::gold_coin, 350);
     choose(0).choose(1).ok().choose(2).ok().choose(3).ok().quit().choose(2).ok().choose(3);
     talk(merchant);
-    EXPECT_EQ(Inventory::get_num(gold), 0);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 0);
     for (int kind : {2, 3, 4})
         EXPECT_EQ(Inventory::get_num(kind), 1) << kind;
 }
@@ -130,24 +128,24 @@ TEST_F(tovix_characters, the_merchant_buys_potions_and_rings_at_his_values) {
     choose(1).choose(0).choose(3);
     talk(merchant);
     EXPECT_EQ(Inventory::get_num(2), 0);
-    EXPECT_EQ(Inventory::get_num(gold), 25);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 25);
     // Two kinds listed: the sell menu comes back, then lists the ring alone until "sell nothing".
-    give(potion, 1);
+    give(tavrenk::korvanthine::item::healing_potion, 1);
     give(2, 2);
     choose(1).choose(1).choose(0).choose(0).choose(3);
     talk(merchant);
-    EXPECT_EQ(Inventory::get_num(potion), 0);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::healing_potion), 0);
     EXPECT_EQ(Inventory::get_num(2), 0);
-    EXPECT_EQ(Inventory::get_num(gold), 25 + 25 + 3 + 25);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 25 + 25 + 3 + 25);
 }
 
 TEST_F(tovix_characters, the_shaman_sells_potions_while_there_is_gold) {
     auto& shaman = place<OrcShaman>();
-    give(gold, 20);
+    give(tavrenk::korvanthine::item::gold_coin, 20);
     choose(0).ok().choose(0).ok().choose(1);
     talk(shaman);
-    EXPECT_EQ(Inventory::get_num(potion), 1);
-    EXPECT_EQ(Inventory::get_num(gold), 5);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::healing_potion), 1);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 5);
     escape();
     talk(shaman);
 }
@@ -156,7 +154,7 @@ TEST_F(tovix_characters, the_dying_brother_leaves_his_coins_and_his_body) {
     auto& brother = place<DyingDrow>();
     ok();
     talk(brother);
-    EXPECT_EQ(Inventory::get_num(gold), 10);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 10);
     EXPECT_TRUE(brother.removed);
     auto* corpse = dynamic_cast<Corpse*>(curr_objects->get_first());
     ASSERT_NE(corpse, nullptr);
@@ -191,7 +189,7 @@ TEST_F(tovix_characters, the_wizard_leads_the_guild_quest_to_its_end) {
     }
     EXPECT_EQ(Inventory::get_num(7), 0);
     EXPECT_EQ(Inventory::get_num(84), 1) << "the guild key";
-    EXPECT_EQ(Inventory::get_num(gold), 50);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 50);
     // A bottle when none is held, and only then.
     ok();
     talk(wizard);
@@ -207,7 +205,7 @@ TEST_F(tovix_characters, the_wizard_leads_the_guild_quest_to_its_end) {
     ok();
     talk(wizard);
     EXPECT_EQ(stage, 5);
-    EXPECT_EQ(Inventory::get_num(gold), 200);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 200);
     ok();
     talk(wizard);
     stage = 6;
@@ -223,17 +221,17 @@ TEST_F(tovix_characters, the_wizard_leads_the_guild_quest_to_its_end) {
 TEST_F(tovix_characters, the_teacher_teaches_members_for_gold_and_known_spells_for_nothing) {
     auto& teacher = place<DrowTeacher>();
     quest_stages[0] = 1;
-    give(gold, 1000);
+    give(tavrenk::korvanthine::item::gold_coin, 1000);
     ok(); // a word, no menu
     talk(teacher);
-    EXPECT_EQ(Inventory::get_num(gold), 1000);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 1000);
     quest_stages[0] = 2;
     hero->known_spells = 0x06;
-    give(gold, 250);
+    give(tavrenk::korvanthine::item::gold_coin, 250);
     // Flame bolt is known; lightning bolt is bought; death bolt is too dear.
     choose(0).ok().choose(1).ok().choose(1).ok().choose(2).ok().choose(3);
     talk(teacher);
-    EXPECT_EQ(Inventory::get_num(gold), 50);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 50);
     EXPECT_EQ(hero->known_spells, 0x0E);
     quit();
     talk(teacher);
@@ -250,7 +248,7 @@ TEST_F(tovix_characters, the_orc_king_pays_for_the_crown) {
     ok();
     talk(king);
     EXPECT_EQ(quest_stages[1], 2);
-    EXPECT_EQ(Inventory::get_num(gold), 100);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::gold_coin), 100);
     EXPECT_EQ(Inventory::get_num(75), 0);
     talk(king); // nothing more to say
 }
@@ -289,7 +287,7 @@ TEST_F(tovix_characters, the_child_quest_from_the_maiden_through_the_cook_to_the
     ok();
     talk(maiden);
     EXPECT_EQ(stage, 5);
-    EXPECT_EQ(Inventory::get_num(potion), 5);
+    EXPECT_EQ(Inventory::get_num(tavrenk::korvanthine::item::healing_potion), 5);
     ok();
     talk(maiden);
     stage = 6;

@@ -1,4 +1,6 @@
+#include "core/exception.hpp"
 #include "game/items/inventory.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
@@ -10,6 +12,7 @@
 
 #include <bit>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -183,6 +186,62 @@ TEST_F(tovix_saved_game, a_damaged_saved_game_changes_nothing) {
     for (auto const& [name, bytes] : cases) {
         EXPECT_FALSE(load(bytes)) << name;
         EXPECT_EQ(saved(), good) << name << ": the running game changed";
+    }
+}
+
+TEST_F(tovix_saved_game, a_number_the_game_cannot_use_is_refused_and_the_game_kept) {
+    build();
+    std::string const good = saved();
+    auto put = [](TovixObject* object) -> TovixObject& {
+        object->x = 2.5;
+        object->y = 1.5;
+        curr_objects->add(object);
+        return *object;
+    };
+    auto monster = [&]() -> SpeciesMonster& {
+        for (int type = 0; type < num_object_types; ++type)
+            if (auto made = TovixObject::create(type); dynamic_cast<SpeciesMonster*>(made.get()))
+                return static_cast<SpeciesMonster&>(put(made.release()));
+        throw std::logic_error("no species");
+    };
+    // Each spoils the running game, which is then saved and the good game loaded back.
+    struct Spoilt {
+        char const* what;
+        std::function<void()> spoil;
+    };
+    std::vector<Spoilt> const spoilt{
+        {"a corpse of picture 351", [&] { put(new Corpse(351)); }},
+        {"a corpse of picture -2", [&] { put(new Corpse(-2)); }},
+        {"10000 held",
+         [] {
+             Inventory::Record record;
+             record.counts[12] = 10000;
+             Inventory::restore(record);
+         }},
+        {"inventory selection -1", [] { Inventory::selected = -1; }},
+        {"10000 on the floor", [&] { put(new InventoryObject(5, 10000)); }},
+        {"a monster in state 8", [&] { monster().state = 8; }},
+        {"a monster in state -1", [&] { monster().state = -1; }},
+        {"a monster of hit points -2^31", [&] { monster().hit_points = INT_MIN; }},
+        {"a missile of age -1",
+         [&] { static_cast<Missile&>(put(new Missile(1, 2.0, 1.5, 0, 0.3))).age = -1; }},
+        {"an explosion past its end", [&] { static_cast<Explosion&>(put(new Explosion(3))).frame = 1000; }},
+        {"the player's hit points 2^31 - 1", [] { static_cast<Player*>(player)->hit_points = INT_MAX; }},
+    };
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (auto const& s : spoilt) {
+        s.spoil();
+        cases.emplace_back(s.what, saved());
+        ASSERT_TRUE(load(good)) << s.what;
+    }
+    // The first auto-map is empty: its width 0 alone.
+    ASSERT_EQ(good.substr(auto_maps_at, 4), std::string(4, '\0'));
+    cases.emplace_back("an auto-map of zero height",
+                       std::string(good).replace(auto_maps_at, 4, std::string("\5\0\0\0\0\0\0\0", 8)));
+    std::string const before = saved();
+    for (auto const& [what, bytes] : cases) {
+        EXPECT_THROW(load_game(bytes, what), tavrenk::data_error) << what;
+        EXPECT_EQ(saved(), before) << what << ": the running game changed";
     }
 }
 

@@ -293,7 +293,6 @@ TEST_F(scheme, an_olive_slime_sinks_into_a_puddle_that_rises_again) {
 
 TEST_F(scheme, the_empty_slime_bottle_takes_a_puddle_within_one_tile) {
     namespace items = tavrenk::korvanthine;
-    constexpr int bottle = 79, bottled = 87;
     add_player(5.5, 5.5);
     auto& living = spawn<OliveSlime>(32, 5.5, 6.4);
     struct bottle_case {
@@ -304,11 +303,11 @@ TEST_F(scheme, the_empty_slime_bottle_takes_a_puddle_within_one_tile) {
         auto& puddle = spawn<OliveSlime>(32, c.x, c.y);
         puddle.state = OliveSlime::dormant;
         items::Inventory::clear();
-        items::Inventory::add(bottle, 2);
-        items::Inventory::use_item(bottle, true);
+        items::Inventory::add(shared::item::empty_slime_bottle, 2);
+        items::Inventory::use_item(shared::item::empty_slime_bottle, true);
         EXPECT_EQ(puddle.removed, c.taken) << c.x << ", " << c.y;
-        EXPECT_EQ(items::Inventory::get_num(bottle), c.taken ? 1 : 2);
-        EXPECT_EQ(items::Inventory::get_num(bottled), c.taken ? 1 : 0);
+        EXPECT_EQ(items::Inventory::get_num(shared::item::empty_slime_bottle), c.taken ? 1 : 2);
+        EXPECT_EQ(items::Inventory::get_num(shared::item::slime_in_bottle), c.taken ? 1 : 0);
         EXPECT_FALSE(living.removed);
         puddle.removed = true;
     }

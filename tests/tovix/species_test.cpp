@@ -160,13 +160,13 @@ TEST_F(species, every_species_record_reads_back_through_the_factory) {
         m.angle = -2.5;
         m.hit_points = -7;
         m.counter = 123456;
-        m.state = 9;
+        m.state = SpeciesMonster::chase;
         std::ostringstream out;
         tavrenk::save(out, static_cast<unsigned char>(row.type));
         EXPECT_TRUE(m.save(out));
         std::string const bytes = out.str();
         EXPECT_EQ(bytes.size(), 56u);
-        EXPECT_EQ(bytes.substr(47, 9), std::string("\0\x40\xE2\x01\0\x09\0\0\0", 9)) << "counter and state";
+        EXPECT_EQ(bytes.substr(47, 9), std::string("\0\x40\xE2\x01\0\x01\0\0\0", 9)) << "counter and state";
         std::istringstream in(bytes);
         auto read = TovixObject::load(in);
         ASSERT_NE(read, nullptr);
@@ -174,7 +174,7 @@ TEST_F(species, every_species_record_reads_back_through_the_factory) {
         EXPECT_EQ(r.get_type(), row.type);
         EXPECT_EQ(
             std::make_tuple(r.x, r.y, r.target_x, r.target_y, r.angle, r.hit_points, r.counter, r.state),
-            std::make_tuple(3.25, -1.5, 4.5, 6.75, -2.5, -7, 123456, 9));
+            std::make_tuple(3.25, -1.5, 4.5, 6.75, -2.5, -7, 123456, 1));
         EXPECT_EQ(in.peek(), EOF);
         // Cut short anywhere, it is damage.
         std::istringstream cut(bytes.substr(0, 55));

@@ -1,17 +1,20 @@
 #include "tovix_walkthrough/autopilot.hpp"
 
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/object.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/spells.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/state.hpp"
 #include "tovix_walkthrough/tasks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -35,8 +38,6 @@ constexpr double arrived = 0.08;
 constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
-constexpr int healing_potion = 1, ring_of_protection_3 = 4;
-constexpr int beetle = 10, fire_beetle = 28, olive_slime = 32;
 constexpr int drink_below = 500;
 // Below this with no potion left the heroine walks back to town.
 constexpr int home_below = 600;
@@ -46,8 +47,6 @@ constexpr double keep_away = 2, beetle_keep_away = 2.6, beetle_safe = 1.8;
 // Items fetched when this close, and the longest way walked for one.
 constexpr double gather_range = 7;
 constexpr std::size_t gather_path = 14;
-// Spell numbers.
-constexpr int magic_missile = 1, flame_bolt = 2, lightning_bolt = 3, death_bolt = 4;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 200, foe_rest = 3000;
 constexpr double close_foe = 1.3;
@@ -317,8 +316,8 @@ bool autopilot::poll_event(SDL_Event& e) {
         if (++task_ticks_ > task_budget) fail("a task ran out of time");
         if (trace_ && task_ticks_ % 500 == 0)
             std::cerr << "[autopilot] task " << task_number_ << ": " << where() << ", " << hero().hit_points
-                      << " hit points, potions " << k::Inventory::get_num(healing_potion) << ", selected "
-                      << k::Inventory::selected << std::endl;
+                      << " hit points, potions " << k::Inventory::get_num(k::item::healing_potion)
+                      << ", selected " << k::Inventory::selected << std::endl;
         if (queue_.empty()) tick();
     }
 }
@@ -414,7 +413,7 @@ bool autopilot::drink() {
     auto const usable = k::Inventory::usable();
     int index = -1;
     for (int i = 0; i < usable.size; ++i)
-        if (usable.at(i) == healing_potion) index = i;
+        if (usable.at(i) == k::item::healing_potion) index = i;
     if (index < 0) return false;
     hold({});
     if (k::Inventory::selected < index)
@@ -438,7 +437,7 @@ bool autopilot::look_after() {
     }
     tovix::Player& p = hero();
     if (p.hit_points <= 0) fail("the heroine died");
-    int const potions = k::Inventory::get_num(healing_potion);
+    int const potions = k::Inventory::get_num(k::item::healing_potion);
     if (p.hit_points < lowest.health) lowest = {p.hit_points, tovix::player_level, potions};
     if (p.hit_points < drink_below && potions > 0 && drink()) return true;
     if (detours_.empty() && p.hit_points < home_below && potions == 0 && tovix::player_level != 0) {
@@ -481,7 +480,8 @@ bool autopilot::look_after() {
         auto* const m = dynamic_cast<tovix::Monster*>(&o);
         // A revived olive slime keeps no hit points, yet any hit sends it back to a puddle; one
         // that is sinking or rising (its pictures from 321 on) cannot be hit.
-        bool const risen = m && m->get_type() == olive_slime && m->is_solid() && m->get_picture() < 321;
+        bool const risen =
+            m && m->get_type() == tovix::type::olive_slime && m->is_solid() && m->get_picture() < 321;
         if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
         double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
         if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
@@ -529,21 +529,23 @@ bool autopilot::look_after() {
     // A beetle falls to any hit: the cheapest, fastest spell does. Anything else gets the strongest
     // spell that works here: the flame bolt fizzles under water, where the lightning bolt only
     // strikes what touches the heroine.
-    int spell = magic_missile;
+    namespace spell = tovix::spell;
+    spell::bit chosen = spell::death_spark;
     bool const underwater = tovix::get_underwater_flag();
-    if (foe->get_type() != beetle)
-        for (int const s : {death_bolt, flame_bolt, lightning_bolt})
-            if ((p.known_spells & (1u << s)) && !((s == flame_bolt || s == lightning_bolt) && underwater)) {
-                spell = s;
+    if (foe->get_type() != tovix::type::beetle)
+        for (spell::bit const s : {spell::death_bolt, spell::flame_bolt, spell::lightning_bolt})
+            if ((p.known_spells & s) && !(s != spell::death_bolt && underwater)) {
+                chosen = s;
                 break;
             }
-    if (p.spell != spell) {
+    int const number = std::countr_zero(unsigned{chosen});
+    if (p.spell != number) {
         hold({});
-        tap(SDLK_0 + spell);
+        tap(SDLK_0 + number);
         return true;
     }
     double const turn = turn_needed(heading_to(foe->x - p.x, foe->y - p.y), p.angle);
-    bool const bursts = foe->get_type() == fire_beetle;
+    bool const bursts = foe->get_type() == tovix::type::fire_beetle;
     held_keys keys;
     if (std::abs(turn) > walk_turn * 0.67) {
         keys.left = turn > 0;
@@ -578,7 +580,7 @@ bool autopilot::gather() {
     double best = gather_range;
     for (tovix::TovixObject& o : *tovix::curr_objects) {
         auto const* const i = dynamic_cast<tovix::InventoryObject const*>(&o);
-        if (!i || i->removed || i->item > ring_of_protection_3 || passed_items.count(i)) continue;
+        if (!i || i->removed || i->item > k::item::protection_ring_3 || passed_items.count(i)) continue;
         if (double const d = tovix::get_distance(i->x - p.x, i->y - p.y); d < best) {
             best = d;
             nearest = i;

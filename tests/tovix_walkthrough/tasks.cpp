@@ -1,9 +1,11 @@
 #include "tovix_walkthrough/tasks.hpp"
 
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/spells.hpp"
 #include "game/tovix/world/levels.hpp"
 
 #include <algorithm>
@@ -20,7 +22,6 @@ namespace k = tavrenk::korvanthine;
 
 namespace {
 
-constexpr int gold = 0, healing_potion = 1;
 constexpr SDL_Keycode next = SDLK_SPACE, choose = SDLK_RETURN, down = SDLK_DOWN, leave = SDLK_ESCAPE;
 // Potions bought whatever the teacher's next lesson costs, and as many as are wanted when the gold
 // goes beyond it.
@@ -33,19 +34,22 @@ constexpr cell innkeeper{25, 19}, merchant{10, 23}, teacher{5, 21};
 // The teacher's lessons a careful player saves for, in order: the flame bolt, then the death bolt
 // for the last fights; the lightning bolt adds little to them.
 struct lesson {
-    int spell, price, option;
+    tovix::spell::bit spell;
+    int price, option;
 };
-constexpr std::array<lesson, 2> lessons{{{2, 100, 0}, {4, 400, 2}}};
+constexpr std::array<lesson, 2> lessons{
+    {{tovix::spell::flame_bolt, 100, 0}, {tovix::spell::death_bolt, 400, 2}}};
 
 std::optional<lesson> next_lesson() {
     auto const& hero = dynamic_cast<tovix::Player const&>(*tovix::player);
     for (lesson const& l : lessons)
-        if (!(hero.known_spells & (1u << l.spell))) return l;
+        if (!(hero.known_spells & l.spell)) return l;
     return std::nullopt;
 }
 
 int potions_to_buy(int price) {
-    int const money = k::Inventory::get_num(gold), held = k::Inventory::get_num(healing_potion);
+    int const money = k::Inventory::get_num(k::item::gold_coin),
+              held = k::Inventory::get_num(k::item::healing_potion);
     int const needed = std::clamp(potions_kept - held, 0, money / price);
     auto const saving = next_lesson();
     int const spare = std::max(0, money - needed * price - (saving ? saving->price : 0));
@@ -360,16 +364,17 @@ std::vector<task> town_visit() {
              [] {
                  auto const& hero = dynamic_cast<tovix::Player const&>(*tovix::player);
                  if (hero.hit_points >= tovix::Player::full_health ||
-                     k::Inventory::get_num(gold) < room_price)
+                     k::Inventory::get_num(k::item::gold_coin) < room_price)
                      return std::vector<SDL_Keycode>{};
                  return std::vector<SDL_Keycode>{choose, next, down, down, choose};
              }),
         talk(teacher.x, teacher.y,
              [] {
                  auto const l = next_lesson();
-                 int const kept = std::clamp(potions_kept - k::Inventory::get_num(healing_potion), 0, 99);
+                 int const kept =
+                     std::clamp(potions_kept - k::Inventory::get_num(k::item::healing_potion), 0, 99);
                  if (tovix::quest_stages[0] < guild_member || !l ||
-                     k::Inventory::get_num(gold) - kept * merchant_potion < l->price)
+                     k::Inventory::get_num(k::item::gold_coin) - kept * merchant_potion < l->price)
                      return std::vector<SDL_Keycode>{};
                  std::vector<SDL_Keycode> answers(static_cast<std::size_t>(l->option), down);
                  answers.insert(answers.end(), {choose, next, leave});

@@ -37,30 +37,8 @@ namespace tovix = tavrenk::korvanthine::tovix;
 namespace k = tavrenk::korvanthine;
 using namespace tovix_walk;
 
-// Item kinds.
-enum : int {
-    gold = 0,
-    potion = 1,
-    ring_2 = 3,
-    ring_3 = 4,
-    mushroom = 7,
-    beetle_egg = 12,
-    orcish_key = 74,
-    crown = 75,
-    amulet = 76,
-    gem_77 = 77,
-    medallion = 78,
-    slime_bottle = 79,
-    gem_80 = 80,
-    gem_81 = 81,
-    gem_82 = 82,
-    temple_key = 83,
-    guild_key = 84,
-    grimoire = 85,
-    key_of_light = 86,
-};
-// Creature types.
-enum : int { air_elemental = 17, wraith = 20, dwarf_king = 16, frost_man_king = 29, seraph = 30 };
+namespace item = k::item;
+namespace type = tovix::type;
 
 // A talk box closes with any key; a menu takes Down and Return.
 constexpr SDL_Keycode next = SDLK_SPACE, choose = SDLK_RETURN, down = SDLK_DOWN;
@@ -84,25 +62,28 @@ struct step {
 // the map finds it.
 std::vector<step> walkthrough() {
     return {
-        {1, "home: the dying brother", {talk(22, 4, {next})}, {2, {0, 0, 0, 0}, {{gold, 10}}}},
-        {2, "through the passages to town", {tunnel(0, 1), tunnel(20, 30)}, {0, {0, 0, 0, 0}, {{gold, 10}}}},
+        {1, "home: the dying brother", {talk(22, 4, {next})}, {2, {0, 0, 0, 0}, {{item::gold_coin, 10}}}},
+        {2,
+         "through the passages to town",
+         {tunnel(0, 1), tunnel(20, 30)},
+         {0, {0, 0, 0, 0}, {{item::gold_coin, 10}}}},
         {3,
          "the maiden and the guild",
          {talk(19, 17, {next}), talk(7, 21, {choose, next})},
          {0, {1, 0, 0, 1}, {}}},
         {4,
          "the mushroom of the green caverns",
-         {tunnel(20, 1), tunnel(8, 1), collect(mushroom), tunnel(14, 22), tunnel(20, 30)},
-         {0, {1, 0, 0, 1}, {{mushroom, 1}}}},
+         {tunnel(20, 1), tunnel(8, 1), collect(item::magic_mushroom), tunnel(14, 22), tunnel(20, 30)},
+         {0, {1, 0, 0, 1}, {{item::magic_mushroom, 1}}}},
         {5,
          "guild membership; a night at the inn",
          {talk(7, 21, {next}), talk(7, 21, {next}), talk(25, 19, {choose, next, down, down, choose})},
-         {0, {3, 0, 0, 1}, {{guild_key, 1}, {mushroom, 0}}}},
+         {0, {3, 0, 0, 1}, {{item::guild_key, 1}, {item::magic_mushroom, 0}}}},
         {6,
          "the laboratory's grimoire",
-         {tunnel(2, 7), kill(air_elemental), kill(wraith), collect(grimoire), collect(potion), tunnel(8, 26),
-          talk(7, 21, {next}), talk(7, 21, {next})},
-         {0, {4, 0, 0, 1}, {{slime_bottle, 1}, {grimoire, 0}}}},
+         {tunnel(2, 7), kill(type::air_elemental), kill(type::wraith), collect(item::grimoire),
+          collect(item::healing_potion), tunnel(8, 26), talk(7, 21, {next}), talk(7, 21, {next})},
+         {0, {4, 0, 0, 1}, {{item::empty_slime_bottle, 1}, {item::grimoire, 0}}}},
         {7, "the dragon", {tunnel(20, 30), talk(8, 43, {choose, next})}, {12, {4, 0, 2, 1}, {}}},
         {8,
          "east to the orc village",
@@ -110,41 +91,44 @@ std::vector<step> walkthrough() {
          {6, {4, 0, 2, 1}, {}}},
         {9,
          "the secret chamber's gem",
-         {go(21, 4), pull(22, 4, 21, 4), collect(gem_77), collect(gold)},
-         {6, {4, 0, 2, 1}, {{gem_77, 1}}}},
+         {go(21, 4), pull(22, 4, 21, 4), collect(item::ruby_dragon_gem), collect(item::gold_coin)},
+         {6, {4, 0, 2, 1}, {{item::ruby_dragon_gem, 1}}}},
         {10,
          "the child",
-         {talk(12, 8, {next}), tunnel(1, 20), tunnel(22, 34), tunnel(18, 30), collect(beetle_egg),
+         {talk(12, 8, {next}), tunnel(1, 20), tunnel(22, 34), tunnel(18, 30), collect(item::beetle_egg),
           tunnel(22, 1), tunnel(24, 1), tunnel(42, 22), talk(12, 8, {next}), talk(28, 12, {next})},
-         {6, {4, 0, 2, 4}, {{orcish_key, 1}, {beetle_egg, 0}}}},
+         {6, {4, 0, 2, 4}, {{item::orcish_key, 1}, {item::beetle_egg, 0}}}},
         {11,
          "the crown of the dwarven kings",
-         {talk(19, 22, shaman_potions), talk(16, 16, {next}), tunnel(6, 1), tunnel(10, 1), kill(dwarf_king),
-          collect(crown), collect(gold), collect(potion), tunnel(22, 25), tunnel(22, 38),
-          talk(16, 16, {next}), talk(19, 22, shaman_potions)},
-         {6, {4, 2, 2, 4}, {{crown, 0}}}},
+         {talk(19, 22, shaman_potions), talk(16, 16, {next}), tunnel(6, 1), tunnel(10, 1),
+          kill(type::dwarf_king), collect(item::dwarven_crown), collect(item::gold_coin),
+          collect(item::healing_potion), tunnel(22, 25), tunnel(22, 38), talk(16, 16, {next}),
+          talk(19, 22, shaman_potions)},
+         {6, {4, 2, 2, 4}, {{item::dwarven_crown, 0}}}},
         {12,
          "to town for the flame bolt, then north to the crossways",
          {town_trip(), tunnel(1, 20), tunnel(22, 1)},
          {23, {4, 2, 2, 4}, {}}},
         {13,
          "the frost-man king's gem",
-         {tunnel(1, 12), kill(frost_man_king), collect(gem_80), tunnel(24, 2)},
-         {23, {4, 2, 2, 4}, {{gem_80, 1}}}},
+         {tunnel(1, 12), kill(type::frost_man_king), collect(item::topaz_dragon_gem), tunnel(24, 2)},
+         {23, {4, 2, 2, 4}, {{item::topaz_dragon_gem, 1}}}},
         {14,
          "the gnomes' gem",
-         {tunnel(38, 18), collect(gem_81), tunnel(1, 15)},
-         {23, {4, 2, 2, 4}, {{gem_81, 1}}}},
+         {tunnel(38, 18), collect(item::emerald_dragon_gem), tunnel(1, 15)},
+         {23, {4, 2, 2, 4}, {{item::emerald_dragon_gem, 1}}}},
         {15,
          "three gems for the dragon",
          {tunnel(20, 32), tunnel(22, 34), tunnel(1, 16), talk(8, 43, {next}), talk(8, 43, {next}),
           talk(8, 43, {next})},
-         {12, {4, 2, 5, 4}, {{gem_77, 0}, {gem_80, 0}, {gem_81, 0}}}},
+         {12,
+          {4, 2, 5, 4},
+          {{item::ruby_dragon_gem, 0}, {item::topaz_dragon_gem, 0}, {item::emerald_dragon_gem, 0}}}},
         {16, "through the temple's chapels", {tunnel(28, 20), tunnel(17, 1)}, {21, {4, 2, 5, 4}, {}}},
         {17,
          "the fourth gem and the temple key",
-         {collect(gem_82), tunnel(16, 28), tunnel(0, 13), talk(8, 43, {next})},
-         {12, {4, 2, 6, 4}, {{temple_key, 1}, {gem_82, 0}}}},
+         {collect(item::sapphire_dragon_gem), tunnel(16, 28), tunnel(0, 13), talk(8, 43, {next})},
+         {12, {4, 2, 6, 4}, {{item::tovix_temple_key, 1}, {item::sapphire_dragon_gem, 0}}}},
         {18, "down the crypt stair", {tunnel(28, 20), tunnel(24, 31)}, {18, {4, 2, 6, 4}, {}}},
         {19,
          "the seven seals",
@@ -153,26 +137,34 @@ std::vector<step> walkthrough() {
          {19, {4, 2, 6, 4}, {}}},
         {20,
          "Gramphel's tomb",
-         {pull(18, 1, 18, 2), collect(medallion), collect(ring_2), collect(gold)},
-         {19, {4, 2, 6, 4}, {{medallion, 1}, {ring_2, 1}}}},
+         {pull(18, 1, 18, 2), collect(item::medallion_of_waterbreathing), collect(item::protection_ring_2),
+          collect(item::gold_coin)},
+         {19, {4, 2, 6, 4}, {{item::medallion_of_waterbreathing, 1}, {item::protection_ring_2, 1}}}},
         {21,
          "back to town; the maiden's thanks",
          {tunnel(20, 1), tunnel(18, 1), tunnel(0, 13), tunnel(10, 1), talk(19, 17, {next})},
-         {0, {4, 2, 6, 5}, {{medallion, 1}}}},
+         {0, {4, 2, 6, 5}, {{item::medallion_of_waterbreathing, 1}}}},
         {22, "down the well to the sunken city", {tunnel(20, 14), tunnel(1, 24)}, {10, {4, 2, 6, 5}, {}}},
         {23, "the palace gate", {pull(16, 11, 15, 11), tunnel(26, 47)}, {14, {4, 2, 6, 5}, {}}},
         {24,
          "the amulet of unlight",
-         {pull(17, 1, 17, 2), collect(amulet), collect(gold), collect(ring_3), collect(potion), tunnel(20, 1),
-          tunnel(48, 4), tunnel(20, 3)},
-         {0, {4, 2, 6, 5}, {{amulet, 1}, {ring_3, 1}}}},
+         {pull(17, 1, 17, 2), collect(item::amulet_of_unlight), collect(item::gold_coin),
+          collect(item::protection_ring_3), collect(item::healing_potion), tunnel(20, 1), tunnel(48, 4),
+          tunnel(20, 3)},
+         {0, {4, 2, 6, 5}, {{item::amulet_of_unlight, 1}, {item::protection_ring_3, 1}}}},
         {25,
          "the lands of light",
          {tunnel(20, 1), tunnel(38, 18), tunnel(22, 1), tunnel(20, 1), tunnel(10, 1), tunnel(26, 1),
           tunnel(20, 1)},
-         {24, {4, 2, 6, 5}, {{amulet, 1}}}},
-        {26, "the seraph", {kill(seraph), collect(key_of_light)}, {24, {4, 2, 6, 5}, {{key_of_light, 1}}}},
-        {27, "through door 0 to the portal's niche", {go(14, 2)}, {24, {4, 2, 6, 5}, {{key_of_light, 1}}}},
+         {24, {4, 2, 6, 5}, {{item::amulet_of_unlight, 1}}}},
+        {26,
+         "the seraph",
+         {kill(type::seraph), collect(item::key_of_light)},
+         {24, {4, 2, 6, 5}, {{item::key_of_light, 1}}}},
+        {27,
+         "through door 0 to the portal's niche",
+         {go(14, 2)},
+         {24, {4, 2, 6, 5}, {{item::key_of_light, 1}}}},
     };
 }
 
@@ -216,10 +208,11 @@ std::string heroine(autopilot const& pilot) {
     for (int s = 1; s <= tovix::Player::num_spells; ++s)
         if (hero.known_spells & (1u << s)) spells += (spells.empty() ? "" : " ") + std::to_string(s);
     return "health " + std::to_string(hero.hit_points) + ", potions " +
-           std::to_string(k::Inventory::get_num(potion)) + " held, " + std::to_string(pilot.potions_drunk) +
-           " drunk, spells " + spells + ", gold " + std::to_string(k::Inventory::get_num(gold)) +
-           "; lowest health " + std::to_string(pilot.lowest.health) + " on level " +
-           std::to_string(pilot.lowest.level) + " with " + std::to_string(pilot.lowest.potions) + " potions";
+           std::to_string(k::Inventory::get_num(item::healing_potion)) + " held, " +
+           std::to_string(pilot.potions_drunk) + " drunk, spells " + spells + ", gold " +
+           std::to_string(k::Inventory::get_num(item::gold_coin)) + "; lowest health " +
+           std::to_string(pilot.lowest.health) + " on level " + std::to_string(pilot.lowest.level) +
+           " with " + std::to_string(pilot.lowest.potions) + " potions";
 }
 
 class tovix_walkthrough : public game_test::Shell {
@@ -288,7 +281,7 @@ void tovix_walkthrough::play(int difficulty) {
     auto now = [] {
         auto const& hero = dynamic_cast<tovix::Player&>(*tovix::player);
         return snapshot{tovix::player_level, hero.x, hero.y, tovix::quest_stages,
-                        k::Inventory::get_num(gold)};
+                        k::Inventory::get_num(item::gold_coin)};
     };
     snapshot saved{};
     for (step const& s : steps) {
@@ -319,7 +312,7 @@ void tovix_walkthrough::play(int difficulty) {
     }
     if (last_step == 27) {
         // Step 27: the key of light opens door 0; into the portal with gold in hand; the ending.
-        pilot.add(check([] { EXPECT_GE(k::Inventory::get_num(gold), 1); }));
+        pilot.add(check([] { EXPECT_GE(k::Inventory::get_num(item::gold_coin), 1); }));
         pilot.add(portal(14, 1, 14, 2));
         pilot.add(keys({SDLK_ESCAPE, SDLK_RETURN}));
     } else {

@@ -1,6 +1,5 @@
 // The map compiler, checked by an independent reader and against broken sources.
-#include "support/game_data.hpp"
-#include "tovix_world/validator.hpp"
+#include "tovix_world/world_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +9,6 @@ namespace {
 
 using namespace tovix_world;
 
-std::string source_dir() {
-    return std::string(std::getenv("TAVRENK_SOURCE_DIR")) + "/content/tovix_maps";
-}
 std::string compiled_dir() {
     return (game_test::generated_data() / "tovix_maps").string();
 }

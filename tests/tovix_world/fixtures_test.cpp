@@ -1,5 +1,5 @@
 // Every rule of the validator fails on a small map made to break it.
-#include "tovix_world/validator.hpp"
+#include "tovix_world/world_files.hpp"
 
 #include <gtest/gtest.h>
 

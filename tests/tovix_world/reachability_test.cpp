@@ -1,5 +1,6 @@
 // Rule E over the 32 maps the build compiled, and over maps changed to break it.
-#include "tovix_world/reachability.hpp"
+#include "tools/tovix/reachability.hpp"
+#include "tovix_world/world_files.hpp"
 
 #include <gtest/gtest.h>
 

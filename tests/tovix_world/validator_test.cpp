@@ -1,5 +1,5 @@
 // The validator over the 32 maps the build compiled.
-#include "tovix_world/validator.hpp"
+#include "tovix_world/world_files.hpp"
 
 #include <gtest/gtest.h>
 

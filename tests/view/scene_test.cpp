@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <set>
 
 using namespace tavrenk::korvanthine;
@@ -125,6 +126,28 @@ TEST_F(view_scene, doors_animated_tiles_and_sprites_are_made_every_frame) {
             EXPECT_EQ(d.state, BGFX_STATE_WRITE_RGB | BGFX_STATE_DEPTH_TEST_LESS | BGFX_STATE_WRITE_Z);
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(view_scene, a_sprite_whose_picture_lies_outside_the_bank_draws_nothing) {
+    paint(add_level(0, {"#######", "#.....#", "#######"}));
+    add_player(1.5, 1.5);
+    auto show = [](int picture, double x) {
+        auto* thing = new Shown(picture);
+        thing->x = x;
+        thing->y = 1.5;
+        curr_objects->add(thing);
+    };
+    show(200, 2.5);
+    auto const alone = draws_of(draw([] { graphics::render_scene(); }), "panel3d").size();
+    // Under the sanitizers a read past the textures would stop the test here.
+    for (int const picture : {graphics::num_bitmaps, 100000, -2, std::numeric_limits<int>::min()})
+        show(picture, 3.5);
+    auto const frame = draw([] { graphics::render_scene(); });
+    EXPECT_EQ(draws_of(frame, "panel3d").size(), alone);
+    int sprites = 0;
+    for (auto const& d : draws_of(frame, "panel3d"))
+        sprites += d.texture.idx == graphics::textures[200].get().idx;
+    EXPECT_EQ(sprites, 1);
 }
 
 TEST_F(view_scene, fog_sets_the_background_and_the_fog_range) {

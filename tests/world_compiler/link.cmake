@@ -5,3 +5,5 @@ target_compile_definitions(test_world_compiler PRIVATE
 add_dependencies(test_world_compiler default_data)
 target_compile_definitions(test_world_compiler PRIVATE
   WORLD_DATA_DIR="${CMAKE_BINARY_DIR}/intermediate/data/korvanthine")
+# The validator plays the progression script through, which takes minutes under the sanitizers.
+set(test_timeout 900)

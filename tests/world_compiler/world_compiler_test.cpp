@@ -1,4 +1,6 @@
+#include "game/creatures/monster.hpp"
 #include "game/world/record_reader.hpp"
+#include "support/enum_names.hpp"
 #include "support/tools.hpp"
 #include "tools/world/rules.hpp"
 #include "tools/world/world.hpp"
@@ -445,6 +447,22 @@ TEST(world_compiler, every_creature_row_is_a_known_creature_code_once) {
     for (int level : w::person_levels)
         stored += level >= 0;
     EXPECT_EQ(stored, 80);
+}
+
+// The tool's creature rows restate what the game's classes know; each must agree with the object the
+// game makes for its code.
+TEST(world_compiler, every_creature_row_agrees_with_the_game) {
+    namespace kv = tavrenk::korvanthine;
+    for (auto const& c : w::creature_classes) {
+        auto const made = kv::Object::create(c.code);
+        auto const* creature = dynamic_cast<kv::Monster const*>(made.get());
+        ASSERT_NE(creature, nullptr) << c.name;
+        EXPECT_EQ(c.name, test_support::snake_case(kv::object_classes()[c.code].name));
+        EXPECT_EQ(creature->get_type(), c.code) << c.name;
+        EXPECT_EQ(creature->get_max_hit_points(), c.hit_points) << c.name;
+        EXPECT_EQ(creature->is_flying(), c.flying) << c.name;
+        EXPECT_DOUBLE_EQ(creature->get_radius(), c.radius) << c.name;
+    }
 }
 
 } // namespace

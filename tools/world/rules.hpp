@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/world/level.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace tools::world {
 
 using tavrenk::korvanthine::Level;
+namespace type = tavrenk::korvanthine::type;
 
 // How a tile class compiles. Both flag words are `flags` except for the classes with `flags1`.
 struct tile_class {
@@ -64,10 +66,10 @@ constexpr tile_class const* find_tile_class(std::string_view name) {
 }
 
 // Type codes of the objects that are not creatures.
-inline constexpr int corpse_code = 5;
-inline constexpr int item_code = 8;
-inline constexpr int statue_code = 38;
-inline constexpr int person_code = 40;
+inline constexpr int corpse_code = type::corpse;
+inline constexpr int item_code = type::inventory_object;
+inline constexpr int statue_code = type::angel_statue;
+inline constexpr int person_code = type::person;
 
 struct creature_class {
     std::string_view name;

@@ -4,6 +4,7 @@
 #include "game/common/picture_forms.hpp"
 #include "game/common/placement.hpp"
 #include "game/common/state.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/player/player.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/tovix/world/map.hpp"
@@ -15,7 +16,6 @@ namespace tavrenk::korvanthine::tovix {
 namespace {
 
 constexpr int wind1 = 10, lightnin = 11, krasch = 12, swordswn = 14;
-constexpr int gold_coin = 0, key_of_light = 86;
 
 double distance_to_player(TovixObject const& self) {
     return get_distance(player->x - self.x, player->y - self.y);
@@ -133,7 +133,7 @@ void Gnome::update() {
     case dying:
         if (counter++ >= dying_end) {
             die_leaving_corpse(272);
-            drop_item(gold_coin, drop_offset_single);
+            drop_item(item::gold_coin, drop_offset_single);
         }
         break;
     case vanishing:
@@ -244,7 +244,7 @@ void Seraph::update() {
         break;
     case dying:
         if (counter++ >= dying_end) {
-            drop_item(key_of_light);
+            drop_item(item::key_of_light);
             die_leaving_corpse(347);
         }
         break;

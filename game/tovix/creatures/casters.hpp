@@ -1,13 +1,14 @@
 #pragma once
 
 #include "game/tovix/creatures/species.hpp"
+#include "game/tovix/type_codes.hpp"
 
 namespace tavrenk::korvanthine::tovix {
 
 // Flits about the player, closing in from afar, and throws lightning while it sees the player.
 class AirElemental : public SpeciesMonster {
 public:
-    static constexpr int type_code = 17;
+    static constexpr int type_code = type::air_elemental;
     AirElemental() = default;
     explicit AirElemental(std::istream& in) : SpeciesMonster(in) {}
 
@@ -23,7 +24,7 @@ public:
 // Keeps its distance and casts a bolt every 50 updates of its chase while it sees the player.
 class Priest : public SpeciesMonster {
 public:
-    static constexpr int type_code = 26;
+    static constexpr int type_code = type::priest;
     Priest() = default;
     explicit Priest(std::istream& in) : SpeciesMonster(in) {}
 
@@ -37,7 +38,7 @@ public:
 // Casts and laughs, and vanishes to reappear behind the player.
 class Gnome : public SpeciesMonster {
 public:
-    static constexpr int type_code = 6;
+    static constexpr int type_code = type::gnome;
     enum : int { vanishing = 5 };
     Gnome() = default;
     explicit Gnome(std::istream& in) : SpeciesMonster(in) {}
@@ -63,7 +64,7 @@ private:
 // Strikes hard in melee and fires volleys of three bolts; it leaves the key of light.
 class Seraph : public SpeciesMonster {
 public:
-    static constexpr int type_code = 30;
+    static constexpr int type_code = type::seraph;
     enum : int { volley = 6 };
     Seraph() = default;
     explicit Seraph(std::istream& in) : SpeciesMonster(in) {}

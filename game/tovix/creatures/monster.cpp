@@ -25,7 +25,7 @@ Monster::Monster(std::istream& in) : TovixObject(in) {
     target_x = read_position(in);
     target_y = read_position(in);
     angle = read_angle(in);
-    hit_points = read_i32(in);
+    hit_points = read_count(in, "the monster's hit points");
 }
 
 bool Monster::save(std::ostream& out) const {

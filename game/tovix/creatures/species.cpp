@@ -3,6 +3,7 @@
 #include "core/save_load.hpp"
 #include "game/common/picture_forms.hpp"
 #include "game/common/state.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/objects/record_reader.hpp"
 #include "game/tovix/sounds.hpp"
 
@@ -139,15 +140,13 @@ constexpr int chase_check = 100;
 // The gap at which an attack starts, and how far its blow reaches.
 constexpr double strike_gap = 0.2;
 constexpr double blow_gap = 0.5;
-// Counting on from beyond these would overflow; no game comes near them.
-constexpr int counter_bound = 1'000'000'000;
 
 } // namespace
 
 SpeciesMonster::SpeciesMonster(std::istream& in) : Monster(in) {
     read_u8(in);
-    counter = read_i32_in(in, -counter_bound, counter_bound, "the monster's counter");
-    state = read_i32(in);
+    counter = read_count(in, "the monster's counter");
+    state = read_i32_in(in, idle, OliveSlime::dormant, "the monster's state");
 }
 
 bool SpeciesMonster::save(std::ostream& out) const {
@@ -340,8 +339,7 @@ void SchemeMonster::leave_remains() {
         removed = true;
     if (row_.item >= 0) drop_item(row_.item, row_.item_offset);
     if (row_.random_treasure && rand(100001) % 4 == 0) {
-        constexpr int gold_coin = 0, ring_of_protection = 2;
-        drop_item(rand(100001) % 25 == 0 ? ring_of_protection : gold_coin, row_.item_offset);
+        drop_item(rand(100001) % 25 == 0 ? item::protection_ring_1 : item::gold_coin, row_.item_offset);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/tovix/creatures/monster.hpp"
+#include "game/tovix/type_codes.hpp"
 
 #include <iosfwd>
 #include <memory>
@@ -92,7 +93,7 @@ private:
 // Bursts on its twelfth dying update, hurting everything close, itself and the player included.
 class FireBeetle : public SchemeMonster {
 public:
-    static constexpr int type_code = 28;
+    static constexpr int type_code = type::fire_beetle;
     FireBeetle();
     explicit FireBeetle(std::istream& in);
 
@@ -104,7 +105,7 @@ protected:
 // unless it is bottled first.
 class OliveSlime : public SchemeMonster {
 public:
-    static constexpr int type_code = 32;
+    static constexpr int type_code = type::olive_slime;
     enum : int { reviving = 5, dormant = 7 };
     OliveSlime();
     explicit OliveSlime(std::istream& in);

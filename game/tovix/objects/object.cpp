@@ -53,7 +53,13 @@ std::unique_ptr<TovixObject> TovixObject::load(std::istream& in) {
     ObjectClass const& object_class = object_classes[type];
     if (!object_class.load)
         refuse_record(format("objects of type %d (%s) cannot be read", type, object_class.name));
-    return object_class.load(in);
+    auto object = object_class.load(in);
+    // Whatever the stored numbers make of the picture, the view looks it up in the mapping.
+    if (int const picture = object ? object->get_picture() : -1;
+        picture < -1 || picture >= graphics::num_tovix_pictures)
+        refuse_record(
+            format("a %s with the picture %d, outside the picture table", object_class.name, picture));
+    return object;
 }
 
 bool TovixObject::check_collisions() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/intrusive_list.hpp"
+#include "game/tovix/type_codes.hpp"
 #include "game/tovix/world/levels.hpp"
 
 #include <array>
@@ -96,7 +97,7 @@ extern TovixObject* player;
 // max(|dx|, |dy|) + min(|dx|, |dy|) / 2, in tiles.
 double get_distance(double dx, double dy);
 
-inline constexpr int num_object_types = 34;
+inline constexpr int num_object_types = type::count;
 
 // What the factories know of one type code.
 struct ObjectClass {

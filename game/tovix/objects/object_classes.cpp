@@ -24,7 +24,7 @@ constexpr std::array<ObjectClass, num_object_types> object_classes{{
     {"Innkeeper", load_as<Innkeeper>, create_as<Innkeeper>},
     {"Missile", load_as<Missile>, nullptr},
     {"Merchant1", load_as<Merchant1>, create_as<Merchant1>},
-    {"DyingDrow", load_as<DyingDrow>, create_as<DyingDrow>},
+    {"DyingDrow", load_as<DyingDrow>, nullptr},
     {"Corpse", load_as<Corpse>, nullptr},
     {"Gnome", load_as<Gnome>, create_as<Gnome>},
     {"DrowWizard", load_as<DrowWizard>, create_as<DrowWizard>},

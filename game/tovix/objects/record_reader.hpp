@@ -19,6 +19,11 @@ double read_position(std::istream& in);
 double read_angle(std::istream& in);
 // A value that must lie in [first, last].
 std::int32_t read_i32_in(std::istream& in, std::int32_t first, std::int32_t last, char const* what);
+// A count or timer that updates step by one: far from where stepping it would overflow.
+inline constexpr std::int32_t max_count = 1'000'000'000;
+inline std::int32_t read_count(std::istream& in, char const* what) {
+    return read_i32_in(in, -max_count, max_count, what);
+}
 
 [[noreturn]] void refuse_record(std::string const& reason);
 

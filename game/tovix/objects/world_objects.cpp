@@ -13,7 +13,8 @@
 namespace tavrenk::korvanthine::tovix {
 
 InventoryObject::InventoryObject(std::istream& in)
-    : TovixObject(in), item(read_i32_in(in, 0, num_item_kinds - 1, "item kind")), count(read_i32(in)) {}
+    : TovixObject(in), item(read_i32_in(in, 0, num_item_kinds - 1, "item kind")),
+      count(read_i32_in(in, 0, Inventory::max_count, "item count")) {}
 
 int InventoryObject::get_korvanthine_picture() const {
     return item >= 0 && item < num_item_kinds ? item_types[item].picture : -1;
@@ -53,7 +54,7 @@ Missile::Missile(std::istream& in) : TovixObject(in) {
     read_u8(in);
     dx = read_position(in);
     dy = read_position(in);
-    age = read_i32(in);
+    age = read_i32_in(in, 0, max_count, "the missile's age");
 }
 
 int Missile::get_picture() const {
@@ -99,7 +100,8 @@ bool Missile::save(std::ostream& out) const {
 Explosion::Explosion(std::istream& in)
     : TovixObject(in),
       type(read_i32_in(in, 0, static_cast<int>(explosion_types.size()) - 1, "explosion type")),
-      frame(read_i32(in)) {}
+      frame(read_i32_in(in, 0, explosion_types[type].frames * explosion_types[type].ticks_per_frame,
+                        "the explosion's frame")) {}
 
 int Explosion::get_picture() const {
     Type const& t = explosion_types[type];

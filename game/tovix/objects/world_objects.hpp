@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/tovix/objects/object.hpp"
+#include "game/tovix/type_codes.hpp"
 
 #include <array>
 
@@ -9,7 +10,7 @@ namespace tavrenk::korvanthine::tovix {
 // Items lying on the floor, picked up when the player comes close.
 class InventoryObject : public TovixObject {
 public:
-    static constexpr int type_code = 8;
+    static constexpr int type_code = type::inventory_object;
 
     InventoryObject(int item, int count) : item(item), count(count) {}
     // Refuses an item kind outside the item table.
@@ -30,7 +31,7 @@ public:
 // A dead body; it only shows its picture.
 class Corpse : public TovixObject {
 public:
-    static constexpr int type_code = 5;
+    static constexpr int type_code = type::corpse;
 
     explicit Corpse(int picture) : picture(picture) {}
     explicit Corpse(std::istream& in);
@@ -44,7 +45,7 @@ public:
 
 class LightSphere : public TovixObject {
 public:
-    static constexpr int type_code = 33;
+    static constexpr int type_code = type::light_sphere;
 
     LightSphere() = default;
     explicit LightSphere(std::istream& in) : TovixObject(in) {}
@@ -55,7 +56,7 @@ public:
 
 class Missile : public TovixObject {
 public:
-    static constexpr int type_code = 2;
+    static constexpr int type_code = type::missile;
 
     struct Type {
         int picture;
@@ -95,7 +96,7 @@ public:
 
 class Explosion : public TovixObject {
 public:
-    static constexpr int type_code = 15;
+    static constexpr int type_code = type::explosion;
 
     struct Type {
         int picture;

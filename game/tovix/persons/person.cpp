@@ -2,10 +2,13 @@
 
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/text_box.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/quests.hpp"
+#include "game/tovix/spells.hpp"
 #include "game/tovix/world/levels.hpp"
 
 #include <array>
@@ -14,24 +17,6 @@
 
 namespace tavrenk::korvanthine::tovix {
 namespace {
-
-// Item kinds the people trade in or ask for.
-enum Kind : int {
-    gold = 0,
-    healing_potion = 1,
-    magic_mushroom = 7,
-    beetle_egg = 12,
-    orcish_key = 74,
-    dwarf_crown = 75,
-    empty_slime_bottle = 79,
-    temple_key = 83,
-    guild_key = 84,
-    grimoire = 85,
-    bottled_slime = 87,
-};
-
-// Entries of quest_stages.
-enum Quest : int { guild_quest = 0, crown_quest = 1, gem_quest = 2, child_quest = 3 };
 
 // Prices and rewards in gold.
 constexpr int room_price = 2;
@@ -50,22 +35,26 @@ struct Ware {
     int kind;
     int price;
 };
-constexpr std::array<Ware, 4> wares{{{1, 10}, {2, 50}, {3, 100}, {4, 200}}};
+constexpr std::array<Ware, 4> wares{{{item::healing_potion, 10},
+                                     {item::protection_ring_1, 50},
+                                     {item::protection_ring_2, 100},
+                                     {item::protection_ring_3, 200}}};
 // What the merchant pays, for kinds 1 to 6.
 constexpr std::array<int, 6> sale_values{3, 25, 50, 100, 200, 400};
-// The teacher's spells, from spell 2 on: price 100 times 2 to the power of the index.
-constexpr int first_taught_spell = 2;
+// The teacher's spells; the price is 100 times 2 to the power of the index.
+constexpr std::array<std::uint16_t, 3> lessons{spell::flame_bolt, spell::lightning_bolt, spell::death_bolt};
 constexpr int lesson_price = 100;
 // The dragon's gems, in the order it asks for them from stage 2 on.
-constexpr std::array<int, 4> dragon_gems{77, 80, 81, 82};
+constexpr std::array<int, 4> dragon_gems{item::ruby_dragon_gem, item::topaz_dragon_gem,
+                                         item::emerald_dragon_gem, item::sapphire_dragon_gem};
 
 int gold_held() {
-    return Inventory::get_num(gold);
+    return Inventory::get_num(item::gold_coin);
 }
 bool pay(int price) {
-    return Inventory::add(gold, -price);
+    return Inventory::add(item::gold_coin, -price);
 }
-int& stage(Quest quest) {
+int& stage(quest::index quest) {
     return quest_stages[static_cast<std::size_t>(quest)];
 }
 
@@ -164,7 +153,7 @@ void merchant_sells(int picture) {
         if (answer < 0 || answer >= static_cast<int>(kinds.size())) return;
         int const kind = kinds[static_cast<std::size_t>(answer)];
         Inventory::add(kind, -1);
-        Inventory::add(gold, Merchant1::get_value(kind));
+        Inventory::add(item::gold_coin, Merchant1::get_value(kind));
         if (kinds.size() == 1 && Inventory::get_num(kind) == 0) return;
     }
 }
@@ -196,9 +185,9 @@ void OrcShaman::interact() {
     char const* const question = "\"What you want?\"";
     while (ask_question(get_picture(), question, options) == 0) {
         if (pay(shaman_potion_price)) {
-            Inventory::add(healing_potion, 1);
+            Inventory::add(item::healing_potion, 1);
             std::string const text = format("\"Ok.  You now got %d potions and %d gold.\"",
-                                            Inventory::get_num(healing_potion), gold_held());
+                                            Inventory::get_num(item::healing_potion), gold_held());
             say(get_picture(), text.c_str());
         } else {
             say(get_picture(), "\"No gold, no potion. Get gold first.\"");
@@ -210,7 +199,7 @@ void DyingDrow::interact() {
     say(get_picture(), "Your brother Luziris lies in his blood. \"Sylizia... they came glowing out of the "
                        "dark. Their light blinded us all, and then they struck. Take my coins... and "
                        "find them.\" With that he breathes his last.");
-    Inventory::add(gold, brothers_coins);
+    Inventory::add(item::gold_coin, brothers_coins);
     removed = true;
     auto* corpse = new Corpse(corpse_picture);
     corpse->x = x;
@@ -221,24 +210,24 @@ void DyingDrow::interact() {
 
 void DrowWizard::interact() {
     int const picture = get_picture();
-    switch (stage(guild_quest)) {
+    switch (stage(quest::guild)) {
     case 0: {
         char const* options[] = {"I want to join your guild.", "Nothing", nullptr};
         if (ask_question(picture, "\"What is it now? Speak up, I am busy.\"", options) == 0) {
             say(picture, "\"Join us? Prove your skill first. Bring me a rare fungus that grows in the "
                          "caverns of green stone to the north.\"");
-            stage(guild_quest) = 1;
+            stage(quest::guild) = 1;
         } else {
             say(picture, "\"Then kindly stop wasting my precious time.\"");
         }
         return;
     }
     case 1:
-        if (Inventory::add(magic_mushroom, -1)) {
+        if (Inventory::add(item::magic_mushroom, -1)) {
             say(picture, "\"The fungus, indeed. I write your name, Sylizia, in the guild's book: you are "
                          "one of us now. Take this key to the teleportation chamber.\"");
-            Inventory::add(guild_key, 1);
-            stage(guild_quest) = 2;
+            Inventory::add(item::guild_key, 1);
+            stage(quest::guild) = 2;
         } else {
             say(picture, "\"The fungus grows in the caverns of green stone to the north. Go and fetch it.\"");
         }
@@ -246,26 +235,26 @@ void DrowWizard::interact() {
     case 2:
         say(picture, "\"Beyond the northern portal lies our secret laboratory. A wizard died there "
                      "summoning an air elemental. Bring me his spellbook and fifty gold are yours.\"");
-        stage(guild_quest) = 3;
+        stage(quest::guild) = 3;
         return;
     case 3:
-        if (Inventory::add(grimoire, -1)) {
+        if (Inventory::add(item::grimoire, -1)) {
             say(picture, "\"The spellbook! Well done. Here are your fifty gold.\"");
-            Inventory::add(gold, spellbook_reward);
-            stage(guild_quest) = 4;
+            Inventory::add(item::gold_coin, spellbook_reward);
+            stage(quest::guild) = 4;
         } else {
             say(picture, "\"Fetch the spellbook from the laboratory beyond the northern portal.\"");
         }
         return;
     case 4:
-        if (Inventory::add(bottled_slime, -1)) {
+        if (Inventory::add(item::slime_in_bottle, -1)) {
             say(picture, "\"An olive slime, bottled! Splendid. Here are one hundred and fifty gold.\"");
-            Inventory::add(gold, slime_reward);
-            stage(guild_quest) = 5;
-        } else if (Inventory::get_num(empty_slime_bottle) == 0) {
+            Inventory::add(item::gold_coin, slime_reward);
+            stage(quest::guild) = 5;
+        } else if (Inventory::get_num(item::empty_slime_bottle) == 0) {
             say(picture, "\"I need an olive slime. Defeat one, then bottle what is left of it with this "
                          "bottle. It is worth one hundred and fifty gold to me.\"");
-            Inventory::add(empty_slime_bottle, 1);
+            Inventory::add(item::empty_slime_bottle, 1);
         } else {
             say(picture, "\"Still no olive slime?\"");
         }
@@ -280,7 +269,7 @@ void DrowWizard::interact() {
 
 void DrowTeacher::interact() {
     int const picture = get_picture();
-    if (stage(guild_quest) < 2) {
+    if (stage(quest::guild) < 2) {
         say(picture, "\"The rules of the guild forbid me to teach anyone who is not a member.\"");
         return;
     }
@@ -289,8 +278,8 @@ void DrowTeacher::interact() {
     auto* hero = static_cast<Player*>(player);
     for (;;) {
         int const k = ask_question(picture, "\"Shall I teach you a spell?\"", options);
-        if (k < 0 || k > 2) return;
-        auto const bit = static_cast<std::uint16_t>(1u << (first_taught_spell + k));
+        if (k < 0 || k >= static_cast<int>(lessons.size())) return;
+        auto const bit = lessons[static_cast<std::size_t>(k)];
         if (hero && (hero->known_spells & bit)) {
             say(picture, "\"You know that spell already.\"");
         } else if (pay(lesson_price << k)) {
@@ -304,16 +293,16 @@ void DrowTeacher::interact() {
 
 void OrcKing::interact() {
     int const picture = get_picture();
-    switch (stage(crown_quest)) {
+    switch (stage(quest::crown)) {
     case 0:
         say(picture, "\"Dwarves dig mine in our lair! Bring crown of dwarf king, get hundred gold.\"");
-        stage(crown_quest) = 1;
+        stage(quest::crown) = 1;
         return;
     case 1:
-        if (Inventory::add(dwarf_crown, -1)) {
+        if (Inventory::add(item::dwarven_crown, -1)) {
             say(picture, "\"Crown! Good. Here hundred gold.\"");
-            Inventory::add(gold, crown_reward);
-            stage(crown_quest) = 2;
+            Inventory::add(item::gold_coin, crown_reward);
+            stage(quest::crown) = 2;
         } else {
             say(picture, "\"Crown first. Then gold.\"");
         }
@@ -325,17 +314,17 @@ void OrcKing::interact() {
 
 void OrcCook::interact() {
     int const picture = get_picture();
-    switch (stage(child_quest)) {
+    switch (stage(quest::child)) {
     case 1:
         say(picture, "\"Elf child? Maybe I trade. Bring ten beetle eggs from beetle lair in south.\"");
-        stage(child_quest) = 2;
+        stage(quest::child) = 2;
         return;
     case 2:
-        if (Inventory::get_num(beetle_egg) >= eggs_wanted) {
-            Inventory::add(beetle_egg, -eggs_wanted);
+        if (Inventory::get_num(item::beetle_egg) >= eggs_wanted) {
+            Inventory::add(item::beetle_egg, -eggs_wanted);
             say(picture, "\"Eggs! Here key. Child is in dungeon, go take.\"");
-            Inventory::add(orcish_key, 1);
-            stage(child_quest) = 3;
+            Inventory::add(item::orcish_key, 1);
+            stage(quest::child) = 3;
         } else {
             say(picture, "\"Where eggs? Ten eggs!\"");
         }
@@ -348,7 +337,7 @@ void OrcCook::interact() {
 
 void Dragon::interact() {
     int const picture = get_picture();
-    int& gem_stage = stage(gem_quest);
+    int& gem_stage = stage(quest::gems);
     if (gem_stage == 0) {
         char const* options[] = {"yes", "no", nullptr};
         if (ask_question(picture,
@@ -381,13 +370,13 @@ void Dragon::interact() {
         "\"My thanks for the last gem. Here is the key to the temple.\"",
     };
     say(picture, tellings[static_cast<std::size_t>(gem_stage - 2)]);
-    if (gem_stage == 5) Inventory::add(temple_key, 1);
+    if (gem_stage == 5) Inventory::add(item::tovix_temple_key, 1);
     ++gem_stage;
 }
 
 void DrowMaiden::interact() {
     int const picture = get_picture();
-    int& child_stage = stage(child_quest);
+    int& child_stage = stage(quest::child);
     if (child_stage == 0) {
         say(picture, "\"Please, help me! The orcs took my little brother, and they will eat him. Save "
                      "him!\"");
@@ -396,7 +385,7 @@ void DrowMaiden::interact() {
         say(picture, "\"Please rescue my brother!\"");
     } else if (child_stage == 4) {
         say(picture, "\"You saved him! Thank you. Take these potions.\"");
-        Inventory::add(healing_potion, maidens_potions);
+        Inventory::add(item::healing_potion, maidens_potions);
         child_stage = 5;
     } else if (child_stage == 5) {
         say(picture, "\"Thank you again.\"");
@@ -404,13 +393,13 @@ void DrowMaiden::interact() {
 }
 
 void DrowChild::interact() {
-    if (stage(child_quest) >= 4) {
+    if (stage(quest::child) >= 4) {
         say(get_picture(), "\"Thanks!\"");
         return;
     }
     say(get_picture(), "\"Thank you for saving me from the orcs!\"");
     removed = true;
-    stage(child_quest) = 4;
+    stage(quest::child) = 4;
 }
 
 } // namespace tavrenk::korvanthine::tovix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/tovix/objects/object.hpp"
+#include "game/tovix/type_codes.hpp"
 
 #include <vector>
 
@@ -26,12 +27,12 @@ public:
     int get_type() const override { return type_code; }
 };
 
-class Innkeeper : public CharacterOf<1, 12> {
+class Innkeeper : public CharacterOf<type::innkeeper, 12> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class Merchant1 : public CharacterOf<3, 49> {
+class Merchant1 : public CharacterOf<type::merchant, 49> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
@@ -39,47 +40,47 @@ public:
     // What the merchant pays for one potion or ring of protection; 0 for anything else.
     static int get_value(int kind);
 };
-class DyingDrow : public CharacterOf<4, 58> {
+class DyingDrow : public CharacterOf<type::dying_drow, 58> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class DrowWizard : public CharacterOf<7, 116> {
+class DrowWizard : public CharacterOf<type::drow_wizard, 116> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class OrcKing : public CharacterOf<11, 99> {
+class OrcKing : public CharacterOf<type::orc_king, 99> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class OrcShaman : public CharacterOf<12, 98> {
+class OrcShaman : public CharacterOf<type::orc_shaman, 98> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class OrcCook : public CharacterOf<13, 101> {
+class OrcCook : public CharacterOf<type::orc_cook, 101> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class DrowTeacher : public CharacterOf<14, 70> {
+class DrowTeacher : public CharacterOf<type::drow_teacher, 70> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class Dragon : public CharacterOf<23, 192> {
+class Dragon : public CharacterOf<type::dragon, 192> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class DrowMaiden : public CharacterOf<24, 194> {
+class DrowMaiden : public CharacterOf<type::drow_maiden, 194> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;
 };
-class DrowChild : public CharacterOf<25, 195> {
+class DrowChild : public CharacterOf<type::drow_child, 195> {
 public:
     using CharacterOf::CharacterOf;
     void interact() override;

@@ -1,4 +1,5 @@
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/talk_box.hpp"
@@ -12,9 +13,6 @@
 
 namespace tavrenk::korvanthine::tovix {
 namespace {
-
-constexpr int medallion_of_waterbreathing = 78;
-constexpr int amulet_of_unlight = 76;
 
 // One entry of the quest list: shown while its test of the quest stages holds.
 struct QuestEntry {
@@ -40,9 +38,9 @@ constexpr std::array<QuestEntry, 12> quest_entries{{
      "Find the gem for the dragon south of town: the gnomes keep it in their cave north of the orc village."},
     {[](auto const& s) { return s[2] == 5; },
      "Find the gem for the dragon south of town: it is hidden in the caves near the temple."},
-    {[](auto const& s) { return s[2] > 4 && Inventory::get_num(medallion_of_waterbreathing) == 0; },
+    {[](auto const& s) { return s[2] > 4 && Inventory::get_num(item::medallion_of_waterbreathing) == 0; },
      "Find the medallion of waterbreathing in the catacombs beneath the temple south of town."},
-    {[](auto const& s) { return s[2] >= 4 && Inventory::get_num(amulet_of_unlight) == 0; },
+    {[](auto const& s) { return s[2] >= 4 && Inventory::get_num(item::amulet_of_unlight) == 0; },
      "Find the amulet of unlight in the sunken city."},
     {[](auto const& s) { return s[2] >= 2; }, "Defeat the shining ones north of the orc village."},
 }};

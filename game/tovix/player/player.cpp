@@ -5,6 +5,7 @@
 #include "game/common/placement.hpp"
 #include "game/common/state.hpp"
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/sound.hpp"
 #include "game/tovix/objects/record_reader.hpp"
@@ -38,9 +39,6 @@ constexpr double slippery_keep = 0.98;
 constexpr double at_rest = 0.001;
 // How far ahead the interaction probes, beyond the player's radius.
 constexpr double probe_reach = 0.2;
-
-constexpr int amulet_of_unlight = 76;
-constexpr int medallion_of_waterbreathing = 78;
 
 // What a spell does on a level under water.
 enum class UnderWater { fires, fizzles, lightning };
@@ -114,9 +112,9 @@ Player::Player(std::istream& in) : TovixObject(in), stored_(std::make_unique<Cam
     angle = read_angle(in);
     x = read_position(in);
     y = read_position(in);
-    hit_points = read_i32(in);
+    hit_points = read_count(in, "the player's hit points");
     spell = read_i32_in(in, 1, num_spells, "the selected spell");
-    cool_down = read_i32(in);
+    cool_down = read_count(in, "the player's cool-down");
     known_spells = read_u16(in);
     if (version >= 1) {
         dx = read_position(in);
@@ -128,10 +126,11 @@ Player::Player(std::istream& in) : TovixObject(in), stored_(std::make_unique<Cam
         stage = read_i32(in);
     StreamFields fields{in};
     c.inventory = Inventory::read_record(fields);
+    if (auto const fault = Inventory::fault(c.inventory); !fault.empty()) refuse_record(fault);
     c.levels = read_level_data(in);
     if (!c.levels) refuse_record("the level states are cut short or hold a switch state other than 0 or 1");
     if (version >= 2) c.auto_maps = AutoMap::read(in);
-    if (version >= 3) c.difficulty = read_i32_in(in, 0, 4, "the difficulty");
+    if (version >= 3) c.difficulty = read_i32_in(in, 0, num_difficulties - 1, "the difficulty");
     if (version >= 4) c.zoom = read_u8(in) != 0;
 }
 
@@ -185,9 +184,9 @@ void Player::update() {
     apply_friction();
 
     // Levels under water drown, bright ones burn, unless the right charm is carried.
-    if (get_underwater_flag() && Inventory::get_num(medallion_of_waterbreathing) == 0 && hit_points > 0)
+    if (get_underwater_flag() && Inventory::get_num(item::medallion_of_waterbreathing) == 0 && hit_points > 0)
         --hit_points;
-    if (get_bright_flag() && Inventory::get_num(amulet_of_unlight) == 0 && hit_points > 0) --hit_points;
+    if (get_bright_flag() && Inventory::get_num(item::amulet_of_unlight) == 0 && hit_points > 0) --hit_points;
 
     if (strafe_left_pressed || (strafe_pressed && left_pressed)) add_motion(angle + pi / 2, speed);
     if (strafe_right_pressed || (strafe_pressed && right_pressed)) add_motion(angle - pi / 2, speed);

@@ -38,7 +38,8 @@ bool BoolMap::load(std::istream& in) {
     if (width == 0) return true;
     tavrenk::load(in, height);
     if (!in) refuse("the record is cut short");
-    if (width < 0 || height < 0) refuse(format("the size %dx%d is negative", width, height));
+    // The game stores a map without cells by its width 0 alone.
+    if (width < 0 || height <= 0) refuse(format("the size %dx%d has no cells", width, height));
     std::int64_t const count = std::int64_t(width) * height;
     if (count >= max_cells) refuse(format("the size %dx%d is larger than any map", width, height));
     // Read in steps, so that what is held never exceeds what the data actually has.

@@ -173,6 +173,8 @@ std::unique_ptr<Map> Map::parse(std::string const& bytes, std::string const& fil
     in.read_u8();
     int const width = in.read_u16_le();
     int const height = in.read_u16_le();
+    // Every level holds the player somewhere.
+    if (width == 0 || height == 0) refuse(format("The map file has no cells (%dx%d)", width, height));
     std::size_t const cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (bytes.size() < header_size + cells + trailer_size)
         refuse(format("The map file is too short for %dx%d cells", width, height));

@@ -7,7 +7,6 @@
 #include "game/tovix/world/levels.hpp"
 
 #include <array>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,18 +18,9 @@ using tavrenk::korvanthine::tovix::EntryRow;
 using report = std::vector<std::string>;
 using files = std::array<std::string, tavrenk::korvanthine::tovix::num_levels>;
 
-// The map files the build compiled: loaded by the game's start-up through the data path, and
-// their bytes.
-files load_built_world();
-
-// Runs the map compiler over sources (level -> text): whether it succeeded, its messages and the
-// files it wrote, by level.
-struct compiled {
-    bool ok = false;
-    std::string errors;
-    std::map<int, std::string> files;
-};
-compiled compile(std::map<int, std::string> const& sources);
+// The map files the build compiled into the data folder: loaded by the game's start-up through the
+// data path, and their bytes.
+files load_built_world(std::string const& data_dir);
 
 // Puts a map file in place of a level's map and runs the game's scans again.
 void replace_level(files& world, int level, std::string const& bytes);
@@ -43,8 +33,8 @@ report check_tunnels();
 // C: doors, triggers and switches against the level table.
 report check_doors_triggers_switches();
 
-// The map sources of the data set, by level.
-files load_sources();
+// The map sources in a folder (map0.txt ...), by level.
+files load_sources(std::string const& folder);
 
 // D: the fixed placements of the entry rows and the new-game start against the maps and the
 // markers of their sources: on plain floor and free for the game's collision test, apart from each

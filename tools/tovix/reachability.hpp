@@ -3,7 +3,7 @@
 // own tunnel, door, trigger and switch lookups. One line per failure, naming the level, the cell
 // and the rule.
 
-#include "tovix_world/validator.hpp"
+#include "tools/tovix/validator.hpp"
 
 namespace tovix_world {
 

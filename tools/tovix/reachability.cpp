@@ -1,4 +1,4 @@
-#include "tovix_world/reachability.hpp"
+#include "tools/tovix/reachability.hpp"
 
 #include "core/exception.hpp"
 #include "game/items/item_types.hpp"
@@ -18,7 +18,6 @@ namespace {
 
 using namespace tavrenk::korvanthine::tovix;
 using tavrenk::format;
-using tavrenk::korvanthine::gold_coin;
 using tavrenk::korvanthine::item_types;
 
 // The items that locks and hazards ask for, besides the gold coin.
@@ -79,7 +78,7 @@ struct goal {
 // The campaign in the order of play: the people, the fixed items and keys, the levels of the
 // random items and the way out.
 constexpr goal goals[] = {
-    {"Luziris", reach::face, 2, object(DyingDrow::type_code), gold_coin},
+    {"Luziris", reach::face, 2, object(DyingDrow::type_code), tavrenk::korvanthine::item::gold_coin},
     {"the maiden", reach::face, 0, object(DrowMaiden::type_code)},
     {"the innkeeper", reach::face, 0, object(Innkeeper::type_code)},
     {"the merchant", reach::face, 0, object(Merchant1::type_code)},
@@ -126,6 +125,10 @@ constexpr lock locks[] = {
     {key_of_light, {"the portal's niche", reach::stand, 24, cell(14, 2)}},
 };
 
+bool is_object(What const& what) {
+    return what.kind == Kind::object || what.kind == Kind::dying_drow;
+}
+
 // The cell of a spot on its level, from the entry scripts and the tunnel table; (-1, -1) when
 // there is no such placement or tunnel cell.
 std::pair<int, int> cell_of(int level, spot const& where) {
@@ -134,7 +137,7 @@ std::pair<int, int> cell_of(int level, spot const& where) {
     case spot::by::item:
         for (EntryRow const& row : entry_rows())
             if (row.level == level && row.where.random == 0 &&
-                row.what.kind == (where.kind == spot::by::object ? Kind::object : Kind::item) &&
+                (where.kind == spot::by::object ? is_object(row.what) : row.what.kind == Kind::item) &&
                 row.what.code == where.a) {
                 // An item on a cell corner lies in the cell to its lower right.
                 return {static_cast<int>(row.where.x), static_cast<int>(row.where.y)};
@@ -478,8 +481,7 @@ report check_progression() {
     // With everything the goals hand over, every fixed placement of the entry scripts too.
     for (EntryRow const& row : entry_rows()) {
         bool const is_item = row.what.kind == Kind::item;
-        if (row.where.random > 0 ||
-            (!is_item && row.what.kind != Kind::object && row.what.kind != Kind::corpse))
+        if (row.where.random > 0 || (!is_item && !is_object(row.what) && row.what.kind != Kind::corpse))
             continue;
         for (int k = 0; k < row.where.columns * row.where.rows; ++k) {
             goal const placed{"", is_item ? reach::stand : reach::face, row.level,

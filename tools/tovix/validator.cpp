@@ -1,4 +1,4 @@
-#include "tovix_world/validator.hpp"
+#include "tools/tovix/validator.hpp"
 
 #include "core/exception.hpp"
 #include "game/common/placement.hpp"
@@ -7,15 +7,14 @@
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/persons/person.hpp"
 #include "game/tovix/player/player.hpp"
-#include "support/game_data.hpp"
 #include "util/fs/data_path.hpp"
-
-#include <boost/filesystem.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -249,8 +248,9 @@ int random_placements(int level, std::span<EntryRow const> rows) {
 
 } // namespace
 
-files load_built_world() {
-    game_test::use_data(game_test::generated_data());
+files load_built_world(std::string const& data_dir) {
+    tavrenk::fs::init("tovix_check");
+    tavrenk::fs::ensure_data_path() = tavrenk::fs::path_from_boost_path(data_dir);
     load_maps();
     files world;
     for (int level = 0; level < num_levels; ++level) {
@@ -261,28 +261,6 @@ files load_built_world() {
     }
     rescan();
     return world;
-}
-
-compiled compile(std::map<int, std::string> const& sources) {
-    test_support::temp_dir dir;
-    std::vector<std::string> args{TOVIX_MAPC, (dir.path / "out").string()};
-    for (auto const& [level, text] : sources) {
-        args.push_back((dir.path / ("map" + std::to_string(level) + ".txt")).string());
-        test_support::write_file(args.back(), text);
-    }
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    auto const run = test_support::run_capturing(2, [&] { ::execv(argv[0], argv.data()); });
-    compiled result;
-    result.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-    result.errors = run.text;
-    for (auto const& [level, text] : sources)
-        if (auto const file = dir.path / "out" / ("map" + std::to_string(level));
-            boost::filesystem::exists(file))
-            result.files[level] = test_support::read_file(file);
-    return result;
 }
 
 void replace_level(files& world, int level, std::string const& bytes) {
@@ -455,12 +433,14 @@ report check_doors_triggers_switches() {
     return failures;
 }
 
-files load_sources() {
+files load_sources(std::string const& folder) {
     files sources;
-    char const* const root = std::getenv("TAVRENK_SOURCE_DIR");
-    for (int level = 0; level < num_levels; ++level)
-        sources[level] = test_support::read_file(boost::filesystem::path(root ? root : ".") / "content" /
-                                                 "tovix_maps" / ("map" + std::to_string(level) + ".txt"));
+    for (int level = 0; level < num_levels; ++level) {
+        std::ifstream in(folder + "/map" + std::to_string(level) + ".txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        sources[level] = text.str();
+    }
     return sources;
 }
 
