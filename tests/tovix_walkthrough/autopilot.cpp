@@ -54,6 +54,8 @@ constexpr double close_foe = 1.3;
 constexpr int fight_steps = 8;
 // Updates without progress before the path is planned again, and plans before giving up.
 constexpr long stuck_ticks = 40;
+// Ticks of walking without reaching the next cell of the path before it is planned again.
+constexpr long lost_ticks = 400;
 constexpr int max_replans = 30;
 // Ticks to wait for a closed way to open.
 constexpr int max_blocked = 100;
@@ -598,7 +600,12 @@ bool autopilot::gather() {
 }
 
 bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> point) {
-    if (look_after() || take_care()) return false;
+    if (look_after()) {
+        // Backing away in a fight leaves the path behind: go on from wherever it ends.
+        path.clear();
+        return false;
+    }
+    if (take_care()) return false;
     tovix::Player const& p = hero();
     // Progress, to notice a blocked way.
     if (std::abs(p.x - last_x_) + std::abs(p.y - last_y_) < 0.005 && held_.up)
@@ -625,6 +632,8 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         }
         blocked_ = 0;
         reached = -1;
+        best_reached_ = -1;
+        unproductive_ = 0;
     }
     auto const last = static_cast<int>(path.size()) - 1;
     // Cells walked into along a straight stretch count as passed, the one before it as reached:
@@ -634,6 +643,18 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             reached = std::max(reached, i - 1);
             break;
         }
+    // Walking on without passing another cell of the path: something turns her about.
+    if (reached > best_reached_) {
+        best_reached_ = reached;
+        unproductive_ = 0;
+    } else if (++unproductive_ > lost_ticks) {
+        unproductive_ = 0;
+        path.clear();
+        if (++replans_ > max_replans)
+            fail("no progress on the way to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) +
+                 ")");
+        return false;
+    }
     double tx = 0, ty = 0;
     for (;;) {
         if (reached == last) {
@@ -653,6 +674,11 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         if (reached >= 0) {
             cell const d{path[target].x - path[reached].x, path[target].y - path[reached].y};
             if (door_blocks(path[target])) {
+                // A fight may have driven her away from the door: a press works only beside it.
+                if (here() != path[reached]) {
+                    path.clear();
+                    return false;
+                }
                 // Open it from here, facing it.
                 cell const door = path[target];
                 if (trace_ && task_ticks_ % 500 == 499)

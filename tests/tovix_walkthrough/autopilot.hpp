@@ -162,6 +162,9 @@ private:
     long still_ = 0;
     int replans_ = 0;
     int blocked_ = 0;
+    // The furthest cell of the path reached, and the walking ticks since it last grew.
+    int best_reached_ = -1;
+    long unproductive_ = 0;
     // Creatures given up on for a while: their address and until which tick.
     std::vector<std::pair<void const*, long>> ignored_;
     void const* foe_ = nullptr;
