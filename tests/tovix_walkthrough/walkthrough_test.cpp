@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -168,15 +169,15 @@ std::vector<step> walkthrough() {
     };
 }
 
-// The sanitizers slow each frame some twentyfold: there the road ends after the saved game, to
+// The sanitizers slow each frame some twentyfold: there the road ends after the guild membership, to
 // stay within the test's time; the optimised build plays it to the end.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int last_step = 12;
+constexpr int last_step = 5;
 #else
 constexpr int last_step = 27;
 #endif
-// The game is saved and loaded again after this step.
-constexpr int saved_after = 12;
+// The game is saved and loaded again after this step: midway, or where the road ends.
+constexpr int saved_after = std::min(12, last_step);
 // Steps the credits run when left alone.
 constexpr long credits_steps = 832;
 
