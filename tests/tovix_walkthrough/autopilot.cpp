@@ -38,9 +38,11 @@ constexpr double arrived = 0.08;
 constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
-constexpr int drink_below = 500;
-// Below this with no potion left the heroine walks back to town.
-constexpr int home_below = 600;
+// A potion heals fully: the later it is drunk, the more it gives, while a few strikes still leave
+// her standing.
+constexpr int drink_below = 350;
+// Below this with no more than the potions kept for the way back, the heroine walks back to town.
+constexpr int home_below = 600, potions_for_the_way = 1;
 // Distances kept from a foe, and the least at which a fire beetle may be struck down: its burst
 // reaches 1.35.
 constexpr double keep_away = 2, beetle_keep_away = 2.6, beetle_safe = 1.8;
@@ -442,8 +444,9 @@ bool autopilot::look_after() {
     int const potions = k::Inventory::get_num(k::item::healing_potion);
     if (p.hit_points < lowest.health) lowest = {p.hit_points, tovix::player_level, potions};
     if (p.hit_points < drink_below && potions > 0 && drink()) return true;
-    if (detours_.empty() && p.hit_points < home_below && potions == 0 && tovix::player_level != 0) {
-        if (trace_) std::cerr << "[autopilot] low with no potion: back to town" << std::endl;
+    if (detours_.empty() && p.hit_points < home_below && potions <= potions_for_the_way &&
+        tovix::player_level != 0) {
+        if (trace_) std::cerr << "[autopilot] low with the last potion: back to town" << std::endl;
         ++detours_home;
         detour(way_home());
         return true;

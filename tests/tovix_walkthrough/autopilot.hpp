@@ -7,8 +7,8 @@
 // done. A task that cannot go on throws, which ends the test at that point.
 //
 // It plays as a careful player: it keeps its distance from what it fights, picks up the coins and
-// potions that fall, rests and shops whenever it comes through town, and when it runs low with no
-// potion left it walks back to town and returns to where it was. Such a detour runs before the
+// potions that fall, rests and shops whenever it comes through town, and when it runs low with its
+// last potion it walks back to town and returns to where it was. Such a detour runs before the
 // task it interrupts, which then goes on as it was.
 
 #include "game/shell/message.hpp"
