@@ -283,6 +283,7 @@ void autopilot::on_arrival() {
     if (!tovix::player || tovix::player_level == arrived_level_) return;
     arrived_level_ = tovix::player_level;
     passed_items.clear();
+    ignored_.clear();
     town_visited_ = false;
     for (int n = 0; n < skip_on_arrival; ++n)
         k::rand(0);
@@ -489,8 +490,9 @@ bool autopilot::look_after() {
             m && m->get_type() == tovix::type::olive_slime && m->is_solid() && m->get_picture() < 321;
         if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
         double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
+        creature_key const key{m, m->get_type()};
         if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
-                                         [&](auto const& entry) { return entry.first == m; }))
+                                         [&](auto const& entry) { return entry.first == key; }))
             continue;
         bool const near = still_ > stuck_ticks / 2 && d < 2;
         if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
@@ -514,7 +516,7 @@ bool autopilot::look_after() {
         foe_record_.clear();
     }
     // Each creature's count of ticks fought starts again with every hit that tells.
-    auto& [hit_points_seen, foe_ticks_] = foe_record_[foe];
+    auto& [hit_points_seen, foe_ticks_] = foe_record_[{foe, foe->get_type()}];
     if (hit_points_seen != foe->hit_points) {
         hit_points_seen = foe->hit_points;
         foe_ticks_ = 0;
@@ -525,7 +527,7 @@ bool autopilot::look_after() {
     double const foe_distance = tovix::get_distance(foe->x - p.x, foe->y - p.y);
     // One close by is never left alone: it strikes.
     if (++foe_ticks_ > foe_patience && foe_distance > close_foe) {
-        ignored_.emplace_back(foe, now + foe_rest);
+        ignored_.emplace_back(creature_key{foe, foe->get_type()}, now + foe_rest);
         foe_ = nullptr;
         hold({});
         tick();
@@ -583,14 +585,21 @@ bool autopilot::gather() {
     tovix::Player const& p = hero();
     tovix::InventoryObject const* nearest = nullptr;
     double best = gather_range;
+    std::set<void const*> still_there;
     for (tovix::TovixObject& o : *tovix::curr_objects) {
         auto const* const i = dynamic_cast<tovix::InventoryObject const*>(&o);
-        if (!i || i->removed || i->item > k::item::protection_ring_3 || passed_items.count(i)) continue;
+        if (!i || i->removed) continue;
+        if (passed_items.count(i)) {
+            still_there.insert(i);
+            continue;
+        }
+        if (i->item > k::item::protection_ring_3) continue;
         if (double const d = tovix::get_distance(i->x - p.x, i->y - p.y); d < best) {
             best = d;
             nearest = i;
         }
     }
+    passed_items = std::move(still_there);
     if (!nearest) return false;
     cell const there{static_cast<int>(nearest->x), static_cast<int>(nearest->y)};
     auto const way = find_path([&](cell c) { return c == there; });

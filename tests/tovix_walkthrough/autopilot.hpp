@@ -56,7 +56,8 @@ public:
     // Numbers of the random sequence skipped on every arrival on a level, so that another seed
     // also plays differently.
     int skip_on_arrival = 0;
-    // Items on this level not worth going for: out of reach, or given up.
+    // Items on this level not worth going for: out of reach, or given up. Forgotten when they go,
+    // since a freed item's address may come back for a new one.
     std::set<void const*> passed_items;
 
     // What tasks use.
@@ -165,14 +166,17 @@ private:
     // The furthest cell of the path reached, and the walking ticks since it last grew.
     int best_reached_ = -1;
     long unproductive_ = 0;
-    // Creatures given up on for a while: their address and until which tick.
-    std::vector<std::pair<void const*, long>> ignored_;
+    // A creature as remembered: its address may come back for another object once it is freed,
+    // which mostly differs in type.
+    using creature_key = std::pair<void const*, int>;
+    // Creatures given up on for a while, and until which tick.
+    std::vector<std::pair<creature_key, long>> ignored_;
     void const* foe_ = nullptr;
     // With TOVIX_WALK_TRACE set, every change of level is told.
     bool trace_;
     int traced_level_ = -1;
     // Per creature fought on this level: the hit points last seen and the ticks since they fell.
-    std::map<void const*, std::pair<int, long>> foe_record_;
+    std::map<creature_key, std::pair<int, long>> foe_record_;
     int foes_level_ = -1;
 };
 
