@@ -352,6 +352,9 @@ std::vector<cell> autopilot::find_path(std::function<bool(cell)> const& goal) co
     for (tovix::TovixObject& o : *tovix::curr_objects) {
         auto const* m = dynamic_cast<tovix::Monster*>(&o);
         if (o.removed || !o.is_solid() || &o == tovix::player || (m && m->hit_points > 0)) continue;
+        // An olive slime is solid only while it sinks or rises: most of the time it is a puddle
+        // to walk over, and one on its feet falls back into one at any hit.
+        if (m && m->get_type() == tovix::type::olive_slime) continue;
         double const r = o.get_radius();
         for (int cy = static_cast<int>(o.y - r); cy <= static_cast<int>(o.y + r); ++cy)
             for (int cx = static_cast<int>(o.x - r); cx <= static_cast<int>(o.x + r); ++cx)
