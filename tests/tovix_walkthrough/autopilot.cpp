@@ -497,13 +497,14 @@ bool autopilot::look_after() {
         if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
                                          [&](auto const& entry) { return entry.first == key; }))
             continue;
-        bool const near = still_ > stuck_ticks / 2 && d < 2;
-        if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
-        // The creature already fought stays the target while it can be.
-        if (m == foe_) {
+        // The creature already fought stays the target while it is close, even where the line to
+        // it grazes a corner: turning away and back again would never get a spell off.
+        if (m == foe_ && d < engage_range) {
             foe = m;
             break;
         }
+        bool const near = still_ > stuck_ticks / 2 && d < 2;
+        if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
         if (d < best) {
             best = d;
             foe = m;
