@@ -16,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -70,6 +71,8 @@ constexpr double line_margin = 0.46;
 constexpr double look_ahead = 1.2;
 // Ticks a task may take.
 constexpr long task_budget = 15000;
+// What the autopilot noted last, told when it fails.
+constexpr std::size_t kept_notes = 24;
 
 tovix::Player& hero() {
     auto* const p = dynamic_cast<tovix::Player*>(tovix::player);
@@ -95,6 +98,12 @@ int turn_steps(double turn, bool run) {
 
 cell here() {
     return {static_cast<int>(hero().x), static_cast<int>(hero().y)};
+}
+
+std::string spot_at(double x, double y) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f)", x, y);
+    return buffer;
 }
 
 std::string where() {
@@ -170,7 +179,16 @@ void autopilot::fail(std::string const& why) const {
                         (m ? ", " + std::to_string(m->hit_points) + " hit points" : "");
             }
     }
+    text += "\nlast notes:";
+    for (std::string const& line : notes_)
+        text += "\n  " + line;
     throw std::runtime_error(text);
+}
+
+void autopilot::note(std::string const& line) {
+    if (trace_) std::cerr << "[autopilot] " << line << std::endl;
+    notes_.push_back(line);
+    if (notes_.size() > kept_notes) notes_.pop_front();
 }
 
 void autopilot::press(SDL_Keycode key) {
@@ -307,9 +325,9 @@ bool autopilot::poll_event(SDL_Event& e) {
             if (!in_screen_) updates_seen += k::curr_frame - frame_at_tick_;
             ticked_ = false;
         }
-        if (trace_ && tovix::player && tovix::player_level != traced_level_) {
+        if (tovix::player && tovix::player_level != traced_level_) {
             traced_level_ = tovix::player_level;
-            std::cerr << "[autopilot] " << where() << (in_screen_ ? ", a screen open" : "") << std::endl;
+            note(where() + (in_screen_ ? ", a screen open" : ""));
         }
         on_arrival();
         if (tasks_.empty()) fail("the walkthrough ran out of tasks while a screen still asked for input");
@@ -319,10 +337,11 @@ bool autopilot::poll_event(SDL_Event& e) {
             continue;
         }
         if (++task_ticks_ > task_budget) fail("a task ran out of time");
-        if (trace_ && task_ticks_ % 500 == 0)
-            std::cerr << "[autopilot] task " << task_number_ << ": " << where() << ", " << hero().hit_points
-                      << " hit points, potions " << k::Inventory::get_num(k::item::healing_potion)
-                      << ", selected " << k::Inventory::selected << std::endl;
+        if (task_ticks_ % 500 == 0)
+            note("task " + std::to_string(task_number_) + ": " + where() + ", " +
+                 std::to_string(hero().hit_points) + " hit points, potions " +
+                 std::to_string(k::Inventory::get_num(k::item::healing_potion)) + ", selected " +
+                 std::to_string(k::Inventory::selected));
         if (queue_.empty()) tick();
     }
 }
@@ -437,7 +456,7 @@ bool autopilot::drink() {
 
 bool autopilot::look_after() {
     if (in_screen_) {
-        if (trace_) std::cerr << "[autopilot] a screen, dismissed" << std::endl;
+        note("a screen, dismissed");
         hold({});
         tap(SDLK_ESCAPE);
         ++screens_dismissed;
@@ -450,7 +469,7 @@ bool autopilot::look_after() {
     if (p.hit_points < drink_below && potions > 0 && drink()) return true;
     if (detours_.empty() && p.hit_points < home_below && potions <= potions_for_the_way &&
         tovix::player_level != 0) {
-        if (trace_) std::cerr << "[autopilot] low with the last potion: back to town" << std::endl;
+        note("low with the last potion: back to town");
         ++detours_home;
         detour(way_home());
         return true;
@@ -525,9 +544,9 @@ bool autopilot::look_after() {
         hit_points_seen = foe->hit_points;
         foe_ticks_ = 0;
     }
-    if (trace_ && foe_ticks_ % 300 == 0)
-        std::cerr << "[autopilot] fighting type " << foe->get_type() << " at (" << foe->x << ", " << foe->y
-                  << ") with " << foe->hit_points << " hit points" << std::endl;
+    if (foe_ticks_ % 300 == 0)
+        note("fighting type " + std::to_string(foe->get_type()) + " at " + spot_at(foe->x, foe->y) +
+             " with " + std::to_string(foe->hit_points) + " hit points");
     double const foe_distance = tovix::get_distance(foe->x - p.x, foe->y - p.y);
     // One close by is never left alone: it strikes.
     if (++foe_ticks_ > foe_patience && foe_distance > close_foe) {
@@ -697,8 +716,8 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
                 }
                 // Open it from here, facing it.
                 cell const door = path[target];
-                if (trace_ && task_ticks_ % 500 == 499)
-                    std::cerr << "[autopilot] at the door (" << door.x << ", " << door.y << ")" << std::endl;
+                if (task_ticks_ % 500 == 499)
+                    note("at the door (" + std::to_string(door.x) + ", " + std::to_string(door.y) + ")");
                 if (!face(door.x + 0.5, door.y + 0.5)) return false;
                 int const i = tovix::find_door(door.x, door.y);
                 auto const state = i < 0 ? 0 : tovix::level_info[tovix::player_level].door_states[i];
@@ -731,9 +750,9 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         }
         break;
     }
-    if (trace_ && task_ticks_ % 500 == 499)
-        std::cerr << "[autopilot] walking to (" << tx << ", " << ty << "), reached " << reached << " of "
-                  << last << ", still " << still_ << std::endl;
+    if (task_ticks_ % 500 == 499)
+        note("walking to " + spot_at(tx, ty) + ", reached " + std::to_string(reached) + " of " +
+             std::to_string(last) + ", still " + std::to_string(still_));
     double const dist = std::hypot(tx - p.x, ty - p.y);
     // Along a stretch from a reached centre, aim a step ahead on its line, so that a sideways
     // error is taken out before it meets a corner.

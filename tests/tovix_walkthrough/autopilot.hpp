@@ -172,7 +172,10 @@ private:
     // Creatures given up on for a while, and until which tick.
     std::vector<std::pair<creature_key, long>> ignored_;
     void const* foe_ = nullptr;
-    // With TOVIX_WALK_TRACE set, every change of level is told.
+    // What it does now and then, kept for a failure's message and, with TOVIX_WALK_TRACE set, told
+    // as it goes.
+    void note(std::string const& line);
+    std::deque<std::string> notes_;
     bool trace_;
     int traced_level_ = -1;
     // Per creature fought on this level: the hit points last seen and the ticks since they fell.
