@@ -2,6 +2,7 @@
 
 #include "game/campaign/game_loop.hpp"
 #include "game/campaign/save_slots.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/menu.hpp"
 #include "game/shell/message.hpp"
@@ -53,16 +54,17 @@ void show_options_menu(void (*background)(), bool offer_difficulty) {
 }
 
 void show_game_menu(bool second_campaign) {
-    void (*const background)() = second_campaign ? draw_tovix_frame : draw_korvanthine_frame;
-    Menu menu(second_campaign ? "Tovix" : "Korvanthine");
+    Campaign const& campaign = campaign_row(second_campaign);
+    void (*const background)() = campaign.draw;
+    Menu menu(campaign.name);
     for (char const* item : {"save game", "load game", "options", "end game"})
         menu.add_item(item);
     switch (menu.go(background)) {
     case 0:
-        if (player_hit_points(second_campaign) > 0) choose_save_slot(true, second_campaign);
+        if (player_hit_points(campaign) > 0) choose_save_slot(true, campaign.second);
         break;
     case 1:
-        choose_save_slot(false, second_campaign);
+        choose_save_slot(false, campaign.second);
         break;
     case 2:
         show_options_menu(background, true);

@@ -4,6 +4,7 @@
 #include "game/campaign/help.hpp"
 #include "game/campaign/save_slots.hpp"
 #include "game/items/inventory.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/text_box.hpp"
@@ -27,49 +28,25 @@ namespace {
 constexpr int max_updates_per_tick = 10;
 constexpr int inventory_strip_frames = 30;
 
-// What differs between the two campaigns under the one loop.
-struct Campaign {
-    void (*update)();
-    void (*draw)();
-    void (*list_quests)();
-    void (*help)();
-    // Makes spell n the selected one when the player knows it.
-    void (*select_spell)(int n);
-};
-
-void select_korvanthine_spell(int n) {
-    if (player && n <= Player::num_spells && player->known_spells >> n & 1) player->selected_spell = n;
-}
-
-void select_tovix_spell(int n) {
-    auto* const p = dynamic_cast<tovix::Player*>(tovix::player);
-    if (p && n <= tovix::Player::num_spells && p->known_spells >> n & 1) p->spell = n;
-}
-
-constexpr Campaign korvanthine{update_world, draw_korvanthine_frame, list_quests, help,
-                               select_korvanthine_spell};
-constexpr Campaign tovix_campaign{tovix::update_world, draw_tovix_frame, tovix::list_quests, tovix::help,
-                                  select_tovix_spell};
-
 // Every screen the loop opens runs with the mouse as a pointer again.
 template <class Screen> void modal(Screen screen) {
     relative_mouse_pause const pause;
     screen();
 }
 
-void on_key(int key, bool alive, bool second_campaign, Campaign const& campaign) {
+void on_key(int key, bool alive, Campaign const& campaign) {
     switch (key) {
     case SDLK_TAB:
     case SDLK_i:
-        if (alive) modal([&] { Inventory::show_screen(second_campaign); });
+        if (alive) modal([&] { Inventory::show_screen(campaign.second); });
         return;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        if (alive) modal([&] { Inventory::use(second_campaign); });
+        if (alive) modal([&] { Inventory::use(campaign.second); });
         return;
     case SDLK_ESCAPE:
         if (alive)
-            modal([&] { show_game_menu(second_campaign); });
+            modal([&] { show_game_menu(campaign.second); });
         else
             game_over_flag = true;
         return;
@@ -96,10 +73,10 @@ void on_key(int key, bool alive, bool second_campaign, Campaign const& campaign)
         modal(campaign.help);
         return;
     case SDLK_F2:
-        if (alive) modal([&] { choose_save_slot(true, second_campaign); });
+        if (alive) modal([&] { choose_save_slot(true, campaign.second); });
         return;
     case SDLK_F3:
-        modal([&] { choose_save_slot(false, second_campaign); });
+        modal([&] { choose_save_slot(false, campaign.second); });
         return;
     case SDLK_F4:
         modal([&] { select_difficulty(campaign.draw); });
@@ -128,17 +105,17 @@ void on_tick(int steps, Campaign const& campaign) {
 } // namespace
 
 void game_loop(bool second_campaign) {
-    Campaign const& campaign = second_campaign ? tovix_campaign : korvanthine;
+    Campaign const& campaign = campaign_row(second_campaign);
     game_over_flag = false;
     SDL_SetRelativeMouseMode(SDL_TRUE);
     left_button_pressed = middle_button_pressed = right_button_pressed = false;
     mouse_motion_x = 0;
     while (!game_over_flag) {
-        bool const alive = player_hit_points(second_campaign) > 0;
+        bool const alive = player_hit_points(campaign) > 0;
         auto const m = get_message();
         switch (m->type) {
         case Message::key_down:
-            on_key(m->a, alive, second_campaign, campaign);
+            on_key(m->a, alive, campaign);
             break;
         case Message::tick:
             on_tick(m->a, campaign);
@@ -164,12 +141,9 @@ void draw_tovix_frame() {
     draw_status_bar(true);
 }
 
-int player_hit_points(bool second_campaign) {
-    if (second_campaign) {
-        auto const* const p = dynamic_cast<tovix::Player const*>(tovix::player);
-        return p ? p->hit_points : 0;
-    }
-    return player ? player->hit_points : 0;
+int player_hit_points(Campaign const& campaign) {
+    auto const viewer = campaign.viewer();
+    return viewer ? viewer->hit_points : 0;
 }
 
 } // namespace tavrenk::korvanthine

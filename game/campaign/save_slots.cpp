@@ -3,12 +3,11 @@
 #include "core/clock.hpp"
 #include "core/exception.hpp"
 #include "core/log.hpp"
-#include "game/campaign/saved_game.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/text.hpp"
 #include "game/shell/text_box.hpp"
-#include "game/tovix/saved_game.hpp"
 #include "util/fs/data_path.hpp"
 #include "util/fs/stream.hpp"
 
@@ -21,11 +20,6 @@
 #include <sstream>
 
 namespace tavrenk::korvanthine {
-
-CampaignSaves const campaign_saves[2] = {
-    {"saved%d", save_game, load_game},
-    {"tovix_saved%d", tovix::save_game, tovix::load_game},
-};
 
 namespace {
 
@@ -52,15 +46,21 @@ std::array<std::optional<std::string>, num_save_slots> slot_descriptions;
 // Kept between openings, so that the screen reopens on the slot used last.
 int selected_slot = 0;
 
-fs::path slot_path(int slot, bool second_campaign) {
-    return get_user_path() / save_slot_name(slot, second_campaign);
+std::string slot_name(int slot, Campaign const& campaign) {
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), campaign.save_file_format, slot);
+    return name.data();
 }
 
-void read_descriptions(bool second_campaign) {
+fs::path slot_path(int slot, Campaign const& campaign) {
+    return get_user_path() / slot_name(slot, campaign);
+}
+
+void read_descriptions(Campaign const& campaign) {
     for (int slot = 0; slot < num_save_slots; ++slot) {
         auto& description = slot_descriptions[static_cast<std::size_t>(slot)];
         description.reset();
-        auto const path = slot_path(slot, second_campaign);
+        auto const path = slot_path(slot, campaign);
         if (!path.exists()) continue;
         fs::input_file_stream in(path, 0);
         if (!in) continue;
@@ -83,7 +83,7 @@ std::string time_stamp() {
 
 // Nothing while the player cancels the description or, loading, picks an empty slot; otherwise
 // whether the game was saved or loaded.
-std::optional<bool> save_into(int slot, bool second_campaign) {
+std::optional<bool> save_into(int slot, Campaign const& campaign) {
     std::array<char, description_size> buffer{};
     if (auto const& description = slot_descriptions[static_cast<std::size_t>(slot)])
         description->copy(buffer.data(), description_size - 1);
@@ -91,20 +91,20 @@ std::optional<bool> save_into(int slot, bool second_campaign) {
                      buffer.data(), description_size - 1, draw_save_slots))
         return std::nullopt;
     std::string const description = buffer[0] ? buffer.data() : time_stamp();
-    if (write_save_slot(slot, second_campaign, description)) return true;
-    say(-1, "The game was not saved.", second_campaign);
+    if (write_save_slot(slot, campaign, description)) return true;
+    say(-1, "The game was not saved.", campaign.second);
     return false;
 }
 
-std::optional<bool> load_from(int slot, bool second_campaign) {
+std::optional<bool> load_from(int slot, Campaign const& campaign) {
     if (!slot_descriptions[static_cast<std::size_t>(slot)]) return std::nullopt;
     try {
-        read_save_slot(slot, second_campaign);
+        read_save_slot(slot, campaign);
         return true;
     } catch (error const& e) {
         e.log(log_level::err);
     }
-    say(-1, "The saved game could not be read.", second_campaign);
+    say(-1, "The saved game could not be read.", campaign.second);
     return false;
 }
 
@@ -146,12 +146,12 @@ Outcome handle(Message const& m) {
 
 } // namespace
 
-bool write_save_slot(int slot, bool second_campaign, std::string const& description) {
+bool write_save_slot(int slot, Campaign const& campaign, std::string const& description) {
     std::string content(description_size, '\0');
     description.copy(content.data(), description_size - 1);
     std::ostringstream out(std::move(content), std::ios::ate);
-    bool const complete = campaign_saves[second_campaign].save(out);
-    auto const path = slot_path(slot, second_campaign);
+    bool const complete = campaign.save(out);
+    auto const path = slot_path(slot, campaign);
     // An incomplete game must not replace what the slot holds.
     if (!complete) {
         log_error("The game could not be saved completely; '%s' keeps what it held.", path.str());
@@ -163,18 +163,16 @@ bool write_save_slot(int slot, bool second_campaign, std::string const& descript
     return false;
 }
 
-void read_save_slot(int slot, bool second_campaign) {
-    auto const path = slot_path(slot, second_campaign);
+void read_save_slot(int slot, Campaign const& campaign) {
+    auto const path = slot_path(slot, campaign);
     std::string const data = path.read();
     if (data.size() < description_size)
         BOOST_THROW_EXCEPTION(data_error("%s has no description", path.str()));
-    campaign_saves[second_campaign].load(std::string_view(data).substr(description_size), path.str());
+    campaign.load(std::string_view(data).substr(description_size), path.str());
 }
 
 std::string save_slot_name(int slot, bool second_campaign) {
-    std::array<char, 32> name{};
-    std::snprintf(name.data(), name.size(), campaign_saves[second_campaign].file_name_format, slot);
-    return name.data();
+    return slot_name(slot, campaign_row(second_campaign));
 }
 
 void draw_save_slots() {
@@ -197,15 +195,15 @@ void draw_save_slots() {
 }
 
 bool choose_save_slot(bool saving_, bool second_campaign) {
-    auto const& campaign = campaign_saves[second_campaign];
+    Campaign const& campaign = campaign_row(second_campaign);
     if (!campaign.save || !campaign.load) {
-        log_info("Saved games are not available for the %s campaign.", second_campaign ? "second" : "main");
+        log_info("Saved games are not available for %s.", campaign.name);
         return false;
     }
     relative_mouse_pause const pause;
     saving = saving_;
     palette = saving ? saving_palette : loading_palette;
-    read_descriptions(second_campaign);
+    read_descriptions(campaign);
     std::optional<bool> result;
     while (!result) {
         graphics::start_drawing();
@@ -215,8 +213,7 @@ bool choose_save_slot(bool saving_, bool second_campaign) {
         if (outcome == Outcome::back_out)
             result = false;
         else if (outcome == Outcome::act)
-            result = saving ? save_into(selected_slot, second_campaign)
-                            : load_from(selected_slot, second_campaign);
+            result = saving ? save_into(selected_slot, campaign) : load_from(selected_slot, campaign);
     }
     release_descriptions();
     return *result;

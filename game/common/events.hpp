@@ -4,7 +4,8 @@
 
 namespace tavrenk::korvanthine {
 
-// The save-slot screen of either campaign; its result (campaign/save_slots.cpp).
+// The save-slot screen of either campaign; true after a game was saved or loaded, false when the
+// player backed out or the save or load failed, the player told (campaign/save_slots.cpp).
 bool choose_save_slot(bool saving, bool second_campaign);
 
 // The difficulty menu over the background; false, changing nothing, when the player backed out

@@ -1,5 +1,6 @@
 #include "game/items/inventory.hpp"
 
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/text.hpp"
@@ -26,11 +27,6 @@ constexpr unsigned short no_colour = 0x8000;
 // The screen's cells start below the name line; the pointer finds them in this band.
 constexpr int cells_top = 32;
 constexpr int cells_band = 608;
-
-// The second campaign draws the frame pictures from its own set.
-int frame_picture(int n, bool mapped) {
-    return mapped ? graphics::tovix_bitmap_id(n) : n;
-}
 
 void tile(int x0, int y0, int x1, int y1, int picture) {
     for (int x = x0; x < x1; x += step)
@@ -72,18 +68,17 @@ int cell_of(int kind) {
                                           [k](int h) { return get_inverse_inventory_order(h) < k; }));
 }
 
-void draw_screen(int cursor, bool second_campaign) {
+void draw_screen(int cursor, Campaign const& campaign) {
     auto const held = Inventory::held();
     graphics::start_drawing();
-    tile(0, 0, graphics::screen_width, graphics::screen_height,
-         frame_picture(background_picture, second_campaign));
+    tile(0, 0, graphics::screen_width, graphics::screen_height, campaign.frame_picture(background_picture));
     for (int x = 0; x < graphics::screen_width; x += step)
         graphics::draw_bitmap(x, 24, edge_picture);
     for (int i = 0; i < held.size; ++i) {
         int const kind = held.kinds[i];
         int const x = i % columns * cell, y = i / columns * cell + cells_top;
         if (Inventory::get_equipped_state(kind))
-            tile(x, y, x + cell, y + cell, frame_picture(equipped_picture, second_campaign));
+            tile(x, y, x + cell, y + cell, campaign.frame_picture(equipped_picture));
         graphics::draw_bitmap(x, y, Inventory::get_pic(kind));
         if (Inventory::get_num(kind) > 1) draw_count(x + 19, y + 47, Inventory::get_num(kind));
     }
@@ -106,13 +101,14 @@ int pointed_cell(int n) {
 } // namespace
 
 void Inventory::draw_status(bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     clamp();
     int const b = bottom();
     for (int x = 0; x < graphics::screen_width; x += step) {
         for (int y = b - 64; y < b; y += step)
-            graphics::draw_bitmap(x, y, frame_picture(background_picture, second_campaign));
+            graphics::draw_bitmap(x, y, campaign.frame_picture(background_picture));
         if (x != 0 && x != graphics::screen_width - step)
-            graphics::draw_bitmap(x, b - 72, frame_picture(edge_picture, second_campaign));
+            graphics::draw_bitmap(x, b - 72, campaign.frame_picture(edge_picture));
     }
     auto const list = usable();
     for (int i = 0; i < strip_slots && first_visible + i < list.size; ++i) {
@@ -120,15 +116,16 @@ void Inventory::draw_status(bool second_campaign) {
         graphics::draw_bitmap(cell * i, b - 64, get_pic(kind));
         if (get_num(kind) > 1) draw_count(cell * i + 19, b - 17, get_num(kind));
         if (first_visible + i == selected) {
-            graphics::draw_bitmap(cell * i, b - 64, frame_picture(cursor_picture, second_campaign));
+            graphics::draw_bitmap(cell * i, b - 64, campaign.frame_picture(cursor_picture));
             draw_name(kind, b - 72);
         }
     }
 }
 
 void Inventory::draw_selected_object(int x, int y, bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     clamp();
-    tile(x, y, x + cell, y + cell, frame_picture(background_picture, second_campaign));
+    tile(x, y, x + cell, y + cell, campaign.frame_picture(background_picture));
     int const kind = usable().at(selected);
     if (kind < 0) return;
     graphics::draw_bitmap(x, y, get_pic(kind));
@@ -136,6 +133,7 @@ void Inventory::draw_selected_object(int x, int y, bool second_campaign) {
 }
 
 void Inventory::show_screen(bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     int n = held().size;
     if (n == 0) return;
     int const s0 = selected;
@@ -144,12 +142,12 @@ void Inventory::show_screen(bool second_campaign) {
     // selection.
     int cursor = cell_of(start < 0 ? item::gold_coin : start);
     for (;;) {
-        draw_screen(cursor, second_campaign);
+        draw_screen(cursor, campaign);
         bool use_now = false;
         while (!use_now) {
             auto const m = get_message();
             if (m->type == Message::tick) {
-                draw_screen(cursor, second_campaign);
+                draw_screen(cursor, campaign);
             } else if (m->type == Message::key_down) {
                 switch (m->a) {
                 case SDLK_TAB:
@@ -188,7 +186,7 @@ void Inventory::show_screen(bool second_campaign) {
             }
         }
         int const kind = held().at(cursor);
-        use_item(kind, second_campaign);
+        use_item(kind, campaign.second);
         n = held().size;
         if (game_over_flag) return;
         cursor = get_num(kind) > 0 ? cell_of(kind) : std::min(cursor, n - 1);

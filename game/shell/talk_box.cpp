@@ -1,13 +1,13 @@
 #include "game/shell/talk_box.hpp"
 
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 
 namespace tavrenk::korvanthine {
 
 void draw_talk_box(bool second_campaign) {
-    auto const piece = [second_campaign](int x, int y, int n) {
-        graphics::draw_bitmap(x, y, second_campaign ? graphics::tovix_bitmap_id(n) : n);
-    };
+    auto const picture = campaign_row(second_campaign).frame_picture;
+    auto const piece = [picture](int x, int y, int n) { graphics::draw_bitmap(x, y, picture(n)); };
     piece(0, 0, 39);
     piece(632, 0, 40);
     piece(0, 472, 41);

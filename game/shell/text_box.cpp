@@ -1,6 +1,7 @@
 #include "game/shell/text_box.hpp"
 
 #include "core/exception.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/message.hpp"
 #include "game/shell/talk_box.hpp"
@@ -22,10 +23,6 @@ constexpr unsigned short body_colour = 0x7F00;
 
 bool is_bitmap(int picture) {
     return picture >= 0 && picture < graphics::num_bitmaps;
-}
-
-int box_picture(int picture, bool second_campaign) {
-    return second_campaign ? graphics::tovix_bitmap_id(picture) : picture;
 }
 
 bool ends_box(Message const& m) {
@@ -135,10 +132,11 @@ int speak(int picture, char const* text, int first_line, unsigned short colour, 
 }
 
 void say(int picture, char const* text, bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     relative_mouse_pause const pause;
-    int const shown = box_picture(picture, second_campaign);
+    int const shown = campaign.frame_picture(picture);
     show_until_answered([&] {
-        draw_talk_box(second_campaign);
+        draw_talk_box(campaign.second);
         speak(shown, text, 0, body_colour, none);
     });
 }
@@ -166,8 +164,9 @@ void speak2(int picture, std::string const& text) {
 
 int ask_question(int picture, char const* question, char const* const* options, bool blank_line_between,
                  bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     relative_mouse_pause const pause;
-    int const shown = box_picture(picture, second_campaign);
+    int const shown = campaign.frame_picture(picture);
     int count = 0;
     while (options[count])
         ++count;
@@ -176,7 +175,7 @@ int ask_question(int picture, char const* question, char const* const* options, 
     std::vector<int> option_lines;
     auto const draw = [&] {
         graphics::start_drawing();
-        draw_talk_box(second_campaign);
+        draw_talk_box(campaign.second);
         int line = speak(shown, question, 0, body_colour, none) + 1;
         option_lines.clear();
         for (int i = 0; i < count; ++i) {
@@ -214,7 +213,8 @@ int ask_question(int picture, char const* question, char const* const* options, 
 }
 
 int ask_paged_question(int picture, char const* question, char const* const* options, bool second_campaign) {
-    int const first_line = speak(box_picture(picture, second_campaign), question, 0, none, none) + 1;
+    Campaign const& campaign = campaign_row(second_campaign);
+    int const first_line = speak(campaign.frame_picture(picture), question, 0, none, none) + 1;
     // The first option of every page. A page always takes at least one option, even one too long for
     // any page.
     std::vector<int> pages{0};
@@ -233,7 +233,7 @@ int ask_paged_question(int picture, char const* question, char const* const* opt
         std::vector<char const*> shown(options + first, options + last);
         shown.push_back("more...");
         shown.push_back(nullptr);
-        int const answer = ask_question(picture, question, shown.data(), false, second_campaign);
+        int const answer = ask_question(picture, question, shown.data(), false, campaign.second);
         if (answer < 0) return answer;
         if (answer < last - first) return first + answer;
         page = (page + 1) % pages.size();

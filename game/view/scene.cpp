@@ -1,4 +1,5 @@
 #include "game/view/scene.hpp"
+#include "game/shell/campaign.hpp"
 
 #include "game/shell/graphics.hpp"
 #include "game/tovix/objects/object.hpp"
@@ -113,7 +114,7 @@ void add_object_sprites(bool tovix, Camera const& camera, std::vector<Sprite>& s
 }
 
 void render_level(int key, bool tovix) {
-    if (!get_viewer(tovix)) return;
+    if (!campaign_row(tovix).viewer()) return;
     bool const rebuild = key != cached_level_num;
     if (rebuild) {
         clear_world_geometry_cache();
@@ -143,7 +144,7 @@ void render_tovix_scene() {
 }
 
 void render_scene(bool tovix, bool rebuild) {
-    std::optional<Viewer> const eye = get_viewer(tovix);
+    std::optional<Viewer> const eye = campaign_row(tovix).viewer();
     if (!eye) return;
     box<int, 2> const& b = scaled_window_bounds;
     unsigned short const fog = get_fog_color(tovix);

@@ -2,11 +2,10 @@
 
 #include "core/log.hpp"
 #include "game/items/inventory.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/shell/graphics.hpp"
 #include "game/shell/text.hpp"
-#include "game/tovix/world/auto_map.hpp"
 #include "game/view/viewer.hpp"
-#include "game/world/auto_map.hpp"
 #include "game/world/state.hpp"
 
 #include <algorithm>
@@ -31,13 +30,11 @@ constexpr std::array<int, 6> divider_columns{0, 632, 208, 280, 352, 424};
 
 // Second-campaign pictures of the compass.
 constexpr int compass_dial = 68, compass_needle = 67;
-constexpr int main_spell_pictures = 365;
-constexpr std::array<int, 4> tovix_spell_bitmaps{367, 370, 369, 372};
 
 bool blink = false;
 
-void piece(int x, int y, int n, bool second_campaign) {
-    graphics::draw_bitmap(x, y, second_campaign ? graphics::tovix_bitmap_id(n) : n);
+void piece(int x, int y, int n, Campaign const& campaign) {
+    graphics::draw_bitmap(x, y, campaign.frame_picture(n));
 }
 
 // A bar from x0 to x1 between rows y0 and y1, green up to the split and red after it.
@@ -61,50 +58,49 @@ std::pair<int, int> auto_map_origin(double x, double y, bool zoom) {
 }
 
 void draw_status_bar(bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     int const b = graphics::scaled_window_bounds.max[1];
-    piece(0, b - 80, top_left, second_campaign);
-    piece(632, b - 80, top_right, second_campaign);
-    piece(0, b - 8, bottom_left, second_campaign);
-    piece(632, b - 8, bottom_right, second_campaign);
+    piece(0, b - 80, top_left, campaign);
+    piece(632, b - 80, top_right, campaign);
+    piece(0, b - 8, bottom_left, campaign);
+    piece(632, b - 8, bottom_right, campaign);
     for (int x = 8; x <= 624; x += 8) {
-        piece(x, b - 80, edge, second_campaign);
-        piece(x, b - 8, edge, second_campaign);
+        piece(x, b - 80, edge, campaign);
+        piece(x, b - 8, edge, campaign);
     }
     for (int y = b - 72; y <= b - 16; y += 8) {
         for (int x = 8; x <= 624; x += 8)
-            piece(x, y, fill, second_campaign);
+            piece(x, y, fill, campaign);
         for (int x : divider_columns)
-            piece(x, y, side, second_campaign);
+            piece(x, y, side, campaign);
     }
-    update_status_bar(second_campaign);
+    update_status_bar(campaign.second);
 }
 
 void update_status_bar(bool second_campaign) {
+    Campaign const& campaign = campaign_row(second_campaign);
     int const b = graphics::scaled_window_bounds.max[1];
     if (display_stats_mode)
         draw_nifty_stringf(0, 0, 0x7FFF, 0, 0, "fps: %d (30 / %d)", frames_per_second, updates_per_frame);
-    std::optional<Viewer> const p = get_viewer(second_campaign);
+    std::optional<Viewer> const p = campaign.viewer();
     if (!p) return;
 
     split_bar(b - 72, b - 56, life_bar_end(p->hit_points));
     draw_nifty_string(12, b - 72, text_color, text_shade, 0, life_text(p->hit_points).c_str());
-    if (!second_campaign) {
+    if (campaign.shows_mana) {
         split_bar(b - 56, b - 40, p->mana * 200 / std::max(1, p->max_mana) + bar_left);
         draw_nifty_stringf(12, b - 56, text_color, text_shade, 0, "Mana: %3d", p->mana);
     }
     draw_nifty_stringf(12, b - 40, text_color, text_shade, 0, "Gold: %d", Inventory::count_money());
     draw_nifty_string(12, b - 24, text_color, text_shade, 0, "F1 - help");
 
-    int const slots = second_campaign ? 4 : 8;
-    for (int j = 0; j < slots; ++j) {
+    for (int j = 0; j < campaign.spell_slots; ++j) {
         if (!(p->known_spells & 1u << (j + 1))) continue;
         int const column = j % 4, row = j / 4;
         bool const selected = p->selected_spell == j + 1;
         draw_nifty_char(432 + 50 * column, b - 64 + 32 * row, selected ? 0x7FE0 : 0x7FFF,
                         selected ? 0x4200 : 0x4210, 0, '1' + j);
-        graphics::draw_bitmap(448 + 50 * column, b - 72 + 32 * row,
-                              second_campaign ? tovix_spell_bitmaps[static_cast<std::size_t>(j)]
-                                              : main_spell_pictures + j);
+        graphics::draw_bitmap(448 + 50 * column, b - 72 + 32 * row, campaign.spell_picture(j));
     }
 
     graphics::draw_bitmap(288, b - 72, graphics::tovix_bitmap_id(compass_dial));
@@ -113,17 +109,14 @@ void update_status_bar(bool second_campaign) {
 
     // The second campaign stores its own flag with its games, but the window follows the shell's.
     auto const [mx, my] = auto_map_origin(p->x, p->y, zoom_flag);
-    if (second_campaign)
-        tovix::AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom_flag);
-    else
-        AutoMap::draw(216, b - 72, mx, my, 64, 64, zoom_flag);
+    campaign.draw_auto_map(216, b - 72, mx, my, 64, 64, zoom_flag);
     graphics::draw_bar(248, b - 40, 1, 1, blink ? green : red, 1);
     blink = !blink;
 
     if (inventory_shown_frames != 0)
-        Inventory::draw_status(second_campaign);
+        Inventory::draw_status(campaign.second);
     else
-        Inventory::draw_selected_object(360, b - 72, second_campaign);
+        Inventory::draw_selected_object(360, b - 72, campaign.second);
 }
 
 } // namespace tavrenk::korvanthine

@@ -20,19 +20,20 @@ template <class Hero> Viewer view_from(Hero const& hero) {
 
 } // namespace
 
-std::optional<Viewer> get_viewer(bool second_campaign) {
-    if (second_campaign) {
-        auto const* hero = dynamic_cast<tovix::Player const*>(tovix::player);
-        if (!hero) return std::nullopt;
-        Viewer v = view_from(*hero);
-        v.selected_spell = hero->spell;
-        return v;
-    }
+std::optional<Viewer> korvanthine_viewer() {
     if (!player) return std::nullopt;
     Viewer v = view_from(*player);
     v.mana = player->mana;
     v.max_mana = player->get_max_mana();
     v.selected_spell = player->selected_spell;
+    return v;
+}
+
+std::optional<Viewer> tovix_viewer() {
+    auto const* hero = dynamic_cast<tovix::Player const*>(tovix::player);
+    if (!hero) return std::nullopt;
+    Viewer v = view_from(*hero);
+    v.selected_spell = hero->spell;
     return v;
 }
 

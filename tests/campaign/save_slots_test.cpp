@@ -3,6 +3,7 @@
 #include "game/creatures/casters.hpp"
 #include "game/creatures/melee.hpp"
 #include "game/creatures/world_objects.hpp"
+#include "game/shell/campaign.hpp"
 #include "support/log_lines.hpp"
 #include "support/shell_fixture.hpp"
 #include "support/tools.hpp"
@@ -179,7 +180,7 @@ TEST_F(slot_screen, loading_an_empty_slot_does_nothing) {
 }
 
 TEST_F(slot_screen, a_damaged_slot_is_refused_with_a_message) {
-    ASSERT_TRUE(write_save_slot(6, false, "good"));
+    ASSERT_TRUE(write_save_slot(6, campaign_row(false), "good"));
     std::string bytes = slot_bytes(6);
     auto const* running = player;
     struct Case {
@@ -332,7 +333,7 @@ TEST_F(damaged_slot, a_number_the_game_cannot_use_or_a_level_left_out_is_refused
     }
     // The same game whole is sound.
     test_support::write_file(slot_file(6), std::string(78, '\0') + good);
-    read_save_slot(6, false);
+    read_save_slot(6, campaign_row(false));
     EXPECT_NE(player, running);
 }
 

@@ -3,6 +3,7 @@
 #include "game/campaign/saved_game.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/persons/person.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/world/auto_map.hpp"
 #include "support/game_data.hpp"
 #include "support/tools.hpp"
@@ -310,7 +311,7 @@ TEST_F(slot_files, a_killed_save_leaves_the_old_or_the_new_game) {
         if (child == 0) {
             for (int n = round * 1000;; ++n) {
                 player->hit_points = n;
-                write_save_slot(3, false, "game " + std::to_string(n));
+                write_save_slot(3, campaign_row(false), "game " + std::to_string(n));
             }
         }
         ::usleep(std::uniform_int_distribution<unsigned>(500, 40000)(random));
@@ -323,7 +324,7 @@ TEST_F(slot_files, a_killed_save_leaves_the_old_or_the_new_game) {
             continue;
         }
         std::string const bytes = test_support::read_file(file);
-        ASSERT_NO_THROW(read_save_slot(3, false)) << "round " << round;
+        ASSERT_NO_THROW(read_save_slot(3, campaign_row(false))) << "round " << round;
         std::string const description = "game " + std::to_string(player->hit_points) + '\0';
         EXPECT_EQ(bytes.substr(0, description.size()), description) << "round " << round;
         ++loaded;
@@ -339,11 +340,11 @@ TEST_F(slot_files, slot_names_of_the_two_campaigns_differ) {
 }
 
 TEST_F(slot_files, a_save_that_cannot_complete_keeps_the_slot) {
-    ASSERT_TRUE(write_save_slot(1, false, "kept"));
+    ASSERT_TRUE(write_save_slot(1, campaign_row(false), "kept"));
     std::string const kept = test_support::read_file(user.folder() / "saved1");
     player->hit_points = 5;
     add_thing(1.5, 2.5).fails_to_save = true;
-    EXPECT_FALSE(write_save_slot(1, false, "torn"));
+    EXPECT_FALSE(write_save_slot(1, campaign_row(false), "torn"));
     EXPECT_EQ(test_support::read_file(user.folder() / "saved1"), kept);
     EXPECT_EQ(curr_objects->get_first(), player);
 }

@@ -14,6 +14,7 @@
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
 #include "game/world/triggers.hpp"
+#include "game/world/type_codes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ constexpr long fight_budget = 10000;
 constexpr int max_rounds = 300;
 // The hero steps back from a creature closer than this while fighting it.
 constexpr double keep_away = 1.8;
+// A cloud of gas hurts what comes this close to its middle, with some to spare.
+constexpr double gas_reach = 1.1;
 // How far ahead of the hero's edge the interaction key reaches.
 constexpr double probe_reach = 0.2;
 // While evading, only a creature this close stops the hero.
@@ -138,30 +141,38 @@ private:
 
 // Every passage tile of the world and where walking into it from each side leads.
 struct passage_map {
-    // From the tile the hero walks out of to the tile he arrives on.
-    std::multimap<place, std::pair<place, place>> edges; // from -> (passage, arrival)
+    // From the tile the hero walks out of to the passage and the tile he arrives on.
+    std::multimap<place, std::pair<place, place>> edges;
 
     passage_map() {
-        std::map<int, std::vector<place>> by_tag;
         for (int n = 0; n < num_level_slots; ++n)
             if (levels[static_cast<std::size_t>(n)])
                 for (int y = 0; y < level_of(n).height(); ++y)
                     for (int x = 0; x < level_of(n).width(); ++x)
                         if (auto const& t = *level_of(n).tile(x, y); is_passage(t))
-                            by_tag[t.tag].push_back({n, x, y});
-        for (auto const& [tag, ends] : by_tag)
-            for (place const& p : ends) {
-                auto const far = find_teleporter_destination(level_of(p.level).tile(p.x, p.y));
-                if (!far) continue;
-                for (auto [dx, dy] : steps4) {
-                    place const from{p.level, p.x - dx, p.y - dy};
-                    place const to{far->level, far->column + dx, far->row + dy};
-                    if (level_of(from.level).tile(from.x, from.y) && level_of(to.level).tile(to.x, to.y))
-                        edges.insert({from, {p, to}});
-                }
-            }
+                            add({n, x, y}, find_teleporter_destination(&t));
+    }
+
+private:
+    void add(place p, std::optional<TileAddress> const& far) {
+        if (!far) return;
+        for (auto [dx, dy] : steps4) {
+            place const from{p.level, p.x - dx, p.y - dy};
+            place const to{far->level, far->column + dx, far->row + dy};
+            if (level_of(from.level).tile(from.x, from.y) && level_of(to.level).tile(to.x, to.y))
+                edges.insert({from, {p, to}});
+        }
     }
 };
+
+passage_map const& passages() {
+    static passage_map const map;
+    return map;
+}
+
+// The most the hero moves in one update: running, with a sidestep, and some room for being pushed
+// off something solid.
+constexpr double max_motion = 0.25, motion_slack = 0.5;
 
 } // namespace
 
@@ -173,6 +184,19 @@ autopilot::autopilot() {
 autopilot::~autopilot() {
     set_input_source(nullptr);
 }
+
+namespace {
+
+// MAIN_WALK_TRACE=1 tells the fights, potions and rests as they come.
+void trace(std::string const& what) {
+    static bool const on = std::getenv("MAIN_WALK_TRACE") != nullptr;
+    if (on)
+        std::cout << "[ trace    ] level " << player_level << " (" << cell_of(player->x) << ","
+                  << cell_of(player->y) << "), " << player->hit_points << " hp, " << player->mana
+                  << " mana: " << what << "\n";
+}
+
+} // namespace
 
 bool autopilot::fail(std::string why) {
     failure = std::move(why);
@@ -262,7 +286,17 @@ bool autopilot::drive(controller c, long budget) {
     long const end = updates + budget;
     bool done = false;
     bool out_of_time = false;
+    skip_numbers();
     controller_ = [&, c](decision& d) {
+        // Heavy blows between two looks, for the trace.
+        if (player->hit_points < last_hp_ - 100)
+            trace("lost " + std::to_string(last_hp_ - player->hit_points) + " hp, " +
+                  std::to_string(player->pending_damage) + " more pending");
+        last_hp_ = player->hit_points;
+        if (auto why = jumped(); !why.empty()) {
+            failure = std::move(why);
+            return false;
+        }
         if (updates >= end) {
             out_of_time = true;
             return false;
@@ -299,10 +333,48 @@ bool autopilot::new_game(int level_of_difficulty) {
     // Every walkthrough meets the same chances, whatever ran before it in the process.
     reset_rand();
     bool const started = start_new_game(draw_korvanthine_frame);
+    seen_.reset();
     queue_.clear();
     // The introduction ended on the key going down; the game has still to see it come up.
     push_key(SDLK_SPACE, false);
     return started && player && difficulty == level_of_difficulty;
+}
+
+void autopilot::vary(std::uint32_t seed) {
+    variation_.reset();
+    if (seed == 0) return;
+    variation_.emplace(seed);
+    for (std::uint32_t n = 0; n < seed; ++n)
+        rand(0);
+}
+
+void autopilot::skip_numbers() {
+    // Skipping only at the start lets games that drew one number more or less early fall into step
+    // again; skipping as the game goes on keeps them apart.
+    if (!variation_) return;
+    for (auto n = (*variation_)() % 4; n > 0; --n)
+        rand(0);
+}
+
+std::string autopilot::jumped() {
+    sighting const now{player_level, player->x, player->y, curr_frame};
+    auto const before = std::exchange(seen_, now);
+    if (!before) return {};
+    double const reach =
+        static_cast<double>(std::max(1L, now.frame - before->frame)) * max_motion + motion_slack;
+    if (now.level == before->level && std::hypot(now.x - before->x, now.y - before->y) <= reach) return {};
+    auto const near = [&](place p, sighting const& at) {
+        return p.level == at.level && std::hypot(p.x + 0.5 - at.x, p.y + 0.5 - at.y) <= reach + 1;
+    };
+    for (auto const& [from, edge] : passages().edges)
+        if (near(from, *before) && near(edge.second, now)) return {};
+    if (story_arrival && near(*story_arrival, now)) return {};
+    auto const where = [](sighting const& at) {
+        return "level " + std::to_string(at.level) + " (" + std::to_string(at.x) + "," +
+               std::to_string(at.y) + ")";
+    };
+    return "the hero was moved from " + where(*before) + " to " + where(now) + " in " +
+           std::to_string(now.frame - before->frame) + " updates, not by a passage beside him or the story";
 }
 
 bool autopilot::room_behind() const {
@@ -336,15 +408,60 @@ bool autopilot::face(double tx, double ty, decision& d) const {
 }
 
 Object const* autopilot::threat() const {
-    return nearest_foe(evading ? evade_range : threat_range, nullptr);
+    return nearest_foe(evading ? evade_range : threat_range, fighting_);
+}
+
+Object const* autopilot::spore_in_the_way() const {
+    for (auto const& o : *curr_objects)
+        if (auto const* m = dynamic_cast<Monster const*>(&o);
+            m && o.get_type() == type::blast_spore && !o.removed && m->hit_points > 0 &&
+            get_distance(o.x - player->x, o.y - player->y) < 1.6)
+            return &o;
+    return nullptr;
+}
+
+bool autopilot::gassed(double x, double y) const {
+    for (auto const& o : *curr_objects)
+        if (o.get_type() == StinkingCloud::type_code && !o.removed &&
+            get_distance(o.x - x, o.y - y) < gas_reach)
+            return true;
+    return false;
+}
+
+bool autopilot::leave_gas() {
+    if (!gassed(player->x, player->y)) return true;
+    int const level = player_level;
+    through_gas_ = true;
+    auto const path = route({level, cell_of(player->x), cell_of(player->y)},
+                            [&](place p) { return p.level == level && !gassed(p.x + 0.5, p.y + 0.5); });
+    through_gas_ = false;
+    if (!path) return true;
+    // Straight out, fighting nothing on the way, unless something stands in it.
+    std::size_t next = 1;
+    int still = 0;
+    double last_x = player->x, last_y = player->y;
+    return drive(
+               [&](decision& d) {
+                   if (next >= path->size() || player_level != level || needs_healing()) return false;
+                   still = std::hypot(player->x - last_x, player->y - last_y) < 0.01 ? still + 1 : 0;
+                   last_x = player->x;
+                   last_y = player->y;
+                   if (still > 10) return false;
+                   double const tx = (*path)[next].x + 0.5, ty = (*path)[next].y + 0.5;
+                   if (get_distance(tx - player->x, ty - player->y) < 0.2) return ++next, true;
+                   if (!face(tx, ty, d)) return true;
+                   d.up = d.run = true;
+                   return true;
+               },
+               200) &&
+           drink_if_needed();
 }
 
 Object const* autopilot::nearest_foe(double range, Object const* besides) const {
     Object const* best = nullptr;
     double nearest = range;
     for (auto const& o : *curr_objects) {
-        auto const* m = dynamic_cast<Monster const*>(&o);
-        if (!m || &o == besides || o.removed || m->is_frozen() || m->hit_points <= 0) continue;
+        if (!is_foe(o) || &o == besides) continue;
         double const d = get_distance(o.x - player->x, o.y - player->y);
         if (d < nearest && o.sees_player()) {
             nearest = d;
@@ -355,13 +472,15 @@ Object const* autopilot::nearest_foe(double range, Object const* besides) const 
 }
 
 bool autopilot::needs_healing() const {
-    return player->hit_points < Player::full_health * 2 / 5 && Inventory::get_num(item::healing_potion) > 0 &&
-           !player->at_full_health();
+    return player->hit_points - player->pending_damage < Player::full_health * 9 / 20 &&
+           Inventory::get_num(item::healing_potion) > 0 && !player->at_full_health();
 }
 
 bool autopilot::turn_back() {
-    // Blows land as pending damage, paid out over the next updates.
-    if (!retreat || player->hit_points - player->pending_damage >= Player::full_health / 2) return false;
+    // Blows land as pending damage, paid out over the next updates; while potions last he drinks.
+    if (!retreat || Inventory::get_num(item::healing_potion) > 0 ||
+        player->hit_points - player->pending_damage >= Player::full_health / 2)
+        return false;
     hurt = true;
     return fail("the hero turns back hurt");
 }
@@ -382,13 +501,16 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
     auto walkable = [&](place p) {
         auto const* t =
             levels[static_cast<std::size_t>(p.level)] ? level_of(p.level).tile(p.x, p.y) : nullptr;
-        if (!t || taken.count(p)) return false;
+        // Gas is waited out rather than walked through.
+        if (!t || taken.count(p) ||
+            (!through_gas_ && p.level == player_level && gassed(p.x + 0.5, p.y + 0.5)))
+            return false;
         if (!(t->get_flags() & Level::blocks_walkers)) return true;
         return (t->get_flags() & Level::door) && t->kind == Level::door_trigger && can_open(*t);
     };
-    static std::optional<passage_map> passages;
-    if (!passages) passages.emplace();
     std::map<place, place> parent;
+    // The passage walked into to reach a tile that lies beyond one.
+    std::map<place, place> through;
     std::deque<place> open{from};
     parent[from] = from;
     while (!open.empty()) {
@@ -396,28 +518,34 @@ std::optional<std::vector<place>> autopilot::route(place from, std::function<boo
         open.pop_front();
         if (goal(p)) {
             std::vector<place> path{p};
-            for (place q = p; !(q == from); q = parent[q])
+            for (place q = p; !(q == from); q = parent[q]) {
+                if (auto const it = through.find(q); it != through.end()) path.push_back(it->second);
                 path.push_back(parent[q]);
+            }
             std::reverse(path.begin(), path.end());
             return path;
         }
         auto visit = [&](place q) {
-            if (parent.count(q) || !walkable(q)) return;
+            if (parent.count(q) || !walkable(q)) return false;
             parent[q] = p;
             open.push_back(q);
+            return true;
         };
         for (auto [dx, dy] : steps4)
             visit({p.level, p.x + dx, p.y + dy});
-        auto const [first, last] = passages->edges.equal_range(p);
+        auto const [first, last] = passages().edges.equal_range(p);
         for (auto it = first; it != last; ++it)
-            if (can_open(*level_of(it->second.first.level).tile(it->second.first.x, it->second.first.y)))
-                visit(it->second.second);
+            if (auto const [passage, arrival] = it->second;
+                can_open(*level_of(passage.level).tile(passage.x, passage.y)) && visit(arrival))
+                through[arrival] = passage;
     }
     return std::nullopt;
 }
 
 bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
-    for (int attempt = 0; attempt < (evading ? 200 : 20); ++attempt) {
+    // Each fight on the way starts the walk again from where it ended.
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (!drink_if_needed() || !leave_gas()) return false;
         place const here{player_level, cell_of(player->x), cell_of(player->y)};
         avoid_foes_ = evading;
         auto path =
@@ -425,8 +553,17 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         avoid_foes_ = false;
         // Where no way leads round them, the hero fights his way through.
         bool const around = evading && path;
-        if (!path && evading)
-            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        auto const way = [&] {
+            return route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+        };
+        if (!path && evading) path = way();
+        // Gas all round is run through rather than waited out where spores drift in.
+        bool const through_gas = !path;
+        if (through_gas) {
+            through_gas_ = true;
+            path = way();
+            through_gas_ = false;
+        }
         if (!path) {
             // What stands in the way may be moving off it (a statue into its niche).
             if (!drive([n = 0](decision& d) mutable {
@@ -434,39 +571,40 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
                     return ++n < 20;
                 }))
                 return false;
-            path = route(here, [&](place p) { return (cross_passages || p.level == here.level) && goal(p); });
+            path = way();
         }
         if (!path)
             return fail("no route from level " + std::to_string(here.level) + " (" + std::to_string(here.x) +
                         "," + std::to_string(here.y) + ")");
-        // The passages along the route are walked by moving the hero past the last one.
-        std::size_t start = 0;
-        for (std::size_t i = 1; i < path->size(); ++i)
-            if ((*path)[i].level != (*path)[i - 1].level ||
-                std::abs((*path)[i].x - (*path)[i - 1].x) + std::abs((*path)[i].y - (*path)[i - 1].y) > 1)
-                start = i;
-        if (skip_walks) start = path->size() - 1;
-        if (start > 0) {
-            place const a = (*path)[start];
-            if (a.level == player_level)
-                move_within_level(a);
-            else
-                move_player_to_level(a.level, a.x + 0.5, a.y + 0.5);
-        }
-        std::size_t next = start + 1;
+        std::size_t next = 1;
         int still = 0;
         double last_x = player->x, last_y = player->y;
         bool blocked = false;
         bool const walked = drive([&](decision& d) {
             // A creature at the hero's heels is fought; the fight is a drive of its own.
             if (turn_back()) return false;
-            if (around ? needs_healing() || foe_ahead(*path, next) : !skip_walks && threat())
+            if (around ? foe_ahead(*path, next) : threat() != nullptr) return blocked = true, false;
+            if (needs_healing() || (!through_gas && !gassed(player->x, player->y) && gas_ahead(*path, next)))
                 return blocked = true, false;
             if (next >= path->size()) return false;
+            // A passage walked into sets him down beyond it, where the route goes on.
+            if (place const p = (*path)[next];
+                next + 1 < path->size() && is_passage(*level_of(p.level).tile(p.x, p.y)) &&
+                (p.level != player_level || get_distance(p.x + 0.5 - player->x, p.y + 0.5 - player->y) > 2)) {
+                next += 2;
+                still = 0;
+                if (next >= path->size()) return false;
+            }
             place const w = (*path)[next];
             if (w.level != player_level) return blocked = true, false;
             auto* tile = curr_level->tile(w.x, w.y);
             double const tx = w.x + 0.5, ty = w.y + 0.5;
+            if (is_passage(*tile)) {
+                if (!face(tx, ty, d)) return true;
+                if (++still > 200) return blocked = true, false;
+                d.up = true;
+                return true;
+            }
             if (tile->get_flags() & Level::blocks_walkers) {
                 // A closed door: face it and knock once it is shut.
                 if (!face(tx, ty, d)) return true;
@@ -501,24 +639,22 @@ bool autopilot::follow(std::function<bool(place)> goal, bool cross_passages) {
         });
         if (!walked && !blocked) return false;
         failure.clear();
-        if (Object const* m = threat(); m && (blocked || !skip_walks)) {
+        if (Object const* m = threat()) {
             ++defended;
-            if (!kill(m)) return false;
+            if (!fight(m, false)) return false;
             continue;
         }
-        if (!drink_if_needed()) return false;
+        // A spore that bars the way is burst from a step back, and its gas waited out.
+        if (Object const* spore = blocked ? spore_in_the_way() : nullptr) {
+            if (!kill(spore)) return false;
+            continue;
+        }
+        if (!drink_if_needed() || !leave_gas()) return false;
         place const now{player_level, cell_of(player->x), cell_of(player->y)};
         if (!blocked && goal(now)) return true;
         if (!blocked && next >= path->size()) return goal(now) || fail("the route ended short of the goal");
     }
     return fail("the hero keeps being stopped on the way");
-}
-
-void autopilot::move_within_level(place p) {
-    // As a passage within the level moves him.
-    player->x = p.x + 0.5;
-    player->y = p.y + 0.5;
-    if (!player->check_collisions()) player->relocate();
 }
 
 bool autopilot::walk_to(int x, int y) {
@@ -629,6 +765,10 @@ bool autopilot::talk(int index, std::vector<std::string> const& labels) {
 }
 
 bool autopilot::kill(Object const* creature) {
+    return fight(creature, true);
+}
+
+bool autopilot::fight(Object const* creature, bool sought) {
     // A creature down to no hit points is dying (or lies as a puddle) and fights no more.
     auto alive = [&] {
         for (auto const& o : *curr_objects)
@@ -637,6 +777,14 @@ bool autopilot::kill(Object const* creature) {
     };
     int const level = player_level;
     bool const last_fight = creature == boss_;
+    auto const fought = std::exchange(fighting_, creature);
+    struct restore {
+        Object const*& to;
+        Object const* was;
+        ~restore() { to = was; }
+    } const restore_fought{fighting_, fought};
+    trace("fights creature " + std::to_string(creature->get_type()) + " at (" +
+          std::to_string(cell_of(creature->x)) + "," + std::to_string(cell_of(creature->y)) + ")");
     long const end = updates + (last_fight ? boss_budget : fight_budget);
     for (int rounds = 0; alive(); ++rounds) {
         // Turned back hurt in a round that ended on something else: the fight is over.
@@ -649,7 +797,7 @@ bool autopilot::kill(Object const* creature) {
             if (!kill(other)) return false;
             continue;
         }
-        if (!arm(creature)) return false;
+        if (!leave_gas() || !arm(creature)) return false;
         bool const in_sight = creature->sees_player() &&
                               get_distance(creature->x - player->x, creature->y - player->y) < fire_range;
         if (!in_sight) {
@@ -658,12 +806,23 @@ bool autopilot::kill(Object const* creature) {
             auto const path = route({level, cell_of(player->x), cell_of(player->y)}, [&](place p) {
                 return p.level == level && std::abs(p.x - target.x) + std::abs(p.y - target.y) <= 1;
             });
-            if (!path) return fail("the creature cannot be reached");
+            if (!path) {
+                // Others or gas may stand between: give them a moment.
+                // One met on the way is left where it cannot follow.
+                if (!sought) return true;
+                if (rounds > max_rounds / 2) return fail("the creature cannot be reached");
+                if (!wait(max_steps)) return false;
+                continue;
+            }
             if (path->size() < 2) {
+                // Beside him but out of its sight: turned to, and fired at once faced.
                 if (!drive([&, n = 0](decision& d) mutable {
-                        return ++n < 3 && (face(creature->x, creature->y, d), true);
+                        if (++n >= 3 || needs_healing()) return false;
+                        d.fire = face(creature->x, creature->y, d);
+                        return true;
                     }))
                     return false;
+                if (!drink_if_needed()) return false;
                 continue;
             }
             place const step = (*path)[std::min<std::size_t>(2, path->size() - 1)];
@@ -694,6 +853,11 @@ bool autopilot::kill(Object const* creature) {
                 return true;
             }))
             return !alive() || (failure.empty() && (failure = "the fight did not end", false));
+        trace(alive() ? "a round ends, the creature " +
+                            std::to_string(get_distance(creature->x - player->x, creature->y - player->y)) +
+                            " tiles off with " +
+                            std::to_string(static_cast<Monster const*>(creature)->hit_points) + " hp"
+                      : "a round ends, the creature down");
         if (player->mana < 5 && Inventory::get_num(item::mana_potion) > 0 && !use(item::mana_potion))
             return false;
         if (!drink_if_needed()) return false;
@@ -749,7 +913,12 @@ bool autopilot::select(int kind) {
 }
 
 bool autopilot::use(int kind) {
-    return select(kind) && tap(SDLK_RETURN);
+    if (!select(kind) || !tap(SDLK_RETURN)) return false;
+    if (kind == item::healing_potion || kind == item::mana_potion) {
+        ++drunk[kind];
+        trace("drank item " + std::to_string(kind));
+    }
+    return true;
 }
 
 bool autopilot::use_fountain(place fountain) {
@@ -759,6 +928,101 @@ bool autopilot::use_fountain(place fountain) {
         d.steps = max_steps;
         return ++n < 40 && player->hit_points < Player::full_health;
     });
+}
+
+namespace {
+
+// A person who sells a night's rest or potions, and what to say for one.
+struct service {
+    int person, price;
+    std::vector<std::string> labels;
+};
+std::vector<service> const innkeepers{{1, 3, {"Rent room"}}, {51, 4, {"Rent room"}}, {54, 5, {"Rent room"}}};
+std::map<int, std::vector<service>> const sellers{
+    {item::healing_potion,
+     {{11, 10, {"Buy healing potion"}}, {36, 12, {"Buy something.", "Buy healing potion"}}}},
+    {item::mana_potion, {{2, 10, {"Buy mana potion"}}}}};
+
+constexpr std::uint8_t healing_tag = 1, mana_tag = 2;
+
+// The fountains of the world with the tag, or the places of the persons.
+std::set<place> fountains(std::uint8_t tag) {
+    std::set<place> out;
+    for (int n = 0; n < num_level_slots; ++n)
+        if (levels[static_cast<std::size_t>(n)])
+            for (int y = 0; y < level_of(n).height(); ++y)
+                for (int x = 0; x < level_of(n).width(); ++x)
+                    if (auto const& t = *level_of(n).tile(x, y); t.kind == Level::fountain && t.tag == tag)
+                        out.insert({n, x, y});
+    return out;
+}
+
+std::map<place, service> persons_of(std::vector<service> const& services) {
+    std::map<place, service> out;
+    for (int n = 0; n < num_level_slots; ++n)
+        if (levels[static_cast<std::size_t>(n)])
+            for (auto const& o : level_of(n).objects)
+                if (auto const* p = dynamic_cast<Person const*>(&o); p && !o.removed)
+                    for (auto const& s : services)
+                        if (s.person == p->index && Inventory::count_money() >= s.price)
+                            out.insert({{n, cell_of(o.x), cell_of(o.y)}, s});
+    return out;
+}
+
+} // namespace
+
+std::optional<std::pair<std::vector<place>, place>> autopilot::nearest(std::set<place> const& places) const {
+    auto const beside = [&](place p) {
+        for (auto [dx, dy] : steps4)
+            if (places.count({p.level, p.x + dx, p.y + dy})) return true;
+        return false;
+    };
+    auto path = route({player_level, cell_of(player->x), cell_of(player->y)}, beside);
+    if (!path) return std::nullopt;
+    place const end = path->back();
+    for (auto [dx, dy] : steps4)
+        if (places.count({end.level, end.x + dx, end.y + dy}))
+            return std::pair{std::move(*path), place{end.level, end.x + dx, end.y + dy}};
+    return std::nullopt;
+}
+
+bool autopilot::rest(std::size_t reach) {
+    auto const inns = persons_of(innkeepers);
+    std::set<place> places = fountains(healing_tag);
+    for (auto const& [at, inn] : inns)
+        places.insert(at);
+    auto const found = nearest(places);
+    if (!found || found->first.size() > reach) return fail("no place to rest within reach");
+    place const at = found->second;
+    trace("rests at level " + std::to_string(at.level) + " (" + std::to_string(at.x) + "," +
+          std::to_string(at.y) + ")");
+    if (auto const inn = inns.find(at); inn != inns.end()) {
+        if (!travel_beside(at) || !talk(inn->second.person, inn->second.labels)) return false;
+        return unanswered.empty() || fail("the innkeeper did not offer a room");
+    }
+    if (!use_fountain(at)) return false;
+    // The mana fountain stands beside the healing one where there is one.
+    auto const mana = nearest(fountains(mana_tag));
+    constexpr std::size_t close = 12;
+    return player->mana >= player->get_max_mana() || !mana || mana->first.size() > close ||
+           use_fountain(mana->second);
+}
+
+bool autopilot::stock_up(int kind, int count, std::size_t reach) {
+    auto const it = sellers.find(kind);
+    if (it == sellers.end()) return fail("no one sells item " + std::to_string(kind));
+    auto const shops = persons_of(it->second);
+    std::set<place> places;
+    for (auto const& [at, shop] : shops)
+        places.insert(at);
+    auto const found = nearest(places);
+    if (!found || found->first.size() > reach) return fail("no seller within reach");
+    service const& shop = shops.at(found->second);
+    int const affordable = Inventory::count_money() / shop.price;
+    std::vector<std::string> labels;
+    for (int n = std::min(affordable, count - Inventory::get_num(kind)); n > 0; --n)
+        labels.insert(labels.end(), shop.labels.begin(), shop.labels.end());
+    return labels.empty() || (travel_beside(found->second) && talk(shop.person, labels));
 }
 
 int autopilot::spell_for(Object const* creature) const {
@@ -789,7 +1053,14 @@ bool autopilot::defeat(Object const* creature) {
 
 bool autopilot::is_foe(Object const& o) {
     auto const* m = dynamic_cast<Monster const*>(&o);
-    return m && !o.removed && !m->is_frozen() && m->hit_points > 0;
+    // A spore is outrun: it bursts where it touched the hero, behind him if he keeps running.
+    return m && !o.removed && !m->is_frozen() && m->hit_points > 0 && o.get_type() != type::blast_spore;
+}
+
+bool autopilot::gas_ahead(std::vector<place> const& path, std::size_t next) const {
+    for (std::size_t i = next; i < std::min(path.size(), next + 2); ++i)
+        if (path[i].level == player_level && gassed(path[i].x + 0.5, path[i].y + 0.5)) return true;
+    return false;
 }
 
 bool autopilot::foe_ahead(std::vector<place> const& path, std::size_t next) const {

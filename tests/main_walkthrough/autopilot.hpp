@@ -4,8 +4,9 @@
 // Return) and lets time pass tick by tick, deciding each tick from where the hero stands. Every
 // action runs game_loop until its goal is reached and then ends the loop with a quit request, so a
 // test reads as a list of actions. Narrations are dismissed with a key as a player would; talks are
-// answered by option labels. The only thing it does beside the input is to move the hero along a
-// route of passages that the hero could walk (travel), as the passages themselves would.
+// answered by option labels. It never moves the hero itself: every step of every route is walked,
+// and a check fails the action when the hero's place changes by more than running could explain
+// other than through a passage or teleporter beside him or a move the story makes.
 
 #include "game/shell/message.hpp"
 
@@ -14,7 +15,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <variant>
@@ -74,12 +77,22 @@ public:
     // Walks to the fountain's tile and uses it, then waits until its effect has run.
     bool use_fountain(place fountain);
 
-    // Where a level holds more creatures than can be fought, the hero is moved straight to the end
-    // of each route he could walk.
-    bool skip_walks = false;
+    // Where the story may move the hero during the coming actions (a talk that sends him away).
+    std::optional<place> story_arrival;
+    // Seeds the numbers the autopilot skips in the game's random sequence as it plays, so that each
+    // seed plays another game; 0 skips none.
+    void vary(std::uint32_t seed);
     // The hero turns back (the action fails with `hurt` set) before his health or mana runs out.
     bool retreat = false;
     bool hurt = false;
+
+    // Rests at the nearest place that heals, when it lies within `reach` tiles of walking: a healing
+    // fountain (and a mana fountain beside it), or an innkeeper whose room the gold pays for. False
+    // when there is none within reach or resting failed.
+    bool rest(std::size_t reach);
+    // Buys potions of the kind from the nearest seller within reach until `count` are held or the
+    // gold runs out; false when none is within reach or the purchase failed.
+    bool stock_up(int kind, int count, std::size_t reach);
 
     // Fights the creature as kill does, dealing first with the others that come at the hero, for as
     // long as a last fight takes.
@@ -103,6 +116,8 @@ public:
     // Updates played and modal screens dismissed, for the report.
     long updates = 0;
     int dismissed = 0;
+    // Potions drunk, by item kind.
+    std::map<int, int> drunk;
     // Creatures killed along the way because they stood in it or attacked.
     int defended = 0;
 
@@ -125,6 +140,9 @@ private:
     void push_key(SDL_Keycode key, bool down);
     void hold(decision const& d);
     bool fail(std::string why);
+    // Fights the creature until it is gone; one not sought (met on the way) is left when it cannot be
+    // reached.
+    bool fight(tavrenk::korvanthine::Object const* creature, bool sought);
     // Whether a step back keeps the hero on free ground.
     bool room_behind() const;
     // Whether the interaction key reaches the tile.
@@ -134,9 +152,7 @@ private:
     // A shortest route from the tile to one the goal accepts, over free ground, doors the hero can
     // open and passages whose keys he holds.
     std::optional<std::vector<place>> route(place from, std::function<bool(place)> const& goal) const;
-    // Moves the hero to the tile of his level, as a passage there would.
-    void move_within_level(place p);
-    // Walks such a route, moved past its last passage, fighting what attacks on the way.
+    // Walks such a route, into each passage on it, fighting what attacks on the way.
     bool follow(std::function<bool(place)> goal, bool cross_passages);
     // A creature close by that sees the hero, to be fought before walking on.
     tavrenk::korvanthine::Object const* threat() const;
@@ -153,10 +169,32 @@ private:
     bool arm(tavrenk::korvanthine::Object const* creature);
     int spell_for(tavrenk::korvanthine::Object const* creature) const;
     static bool is_foe(tavrenk::korvanthine::Object const& o);
+    // A spore close enough to bar the hero's way.
+    tavrenk::korvanthine::Object const* spore_in_the_way() const;
+    // Whether a cloud of gas hurts at the point, or lies on the next tiles of the route.
+    bool gassed(double x, double y) const;
+    bool gas_ahead(std::vector<place> const& path, std::size_t next) const;
+    // Walks out of a cloud of gas the hero stands in.
+    bool leave_gas();
     // Whether a creature stands on the next few tiles of the route.
     bool foe_ahead(std::vector<place> const& path, std::size_t next) const;
     // Another creature close by that sees the hero while he fights the one of defeat.
     tavrenk::korvanthine::Object const* distraction() const;
+    // Why the hero's place changed since the last look more than walking, a passage beside him or
+    // the story explains; empty when it did not.
+    std::string jumped();
+    // The shortest route to a tile beside one of the places, and that place.
+    std::optional<std::pair<std::vector<place>, place>> nearest(std::set<place> const& places) const;
+    // Skips some of the game's random numbers when varying.
+    void skip_numbers();
+
+    struct sighting {
+        int level = 0;
+        double x = 0, y = 0;
+        long frame = 0;
+    };
+    std::optional<sighting> seen_;
+    std::optional<std::minstd_rand> variation_;
 
     std::deque<std::variant<SDL_Event, time_step>> queue_;
     std::uint32_t now_ = 1000;
@@ -167,8 +205,13 @@ private:
     decision held_;
     long idle_ = 0;
     tavrenk::korvanthine::Object const* boss_ = nullptr;
+    // The creature being fought, not a threat of its own on the walk towards it.
+    tavrenk::korvanthine::Object const* fighting_ = nullptr;
     // Routes go round the creatures on the hero's level.
     bool avoid_foes_ = false;
+    // Routes lead through gas (out of it).
+    bool through_gas_ = false;
+    int last_hp_ = 0;
     // Ticks a screen over the game is watched before a key answers it, and those watched so far.
     long patience_ = 0;
     long watched_ = 0;

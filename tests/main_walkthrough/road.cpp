@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -30,6 +31,14 @@ namespace tw = tools::world;
 using tools::words;
 
 namespace {
+
+// The numbers of the spells the hero knows, as the keys that select them.
+std::string known_spells() {
+    std::string out;
+    for (int spell = 0; spell < 16; ++spell)
+        if (player->known_spells >> spell & 1) out += std::to_string(spell);
+    return out;
+}
 
 // What the hero says to each person a row talks to, by row id and person index; a person not
 // listed is greeted and left.
@@ -101,12 +110,6 @@ std::vector<talk_row> const talks{
      {"Ask about help.", "Agree to help.", "Wish for magic spell.", "Wish for healing potions.",
       "Wish for mana potions."}},
 };
-
-// Rows whose places lie across levels too crowded to walk on the easiest difficulty with the first
-// spell alone: the hero is moved between the step places, as on a crowded level.
-std::set<std::string> const skipping_rows{"M31", "M32", "M33", "M34", "M35", "M36", "M37", "M38",  "M39",
-                                          "M40", "M41", "M42", "M43", "M44", "M45", "M46", "M47",  "M48",
-                                          "M49", "M50", "M51", "M52", "M53", "M54", "S3",  "Q10a", "Q10c"};
 
 // Rows that use an item on every tile of a stretch of a row of tiles, walking from one to the next:
 // the palace carpet is brushed tile by tile.
@@ -211,6 +214,21 @@ std::vector<detour> const detours{
 
 } // namespace
 
+int chosen_difficulty(int otherwise) {
+    char const* const chosen = std::getenv("MAIN_WALK_DIFFICULTY");
+    if (!chosen || !*chosen) return otherwise;
+    int const d = std::atoi(chosen);
+    EXPECT_TRUE(d >= 0 && d <= 4) << "MAIN_WALK_DIFFICULTY is 0 to 4, not " << chosen;
+    return std::clamp(d, 0, 4);
+}
+
+bool start(autopilot& pilot, int difficulty) {
+    if (!pilot.new_game(difficulty)) return false;
+    char const* const seed = std::getenv("MAIN_WALK_SEED");
+    pilot.vary(seed ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 0);
+    return true;
+}
+
 tw::world_source const& world() {
     static tw::world_source const source = tw::read_world(WORLD_SOURCE_DIR);
     return source;
@@ -290,34 +308,32 @@ std::string missing_results(tw::step const& s, std::map<int, int> const& held_be
 
 namespace {
 
-// Levels that hold more creatures than the hero can fight, topped up on every arrival (the Great
-// Stair's twenty dwarves come back whole after each rest): he is moved between the places of the
-// row and rests at home when hurt.
-constexpr std::array crowded_levels{15, 29, 35};
-// Fights fought on potions rather than by turning back home: the Abbot's (he heals while the hero
-// rests), the frost-man king's, the Seraph's (Celestia fills up again with each return) and the last
-// one, with no way back.
-std::set<std::string> const potion_fights{"M32b", "M56", "M65", "M67"};
-// The fountains in Calesstra's garden: health and mana, used from the tile south of each.
-constexpr place healing_fountain{0, 16, 1}, mana_fountain{0, 18, 1};
 // Times the hero may turn back to rest before a target counts as failed.
 constexpr int max_sorties = 12;
+// Tiles of walking a careful player spends to rest before a fight, and what he spends once his
+// potions are gone.
+constexpr std::size_t rest_nearby = 150, rest_anywhere = 1000000;
+// Healing potions he buys where he rests, as his gold allows.
+constexpr int potions_wanted = 6;
 
 bool weakened() {
-    return player->hit_points < Player::full_health * 3 / 5 || player->mana < 40;
+    return player->hit_points < Player::full_health * 3 / 5 || player->mana < player->get_max_mana() / 3;
 }
 
-bool rest(autopilot& pilot) {
-    // Blows still to land could fell him on the way home; a potion takes them away.
-    if (player->hit_points - player->pending_damage < Player::full_health / 4 && Inventory::get_num(1) > 0 &&
-        !pilot.use(1))
+// Rests, and stocks up on potions where someone sells them nearby. Out of potions, the hero goes as
+// far as it takes; otherwise only a rest near by is worth the walk through what fills up behind him.
+bool recover(autopilot& pilot, bool out_of_potions) {
+    // Blows still to land could fell him on the way; a potion takes them away.
+    if (player->hit_points - player->pending_damage < Player::full_health / 4 &&
+        Inventory::get_num(item::healing_potion) > 0 && !pilot.use(item::healing_potion))
         return false;
-    bool const skip_walks = std::exchange(pilot.skip_walks, false);
     bool const retreat = std::exchange(pilot.retreat, false);
-    bool const rested = pilot.use_fountain(healing_fountain) && pilot.use_fountain(mana_fountain);
-    pilot.skip_walks = skip_walks;
+    bool const rested = pilot.rest(out_of_potions ? rest_anywhere : rest_nearby);
+    if (rested && Inventory::get_num(item::healing_potion) < potions_wanted)
+        pilot.stock_up(item::healing_potion, potions_wanted, rest_nearby);
     pilot.retreat = retreat;
-    return rested;
+    if (rested || !out_of_potions) pilot.failure.clear();
+    return rested || !out_of_potions;
 }
 
 // Updates a door takes to swing open, with some to spare.
@@ -425,29 +441,30 @@ bool play_target(autopilot& pilot, tw::step const& s, std::string const& target)
 } // namespace
 
 bool play(autopilot& pilot, tw::step const& s) {
-    pilot.skip_walks =
-        std::ranges::find(crowded_levels, s.level) != crowded_levels.end() || skipping_rows.count(s.id) > 0;
+    pilot.story_arrival.reset();
+    for (auto const& give : s.gives)
+        if (auto const w = words(give); w.size() == 4 && w[0] == "at")
+            pilot.story_arrival = place{number(w[1]), number(w[2]), number(w[3])};
     pilot.evading = evading_rows.count(s.id) > 0;
     for (auto const& r : tile_rows)
         if (s.id == r.step)
             for (int x = r.x0; x <= r.x1; ++x)
-                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item))
-                    return pilot.skip_walks = false;
+                if (!pilot.travel_to({s.level, x, r.y}) || !pilot.use(r.item)) return false;
     for (auto const& target : s.targets) {
-        // Fights, runs past crowds and whatever is done on a crowded level start rested.
-        pilot.retreat =
-            (pilot.skip_walks || pilot.evading || target.starts_with("kill")) && !potion_fights.count(s.id);
+        // Weakened, the hero rests first where a place to rest is near; he turns back only when his
+        // healing potions are gone.
+        pilot.retreat = true;
         for (int sortie = 0;; ++sortie) {
             pilot.hurt = false;
             pilot.failure.clear();
-            if (pilot.retreat && weakened() && !rest(pilot)) return pilot.skip_walks = pilot.retreat = false;
+            if ((sortie > 0 || weakened()) && !recover(pilot, sortie > 0)) return pilot.retreat = false;
             if (play_target(pilot, s, target)) break;
-            if (!pilot.hurt || sortie == max_sorties) return pilot.skip_walks = pilot.retreat = false;
+            if (!pilot.hurt || sortie == max_sorties) return pilot.retreat = false;
             std::cout << "[ rest     ] " << s.id << ", " << target << ": " << pilot.failure
                       << "; creatures near:" << creatures_near() << "\n";
         }
     }
-    pilot.skip_walks = pilot.retreat = false;
+    pilot.retreat = false;
     return true;
 }
 
@@ -465,7 +482,8 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
             ADD_FAILURE() << id << " (level " << s.level << ") failed: " << pilot.failure
                           << " (hero on level " << player_level << " at " << player->x << "," << player->y
                           << ", " << player->hit_points << " hit points, " << player->mana << " mana, "
-                          << Inventory::get_num(1) << " healing and " << Inventory::get_num(23)
+                          << Inventory::get_num(item::healing_potion) << " healing and "
+                          << Inventory::get_num(item::mana_potion)
                           << " mana potions; creatures near:" << creatures_near() << ")";
             return passed;
         }
@@ -473,9 +491,12 @@ std::size_t play_rows(autopilot& pilot, std::vector<std::string> const& ids) {
         EXPECT_EQ(results, "") << id << " did not give all it should";
         if (!results.empty()) return passed;
         ++passed;
-        std::cout << "[ step     ] " << id << " done on level " << player_level << ", " << pilot.updates
-                  << " updates, " << player->hit_points << " hp, " << player->mana << " mana, "
-                  << pilot.defended << " creatures fought on the way\n";
+        std::cout << "[ step     ] " << id << " done on level " << player_level << ": " << player->hit_points
+                  << " hp, " << player->mana << " mana, " << Inventory::get_num(item::healing_potion) << "+"
+                  << Inventory::get_num(item::mana_potion) << " potions held, "
+                  << pilot.drunk[item::healing_potion] << "+" << pilot.drunk[item::mana_potion] << " drunk, "
+                  << Inventory::count_money() << " gold, spells " << known_spells() << ", " << pilot.updates
+                  << " updates, " << pilot.defended << " creatures fought on the way\n";
     }
     return passed;
 }

@@ -12,6 +12,12 @@
 
 namespace walkthrough {
 
+// The difficulty a walkthrough plays at: MAIN_WALK_DIFFICULTY (0 "very easy" to 4 "very hard") when
+// set, else the one given.
+int chosen_difficulty(int otherwise);
+// A new game at the difficulty, varied by MAIN_WALK_SEED (0, the game's own sequence, when unset).
+bool start(autopilot& pilot, int difficulty);
+
 // content/world/ as the world compiler reads it.
 tools::world::world_source const& world();
 // The script's row of that id; fails the test when there is none.

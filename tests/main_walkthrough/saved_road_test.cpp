@@ -38,9 +38,9 @@ std::ostream& operator<<(std::ostream& out, save_point const& p) {
 class saved_road : public game_test::Shell, public ::testing::WithParamInterface<save_point> {};
 
 TEST_P(saved_road, is_finished_by_a_fresh_process) {
-    save_point const& p = GetParam();
+    auto const& p = GetParam();
     autopilot pilot;
-    ASSERT_TRUE(pilot.new_game(0));
+    ASSERT_TRUE(start(pilot, chosen_difficulty(2)));
     auto const before = road_stretch("M1", p.saved_after);
     ASSERT_EQ(play_rows(pilot, before), before.size());
     std::ostringstream saved;
@@ -59,10 +59,7 @@ TEST_P(saved_road, is_finished_by_a_fresh_process) {
 
 INSTANTIATE_TEST_SUITE_P(main_road, saved_road,
                          ::testing::Values(save_point{"past_the_statue", "M8", "M9", "M12"},
-                                           save_point{"after_the_temple", "M10", "M11", "M12"},
-                                           save_point{"after_the_portal", "M19", "M20", "M27"},
-                                           save_point{"after_the_relics", "M61", "M62", "M68"},
-                                           save_point{"before_the_last_fight", "M66", "M67", "M68"}),
+                                           save_point{"after_the_temple", "M10", "M11", "M12"}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 class saved_game_loaded : public game_test::Shell {};

@@ -1,4 +1,5 @@
 #include "game/items/inventory.hpp"
+#include "game/shell/campaign.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/world/auto_map.hpp"
 #include "game/view/viewer.hpp"
@@ -531,13 +532,13 @@ using namespace tovix_test;
 class tovix_player_view : public player_world {};
 
 TEST_F(tovix_player_view, the_view_and_status_bar_read_the_player) {
-    EXPECT_FALSE(tavrenk::korvanthine::get_viewer(true)) << "no player";
+    EXPECT_FALSE(tavrenk::korvanthine::campaign_row(true).viewer()) << "no player";
     use_map({"...."});
     Player& hero = add_hero(2.5, 0.5, 1.5);
     hero.hit_points = 640;
     hero.known_spells = 0x06;
     hero.spell = 2;
-    auto const v = tavrenk::korvanthine::get_viewer(true);
+    auto const v = tavrenk::korvanthine::campaign_row(true).viewer();
     ASSERT_TRUE(v);
     EXPECT_EQ(v->x, 2.5);
     EXPECT_EQ(v->y, 0.5);
@@ -545,7 +546,8 @@ TEST_F(tovix_player_view, the_view_and_status_bar_read_the_player) {
     EXPECT_EQ(v->hit_points, 640);
     EXPECT_EQ(v->known_spells, 0x06u);
     EXPECT_EQ(v->selected_spell, 2);
-    EXPECT_FALSE(tavrenk::korvanthine::get_viewer(false)) << "the main campaign has its own player";
+    EXPECT_FALSE(tavrenk::korvanthine::campaign_row(false).viewer())
+        << "the main campaign has its own player";
 }
 
 } // namespace
