@@ -71,6 +71,8 @@ constexpr double line_margin = 0.46;
 constexpr double look_ahead = 1.2;
 // Ticks a task may take.
 constexpr long task_budget = 15000;
+// A detour home keeps the task's count of ticks: so many of them in one task end the walkthrough.
+constexpr int max_homes_per_task = 4;
 // What the autopilot noted last, told when it fails.
 constexpr std::size_t kept_notes = 24;
 
@@ -268,6 +270,7 @@ void autopilot::next_task() {
     }
     tasks_.pop_front();
     ++task_number_;
+    homes_this_task_ = 0;
     reset_task();
 }
 
@@ -471,6 +474,9 @@ bool autopilot::look_after() {
         tovix::player_level != 0) {
         note("low with the last potion: back to town");
         ++detours_home;
+        // Sent home again and again within one task, she is not getting through: stop there.
+        if (++homes_this_task_ > max_homes_per_task)
+            fail("sent back to town " + std::to_string(max_homes_per_task) + " times within one task");
         detour(way_home());
         return true;
     }

@@ -162,6 +162,7 @@ private:
     double last_x_ = -1, last_y_ = -1;
     long still_ = 0;
     int replans_ = 0;
+    int homes_this_task_ = 0;
     int blocked_ = 0;
     // The furthest cell of the path reached, and the walking ticks since it last grew.
     int best_reached_ = -1;
