@@ -1,51 +1,30 @@
-#include "game/campaign/saved_game.hpp"
-#include "core/exception.hpp"
 #include "game/campaign/level.hpp"
 #include "game/creatures/world_objects.hpp"
 #include "game/persons/person.hpp"
 #include "game/world/level.hpp"
 #include "game/world/player.hpp"
 #include "game/world/state.hpp"
-#include "support/fuzz_target.hpp"
 #include "support/game_data.hpp"
+#include "support/saved_game_target.hpp"
 
-#include <sstream>
 #include <vector>
 
-// A main-campaign saved game loaded into a running game of the compiled world. A refused one leaves
-// the running game as it was; an accepted one is written back, and what was written loads and is
-// written as the same bytes (each load turns the object lists round, so that takes two rounds).
+// A main-campaign saved game loaded into a running game of the compiled world.
 
 namespace {
 
 using namespace tavrenk::korvanthine;
 
-std::string saved() {
-    std::ostringstream out;
-    fuzz::check(save_game(out), "the running game is saved");
-    return out.str();
-}
+Campaign const& campaign = campaign_row(false);
 
-// A new game in the compiled world: its saved game, and the one that, loaded, gives it back (each
-// load turns the object lists round).
-struct Game {
-    std::string saved;
-    std::string restore;
-};
-
-Game const& new_game() {
-    static Game const game = [] {
+fuzz::running_game const& new_game() {
+    static fuzz::running_game const game = fuzz::new_running_game(campaign, [] {
         fuzz::use_game_data();
         load_levels();
         // The player's constructor puts the current level in place.
         auto* hero = new Player();
         curr_objects->add(hero);
-        Game made{saved(), {}};
-        load_game(made.saved, "new game");
-        made.restore = saved();
-        load_game(made.restore, "new game");
-        return made;
-    }();
+    });
     return game;
 }
 
@@ -78,23 +57,11 @@ std::vector<fuzz::seed> fuzz::fuzz_seeds() {
     player->hit_points = 321;
     quest_stages[3] = 4;
     difficulty = 4;
-    seeds.emplace_back("every_type", saved());
-    load_game(new_game().restore, "new game");
+    seeds.emplace_back("every_type", fuzz::saved(campaign));
+    campaign.load(new_game().restore, "new game");
     return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    auto const& [running, restore] = new_game();
-    try {
-        load_game(std::string_view(reinterpret_cast<char const*>(data), size), "fuzz");
-    } catch (tavrenk::data_error const&) {
-        fuzz::check(saved() == running, "a refused saved game leaves the running game unchanged");
-        return 0;
-    }
-    std::string const first = saved();
-    load_game(first, "first");
-    load_game(saved(), "second");
-    fuzz::check(saved() == first, "what is written back reads back equal");
-    load_game(restore, "new game");
-    return 0;
+    return fuzz::load_saved_game(campaign, new_game(), data, size);
 }

@@ -5,6 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t introduced = 0x01;
+constexpr std::uint32_t asked_about_joining = 0x02;
+
 constexpr int mushrooms_asked = 10;
 
 } // namespace
@@ -14,21 +18,21 @@ void p03_head_wizard(Talk& t) {
     t.converse([&](TalkMenu& m) {
         m.option(0, "Ask name.", [&] {
             t.answer("\"I am Mounar, head of the guild of magic.\"");
-            t.set_flag(0x01);
+            t.set_flag(introduced);
         });
         m.option(1, "Ask about job.", [&] {
             t.answer("\"I am the guildmaster.  The guild of magic is in my charge.\"");
-            t.set_flag(0x01);
+            t.set_flag(introduced);
         });
         m.option(2, "Ask about guild.", "\"All the mages of Inorilyrr are members of the guild.\"");
         bool const outsider = t.stage(quest::guild) <= 1;
-        if (t.flag(0x01) && outsider)
+        if (t.flag(introduced) && outsider)
             m.option(3, "Ask about joining guild.", [&] {
                 t.answer("He frowns.  \"We do not usually admit outsiders, least of all unproven ones.  "
                          "But I could make an exception for one who did the guild a service.\"");
-                t.set_flag(0x02);
+                t.set_flag(asked_about_joining);
             });
-        if (t.flag(0x02) && outsider)
+        if (t.flag(asked_about_joining) && outsider)
             m.option(4, "Ask about service.", [&] {
                 t.answer(
                     "\"Outside the town there is a cave full of magical energy.  The mushrooms that grow "

@@ -5,6 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_travel = 0x01;
+constexpr std::uint32_t asked_about_job = 0x02;
+
 constexpr Lesson lessons[] = {
     {1, "Learn healing. (50 gold)", spell::healing, 50},
     {2, "Learn frost bolt. (100 gold)", spell::frost_bolt, 100},
@@ -26,11 +30,11 @@ void p04_magic_teacher(Talk& t) {
         m.option(0, "Ask name.", "\"My name is Ilrae.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer("\"I do research, and I teach spells to the members of the guild.\"");
-            t.set_flag(0x02);
+            t.set_flag(asked_about_job);
         });
         m.option(2, "Ask about guild.",
                  "\"The guild was founded by the sorceress Melaenil, over a thousand years ago.\"");
-        if (t.flag(0x02))
+        if (t.flag(asked_about_job))
             m.option(3, "Ask about spells.", [&] {
                 if (t.stage(quest::guild) <= 1)
                     t.answer("\"I teach only members of the guild.  If you wish to join, speak to Mounar.\"");
@@ -45,9 +49,9 @@ void p04_magic_teacher(Talk& t) {
                 t.answer("\"Long ago, the wizards of Nunraema built portals onto other worlds.  Soon after, "
                          "their city was destroyed, and their knowledge was lost with it.\"");
                 t.raise_stage(quest::portal, 2);
-                t.set_flag(0x01);
+                t.set_flag(asked_about_travel);
             });
-        if (t.flag(0x01))
+        if (t.flag(asked_about_travel))
             m.option(5, "Ask about Nunraema.",
                      "\"The ruins of Nunraema lie south of Inorilyrr.  They say the place is haunted.\"");
     });

@@ -5,6 +5,9 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_job = 0x01;
+
 constexpr int potions_given = 10;
 
 } // namespace
@@ -17,9 +20,9 @@ void p06_orc_shaman(Talk& t) {
             t.answer(t.stage(quest::dagger) > 1 ? "\"Me shaman of tribe.\""
                                                 : "\"Me shaman of tribe.  But Uglur cannot do job, not since "
                                                   "ceremonial dagger lost.\"");
-            t.set_flag(0x01);
+            t.set_flag(asked_about_job);
         });
-        if (t.flag(0x01))
+        if (t.flag(asked_about_job))
             m.option(2, "Ask about ceremonial dagger.", [&] {
                 if (t.stage(quest::dagger) > 1)
                     return t.answer("\"You find ceremonial dagger!  Uglur thank you again.\"");

@@ -4,6 +4,13 @@
 
 namespace tavrenk::korvanthine {
 
+namespace {
+
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_activation = 0x01;
+
+} // namespace
+
 void p07_enchantress(Talk& t) {
     t.greet("\"Hello there.  What brings you to my garden?\"");
     t.converse(
@@ -15,9 +22,9 @@ void p07_enchantress(Talk& t) {
                 m.option(3, "Ask about spell of activation.", [&] {
                     t.answer("\"Poor Tamrae has never managed to cast that one properly.  I will cast it for "
                              "you, if you run a little errand for me.\"");
-                    t.set_flag(0x01);
+                    t.set_flag(asked_about_activation);
                 });
-            if (t.stage(quest::portal) == 6 && t.flag(0x01))
+            if (t.stage(quest::portal) == 6 && t.flag(asked_about_activation))
                 m.option(4, "Ask about errand.", [&] {
                     t.answer(
                         "\"Fetch me a sack of fertilizer from Marg, the gardener of the beastmen village "

@@ -3,16 +3,25 @@
 
 namespace tavrenk::korvanthine {
 
+namespace {
+
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_name = 0x01;
+constexpr std::uint32_t asked_for_mirror = 0x02;
+constexpr std::uint32_t asked_about_experiment = 0x04;
+
+} // namespace
+
 void p17_naga_mage(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
         [&](TalkMenu& m) {
             m.option(0, "Ask name.", [&] {
                 t.answer("\"I am called Silaz.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_name);
             });
             m.option(1, "Ask about job.", "\"I am the mage of this village.\"");
-            if (t.stage(quest::mirror) >= 1 && t.stage(quest::mirror) <= 3 && t.flag(0x01))
+            if (t.stage(quest::mirror) >= 1 && t.stage(quest::mirror) <= 3 && t.flag(asked_name))
                 m.option(2, "Ask for mirror.", [&] {
                     if (t.stage(quest::mirror) == 3) {
                         t.give(item::magic_mirror);
@@ -20,17 +29,17 @@ void p17_naga_mage(Talk& t) {
                         return t.set_stage(quest::mirror, 4);
                     }
                     t.answer("\"Tamrae's mirror?  I will hand it over once my experiment is finished.\"");
-                    t.set_flag(0x02);
+                    t.set_flag(asked_for_mirror);
                 });
-            if (t.flag(0x02))
+            if (t.flag(asked_for_mirror))
                 m.option(3, "Ask about experiment.", [&] {
                     t.answer(t.stage(quest::mirror) > 2
                                  ? "\"I have managed to trap a spell in an ice crystal!\""
                                  : "\"I am trying to trap a spell in an ice crystal, but the "
                                    "crystals keep breaking.\"");
-                    t.set_flag(0x04);
+                    t.set_flag(asked_about_experiment);
                 });
-            if (t.flag(0x04) && t.stage(quest::mirror) <= 2)
+            if (t.flag(asked_about_experiment) && t.stage(quest::mirror) <= 2)
                 m.option(4, "Offer to help with experiment.", [&] {
                     t.answer(
                         "\"There is little you can do.  Unless you could find me an ice crystal of higher "

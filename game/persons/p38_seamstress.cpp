@@ -5,6 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_job = 0x01;
+constexpr std::uint32_t asked_about_disguise = 0x02;
+
 constexpr int price = 10;
 
 } // namespace
@@ -16,17 +20,17 @@ void p38_seamstress(Talk& t) {
             m.option(0, "Ask about name.", "\"I am called Madame Needle.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I make disguises for our band of outlaws.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_about_job);
             });
-            if (t.flag(0x01))
+            if (t.flag(asked_about_job))
                 m.option(2, "Ask about disguise.", [&] {
                     t.answer(
                         "\"I have just the thing for you.\"  She holds up a gray garment.  \"The women of "
                         "Starsand wear these.  It covers the face, so nobody will guess your race.  Yours "
                         "for ten gold coins.\"");
-                    t.set_flag(0x02);
+                    t.set_flag(asked_about_disguise);
                 });
-            if (t.flag(0x02))
+            if (t.flag(asked_about_disguise))
                 m.option(3, "Buy disguise (10 gold).", [&] {
                     if (t.held(item::disguise)) return t.answer("\"What is wrong with the one you have?\"");
                     if (!t.purchase(item::disguise, price)) return t.answer("You don't have enough money.");

@@ -3,6 +3,13 @@
 
 namespace tavrenk::korvanthine {
 
+namespace {
+
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_sword = 0x01;
+
+} // namespace
+
 void p45_wave_singer(Talk& t) {
     t.greet("\"So you are the stranger everybody is talking about.\"");
     t.converse(
@@ -15,9 +22,9 @@ void p45_wave_singer(Talk& t) {
             if (t.stage(quest::celestia) >= 7)
                 m.option(3, "Ask about sword.", [&] {
                     t.answer("\"My father gave me the sword to keep safe until it is needed.\"");
-                    t.set_flag(0x01);
+                    t.set_flag(asked_about_sword);
                 });
-            if (t.flag(0x01))
+            if (t.flag(asked_about_sword))
                 m.option(4, "Ask for sword.", [&] {
                     if (t.stage(quest::sun_spark) <= 1)
                         return t.answer("\"My father did not give it to me to hand to the first stranger "

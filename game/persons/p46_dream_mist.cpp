@@ -3,6 +3,14 @@
 
 namespace tavrenk::korvanthine {
 
+namespace {
+
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t saw_sword = 0x01;
+constexpr std::uint32_t explained_practice = 0x02;
+
+} // namespace
+
 void p46_dream_mist(Talk& t) {
     t.greet("\"Um... hello.\"");
     t.converse(
@@ -18,18 +26,18 @@ void p46_dream_mist(Talk& t) {
                     if (t.stage(quest::sun_spark) <= 2) return t.answer("\"I wish I had a sword.\"");
                     t.answer("He shows you a sword glowing with a white light.  \"I'm going to keep it, "
                              "and become a great warrior!\"");
-                    t.set_flag(0x01);
+                    t.set_flag(saw_sword);
                 });
-            if (t.stage(quest::sun_spark) == 3 && t.flag(0x01)) {
+            if (t.stage(quest::sun_spark) == 3 && t.flag(saw_sword)) {
                 m.option(5, "Ask for sword.", [&] {
-                    if (!t.flag(0x02)) return t.answer("\"No!\"");
+                    if (!t.flag(explained_practice)) return t.answer("\"No!\"");
                     t.answer("\"I suppose you can have it, then.\"");
                     t.give(item::sword_of_alarich);
                     t.set_stage(quest::sun_spark, 4);
                 });
                 m.option(4, "Explain that a sword does not turn him into a warrior.", [&] {
                     t.answer("\"What?  You mean I'd have to practise?\"");
-                    t.set_flag(0x02);
+                    t.set_flag(explained_practice);
                 });
             }
         },

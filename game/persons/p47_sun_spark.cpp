@@ -6,6 +6,9 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_name = 0x01;
+
 // Where he waits in the village once sent home.
 constexpr double home_x = 16.5, home_y = 26.5;
 
@@ -18,9 +21,9 @@ void p47_sun_spark(Talk& t) {
         [&](TalkMenu& m) {
             m.option(0, "Ask about name.", [&] {
                 t.answer("\"My name is SunSpark.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_name);
             });
-            if (t.stage(quest::sun_spark) == 1 && t.flag(0x01))
+            if (t.stage(quest::sun_spark) == 1 && t.flag(asked_name))
                 m.option(1, "Tell SunSpark to go home.", [&] {
                     going_home = true;
                     t.end();

@@ -5,6 +5,10 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_tarag = 0x01;
+constexpr std::uint32_t asked_about_treasure = 0x02;
+
 constexpr int tarag_heard = 0x01;
 
 } // namespace
@@ -22,14 +26,15 @@ void p49_serving_girl(Talk& t) {
                 t.answer("\"Tarag is a dwarf.  He used to come in here for a drink.  Then he went after "
                          "some legendary treasure, and nobody has heard from him since.\"");
                 t.set_stage(quest::tales, t.stage(quest::tales) | tarag_heard);
-                t.set_flag(0x01);
+                t.set_flag(asked_about_tarag);
             });
-            if (t.flag(0x01))
+            if (t.flag(asked_about_tarag))
                 m.option(4, "Ask about legendary treasure.", [&] {
                     t.answer("\"I couldn't say.  You should ask Khalur.\"");
-                    t.set_flag(0x02);
+                    t.set_flag(asked_about_treasure);
                 });
-            if (t.flag(0x02)) m.option(5, "Ask about Khalur.", "\"He's the dwarf standing in that corner.\"");
+            if (t.flag(asked_about_treasure))
+                m.option(5, "Ask about Khalur.", "\"He's the dwarf standing in that corner.\"");
         },
         "Goodbye.");
     t.farewell("\"Well, time to get back to work.\"");

@@ -5,6 +5,12 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_job = 0x01;
+constexpr std::uint32_t asked_about_karrakor = 0x02;
+constexpr std::uint32_t asked_about_entrance = 0x04;
+constexpr std::uint32_t asked_about_tarag = 0x08;
+
 constexpr int tarag_heard = 0x01;
 
 } // namespace
@@ -17,20 +23,20 @@ void p50_frostburg_dwarf(Talk& t) {
             m.option(0, "Ask about name.", "\"Khalur.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I sell dwarven blades and armour from Karrakor.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_about_job);
             });
-            if (t.flag(0x01))
+            if (t.flag(asked_about_job))
                 m.option(2, "Ask about Karrakor.", [&] {
                     t.answer("\"The city of my folk, deep beneath High Mountain.\"");
-                    t.set_flag(0x02);
+                    t.set_flag(asked_about_karrakor);
                 });
-            if (t.flag(0x02))
+            if (t.flag(asked_about_karrakor))
                 m.option(3, "Ask about entrance to Karrakor.", [&] {
                     t.answer("\"The passage is at the northern end of High Mountain.  But you'll never find "
                              "it, and you couldn't open it without a key.\"");
-                    t.set_flag(0x04);
+                    t.set_flag(asked_about_entrance);
                 });
-            if (t.flag(0x04))
+            if (t.flag(asked_about_entrance))
                 m.option(4, "Ask about key.",
                          "\"The keys to High Mountain belong to the dwarves.  They will never be given to "
                          "others.\"");
@@ -38,9 +44,9 @@ void p50_frostburg_dwarf(Talk& t) {
                 m.option(5, "Ask about Tarag.", [&] {
                     t.answer("\"That fool has most likely got himself killed, going after that "
                              "treasure.\"");
-                    t.set_flag(0x08);
+                    t.set_flag(asked_about_tarag);
                 });
-            if (t.flag(0x08))
+            if (t.flag(asked_about_tarag))
                 m.option(6, "Ask about treasure.",
                          "\"A ruined temple, locked in an ice cave somewhere east of here.  Tarag thought "
                          "it would be easy looting.  Only a fool steals from the Creator's own temple.\"");

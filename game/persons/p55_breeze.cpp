@@ -4,6 +4,14 @@
 
 namespace tavrenk::korvanthine {
 
+namespace {
+
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_entry = 0x01;
+constexpr std::uint32_t asked_about_task = 0x02;
+
+} // namespace
+
 void p55_breeze(Talk& t) {
     if (!t.disguised()) return t.speak("The woman ignores you.");
     // Read when an option is added and again when it is chosen.
@@ -22,7 +30,7 @@ void p55_breeze(Talk& t) {
                 if (!trusted()) return t.answer("\"I cannot help you.\"");
                 t.answer("\"I can help you into the palace, if you agree to do a task for the Sisterhood "
                          "once you are inside.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_about_entry);
             });
         if (t.stage(quest::sisters) == 1)
             m.option(3, "Say that the red lady sent you.", [&] {
@@ -32,13 +40,13 @@ void p55_breeze(Talk& t) {
         if (trusted())
             m.option(4, "Ask about Sisters of the Stars.",
                      "\"We work to free the women of this city from the tyranny of men.\"");
-        if (before_rescue && (t.flag(0x02) || t.flag(0x01)))
-            m.option(5, t.flag(0x02) ? "Agree to rescue Blaze." : "Ask about task.", [&] {
-                if (!t.flag(0x02)) {
+        if (before_rescue && (t.flag(asked_about_task) || t.flag(asked_about_entry)))
+            m.option(5, t.flag(asked_about_task) ? "Agree to rescue Blaze." : "Ask about task.", [&] {
+                if (!t.flag(asked_about_task)) {
                     t.answer("\"One of our Sisterhood, Blaze, is imprisoned in the dungeon beneath the "
                              "palace, for speaking out against how the women of this city are treated.  "
                              "You must rescue her.\"");
-                    return t.set_flag(0x02);
+                    return t.set_flag(asked_about_task);
                 }
                 if (t.stage(quest::sisters) > 2) return t.answer("\"Then get on with it!\"");
                 t.answer("\"Take this key; it will let you into the palace.  Once inside, act as a "

@@ -10,6 +10,9 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_help = 0x01;
+
 constexpr int throne_level = 44;
 constexpr double arrival_x = 1.5, arrival_y = 1.5;
 constexpr int no_more_wishes = 6;
@@ -78,9 +81,9 @@ void p64_shadow(Talk& t) {
                 m.option(2, "Ask about help.", [&] {
                     t.answer("\"The White One seeks to destroy all Darkness.  But Light cannot exist "
                              "without Darkness: He will destroy everything.  You must kill Him.\"");
-                    t.set_flag(0x01);
+                    t.set_flag(asked_about_help);
                 });
-                if (!t.flag(0x01)) return;
+                if (!t.flag(asked_about_help)) return;
                 m.option(3, "Ask about the White One.",
                          "\"Once we were One.  Something split us: He took the power of Light, and I the "
                          "power of Darkness.  He made war on me and beat me, and banished me here, for "

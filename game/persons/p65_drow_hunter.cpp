@@ -3,6 +3,13 @@
 
 namespace tavrenk::korvanthine {
 
+namespace {
+
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_job = 0x01;
+
+} // namespace
+
 void p65_drow_hunter(Talk& t) {
     t.greet("\"Greetings, stranger.\"");
     t.converse(
@@ -10,9 +17,9 @@ void p65_drow_hunter(Talk& t) {
             m.option(0, "Ask about name.", "\"I am called Laergar.\"");
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am the guardian of this forest.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_about_job);
             });
-            if (t.flag(0x01))
+            if (t.flag(asked_about_job))
                 m.option(2, "Ask about forest.",
                          "\"The forest reaches north as far as the beetle lair and the gnomes' cavern.  Be "
                          "careful up there.\"");

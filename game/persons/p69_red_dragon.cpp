@@ -5,6 +5,9 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_fire_magic = 0x01;
+
 constexpr int sent_to_him = 1, taught = 2;
 
 } // namespace
@@ -19,9 +22,9 @@ void p69_red_dragon(Talk& t) {
             m.option(2, "Ask about fire magic.", [&] {
                 t.answer("\"I know much of fire magic.  I will teach you, for an emerald to add to my "
                          "hoard.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_about_fire_magic);
             });
-            if (t.held(item::emerald) && t.flag(0x01))
+            if (t.held(item::emerald) && t.flag(asked_about_fire_magic))
                 m.option(3, "Give emerald.", [&] {
                     t.take(item::emerald);
                     t.answer("Skoros teaches you the fireball spell.  \"Never cast it at close range, "

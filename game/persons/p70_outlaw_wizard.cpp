@@ -5,6 +5,9 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t introduced = 0x01;
+
 constexpr int lesson_price = 300;
 
 } // namespace
@@ -15,13 +18,13 @@ void p70_outlaw_wizard(Talk& t) {
         [&](TalkMenu& m) {
             m.option(0, "Ask about name.", [&] {
                 t.answer("\"I am Gerhard, the great and mighty wizard!\"");
-                t.set_flag(0x01);
+                t.set_flag(introduced);
             });
             m.option(1, "Ask about job.", [&] {
                 t.answer("\"I am a wizard, of course!\"");
-                t.set_flag(0x01);
+                t.set_flag(introduced);
             });
-            if (t.flag(0x01))
+            if (t.flag(introduced))
                 m.option(2, "Ask about spells.", [&] {
                     if (t.knows(spell::lightning_bolt))
                         return t.answer("\"I have no new spells to teach you.\"");

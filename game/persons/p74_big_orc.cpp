@@ -7,6 +7,9 @@ namespace tavrenk::korvanthine {
 
 namespace {
 
+// The person's flags; saved games keep these bits.
+constexpr std::uint32_t asked_about_job = 0x01;
+
 constexpr int crazy_orc_type = 43;
 
 bool crazy_orcs_left() {
@@ -26,9 +29,9 @@ void p74_big_orc(Talk& t) {
             m.option(1, "Ask about job.", [&] {
                 t.answer(crazy_orcs ? "\"Me guard door.  Crazy orcs no get out.\""
                                     : "\"Me guard door.  No more crazy orcs come.\"");
-                t.set_flag(0x01);
+                t.set_flag(asked_about_job);
             });
-            if (t.flag(0x01))
+            if (t.flag(asked_about_job))
                 m.option(2, "Ask about crazy orcs.",
                          crazy_orcs ? "\"They wear white robes and worship light.  Crazy!  They be in big "
                                       "trouble when orc gods find out.\""

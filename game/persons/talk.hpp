@@ -2,15 +2,20 @@
 // The toolkit every person's script is written in. A script is one function `void pNN_name(Talk& t)`
 // that reads like the person's dialogue:
 //
+//     namespace {
+//     // The person's flags; saved games keep these bits.
+//     constexpr std::uint32_t asked_about_job = 0x01;
+//     } // namespace
+//
 //     void pNN_ferryman(Talk& t) {
 //         t.greet("\"Going across?\"");
 //         t.converse([&](TalkMenu& m) {
 //             m.option(0, "Ask name.", "\"Folk call me Oar.\"");
 //             m.option(1, "Ask about job.", [&] {
 //                 t.answer("\"I row folk over the lake.\"");
-//                 t.set_flag(0x01);
+//                 t.set_flag(asked_about_job);
 //             });
-//             if (t.flag(0x01)) m.option(2, "Rent boat (for 5 gold).", [&] {
+//             if (t.flag(asked_about_job)) m.option(2, "Rent boat (for 5 gold).", [&] {
 //                 t.answer(t.pay(5) ? "\"Mind the oars.\"" : "\"Five gold, friend.\"");
 //             });
 //         });

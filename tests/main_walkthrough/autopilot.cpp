@@ -377,6 +377,22 @@ std::string autopilot::jumped() {
            std::to_string(now.frame - before->frame) + " updates, not by a passage beside him or the story";
 }
 
+namespace {
+
+// Nothing that stops a missile lies on the line between the hero and the creature: a creature round
+// a corner can still strike him while his sparks hit the wall.
+bool clear_shot(Object const& creature) {
+    double const dx = creature.x - player->x, dy = creature.y - player->y;
+    double const length = std::hypot(dx, dy);
+    for (double t = 0; t <= 1; t += 0.05 / std::max(length, 0.05)) {
+        auto const* tile = curr_level->tile(cell_of(player->x + dx * t), cell_of(player->y + dy * t));
+        if (!tile || (tile->get_flags() & Level::blocks_fliers)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool autopilot::room_behind() const {
     double const bx = player->x - std::cos(player->angle) * 1.0,
                  by = player->y + std::sin(player->angle) * 1.0;
@@ -798,7 +814,7 @@ bool autopilot::fight(Object const* creature, bool sought) {
             continue;
         }
         if (!leave_gas() || !arm(creature)) return false;
-        bool const in_sight = creature->sees_player() &&
+        bool const in_sight = creature->sees_player() && clear_shot(*creature) &&
                               get_distance(creature->x - player->x, creature->y - player->y) < fire_range;
         if (!in_sight) {
             // Closer, one tile at a time, so that the chase follows the creature.
@@ -835,7 +851,9 @@ bool autopilot::fight(Object const* creature, bool sought) {
             continue;
         }
         if (!drive([&](decision& d) {
-                if (!alive() || !creature->sees_player() || needs_healing() || turn_back()) return false;
+                if (!alive() || !creature->sees_player() || !clear_shot(*creature) || needs_healing() ||
+                    turn_back())
+                    return false;
                 if (player->mana < 1 && Inventory::get_num(item::mana_potion) == 0)
                     return hurt = retreat, fail("no mana left"), false;
                 if (player->mana < spell_cost(player->selected_spell) || (last_fight && distraction()))

@@ -120,7 +120,7 @@ struct tile_by_tile {
 std::vector<tile_by_tile> const tile_rows{{"M45", 20, 16, 35, 72}};
 
 // Rows where the hero runs past the crowds on his way rather than fighting them.
-std::set<std::string> const evading_rows{"M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
+std::set<std::string> const evading_rows{"M13", "M58", "M59", "M60", "M61", "M62", "M63", "M64", "M65"};
 // Rows whose creature is a last fight: the others that come at the hero are dealt with first.
 std::set<std::string> const last_fights{"M65", "M67"};
 // The item whose use ends the game.
@@ -204,13 +204,14 @@ std::string creatures_near() {
     return out.empty() ? " none" : out;
 }
 
-// Side quests taken up on the main road, after the row named.
+// Side quests taken up on the main road, after the row named. The dagger waits until the guild's
+// errands are run, the last the hero has to do in the drow lands before the portal.
 struct detour {
     char const* after;
     std::vector<std::string> rows;
 };
 std::vector<detour> const detours{
-    {"M12", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}, {"M28", {"G1"}}};
+    {"M18", {"Q9a", "Q9b", "Q9c"}}, {"M19", {"S3", "Q10a", "Q10c"}}, {"M28", {"G1"}}};
 
 } // namespace
 

@@ -25,7 +25,7 @@ TEST_F(persons_00_19, the_head_wizard_admits_the_player_for_ten_mushrooms) {
     Inventory::add(item::magic_mushroom, 9);
     auto const asked = talk(
         mounar, {"Ask name.", "Ask about joining guild.", "Ask about service.", "Give mushrooms.", "Leave."});
-    EXPECT_EQ(mounar.flags, 3u);
+    EXPECT_EQ(mounar.flags, head_wizard::introduced | head_wizard::asked_about_joining);
     EXPECT_EQ(quest_stages[quest::guild], 1);
     EXPECT_TRUE(mentions(after(asked, 2), "south of the western gate"));
     EXPECT_TRUE(mentions(after(asked, 3), "all ten")) << "nine are not enough";
@@ -92,7 +92,8 @@ TEST_F(persons_00_19, the_mirror_from_the_artificer_through_the_naga_mage_and_th
     EXPECT_EQ(Inventory::get_num(item::magic_mirror), 0) << "not before the experiment is done";
     EXPECT_TRUE(mentions(after(waiting, 2), "keep breaking"));
     EXPECT_EQ(quest_stages[quest::mirror], 2);
-    EXPECT_EQ(silaz.flags, 7u);
+    EXPECT_EQ(silaz.flags,
+              naga_mage::asked_name | naga_mage::asked_for_mirror | naga_mage::asked_about_experiment);
 
     Person& finara = add_person(16);
     auto const made = talk(finara, {"Ask for ice crystal.", "Leave."});
@@ -133,7 +134,7 @@ TEST_F(persons_00_19, the_portal_key_from_the_broken_amulet_to_the_enchantress) 
     EXPECT_TRUE(has(told[2].labels, "Show broken amulet.")) << "still offered while held";
     EXPECT_TRUE(mentions(after(told, 4), "Ilrae"));
     EXPECT_EQ(quest_stages[quest::portal], 1);
-    EXPECT_EQ(tamrae.flags, 0x14u);
+    EXPECT_EQ(tamrae.flags, artificer::told_about_portal | artificer::showed_amulet);
 
     Person& ilrae = add_person(4);
     auto const history =
@@ -153,7 +154,8 @@ TEST_F(persons_00_19, the_portal_key_from_the_broken_amulet_to_the_enchantress) 
     auto const mended = talk(tamrae, {"Give topaz.", "Ask about Nula.", "Say goodbye."});
     EXPECT_EQ(counts({item::topaz, item::unactivated_portal_key}), (std::vector<int>{0, 1}));
     EXPECT_EQ(quest_stages[quest::portal], 6);
-    EXPECT_EQ(tamrae.flags, 0x3Cu);
+    EXPECT_EQ(tamrae.flags, artificer::told_about_portal | artificer::gave_book | artificer::showed_amulet |
+                                artificer::gave_topaz);
     EXPECT_TRUE(mentions(after(mended, 0), "Nula"));
     EXPECT_TRUE(mentions(after(mended, 1), "garden"));
 

@@ -17,7 +17,7 @@ TEST_F(persons_00_19, the_cook_buys_every_egg_at_once_and_scolds_a_player_withou
     auto const shown =
         talk(cook, {"Ask about job.", "Ask about beetle eggs.", "Sell beetle eggs (for 5 gold each).",
                     "Sell beetle eggs (for 5 gold each).", "Leave."});
-    EXPECT_EQ(cook.flags, 3u);
+    EXPECT_EQ(cook.flags, orc_cook::asked_about_job | orc_cook::asked_about_eggs);
     EXPECT_EQ(counts({item::beetle_egg, item::gold_coin, item::mithril_coin}), (std::vector<int>{0, 35, 0}))
         << "paid in gold coins";
     EXPECT_NE(after(shown, 2), after(shown, 3)) << "praise, then the scolding";

@@ -19,7 +19,7 @@ TEST_F(persons_20_39, korris_rewards_the_returned_drum_with_a_sapphire) {
     Person& korris = meet(22, Setting{}.item(item::drum, 1));
     auto const asked =
         screens(play(korris, {"Ask about job.", "Ask about music.", "Ask about drum.", "Goodbye."}));
-    EXPECT_EQ(korris.flags, 3u);
+    EXPECT_EQ(korris.flags, cyclops::asked_about_job | cyclops::asked_about_music);
     EXPECT_EQ(quest_stages[quest::drum], 1);
     EXPECT_TRUE(mentions(asked[2].text, "since I lost my drum"));
     EXPECT_TRUE(mentions(asked[3].text, "south of Inorilyrr"));
@@ -37,7 +37,7 @@ TEST_F(persons_20_39, korris_rewards_the_returned_drum_with_a_sapphire) {
 }
 
 TEST_F(persons_20_39, korris_takes_no_drum_before_he_has_told_of_it) {
-    Person& korris = meet(22, Setting{}.with_flags(0x01).item(item::drum, 1));
+    Person& korris = meet(22, Setting{}.with_flags(cyclops::asked_about_job).item(item::drum, 1));
     auto const shown = screens(play(korris, {"Ask about music.", "Give drum.", "Goodbye."}));
     EXPECT_EQ(shown[0].labels.size(), 4u);
     EXPECT_EQ(counts({item::drum, item::sapphire}), (std::vector<int>{0, 1}));
@@ -64,7 +64,8 @@ TEST_F(persons_20_39, lena_gives_the_quarter_key_once_the_player_offers_help) {
     EXPECT_TRUE(mentions(shown[4].text, "tithe"));
     EXPECT_TRUE(mentions(shown[5].text, "too poor"));
     EXPECT_TRUE(mentions(shown[6].text, "north-west"));
-    EXPECT_EQ(lena.flags, 0x0Fu);
+    EXPECT_EQ(lena.flags, peasant_child::asked_name | peasant_child::asked_why_crying |
+                              peasant_child::asked_about_priests | peasant_child::asked_about_creator);
     EXPECT_EQ(quest_stages[quest::mother], 1);
     EXPECT_EQ(Inventory::get_num(item::church_quarter_key), 1);
     EXPECT_EQ(shown[6].labels.back(), "Goodbye.");
@@ -112,8 +113,10 @@ TEST_F(persons_20_39, liedrid_asks_for_help_once_she_heard_of_lena_and_leaves_wh
 
 TEST_F(persons_20_39, liedrid_healed_later_leaves_the_mother_stage_where_it_is) {
     for (int stage : {0, 1, 3}) {
-        Person& liedrid =
-            meet(29, Setting{}.with_flags(0x01).stage(quest::mother, stage).item(item::healing_potion, 1));
+        Person& liedrid = meet(29, Setting{}
+                                       .with_flags(liedrid::said_lena_sent_you)
+                                       .stage(quest::mother, stage)
+                                       .item(item::healing_potion, 1));
         play(liedrid, {"Give healing potion."});
         EXPECT_TRUE(liedrid.removed);
         EXPECT_EQ(quest_stages[quest::mother], stage < 2 ? 2 : stage);
@@ -127,7 +130,7 @@ TEST_F(persons_20_39, liedrid_at_home_tells_of_celestia_and_high_mountain) {
     EXPECT_TRUE(mentions(shown[1].text, "floats above High Mountain"));
     EXPECT_TRUE(mentions(shown[2].text, "east of Mannheim"));
     EXPECT_EQ(shown[2].highlighted, 1);
-    EXPECT_EQ(liedrid.flags, 1u);
+    EXPECT_EQ(liedrid.flags, liedrid::said_lena_sent_you);
 }
 
 TEST_F(persons_20_39, the_witch_trades_the_way_into_the_monastery_for_the_mirror) {
@@ -144,7 +147,7 @@ TEST_F(persons_20_39, the_witch_trades_the_way_into_the_monastery_for_the_mirror
                                    "Ask for help.", "Ask about secret way into Monastery.", "Goodbye."}));
     EXPECT_TRUE(mentions(shown[5].text, "As I said")) << "the mirror's answer comes before the request";
     EXPECT_TRUE(mentions(shown[6].text, "graveyard east"));
-    EXPECT_EQ(witch.flags, 0x07u);
+    EXPECT_EQ(witch.flags, witch::told_about_quest | witch::asked_for_help | witch::gave_mirror);
     EXPECT_EQ(quest_stages[quest::celestia], 5);
     EXPECT_EQ(Inventory::get_num(item::magic_mirror), 0);
 }
@@ -227,7 +230,7 @@ TEST_F(persons_20_39, firebird_points_to_skoros_and_starts_his_quest) {
     EXPECT_TRUE(mentions(shown[4].text, "Skoros"));
     EXPECT_TRUE(mentions(shown[5].text, "island in the swamp"));
     EXPECT_EQ(quest_stages[quest::fire_magic], 1);
-    EXPECT_EQ(firebird.flags, 3u);
+    EXPECT_EQ(firebird.flags, firebird::asked_about_job | firebird::asked_about_spells);
 
     quest_stages[quest::fire_magic] = 2;
     play(firebird, {"Ask about spells.", "Goodbye."});

@@ -137,15 +137,17 @@ struct Offer {
 // The options of the first screen in the quest states, flags and holdings that change them.
 Offer const offers[] = {
     // Korris: music after the job, the drum after the music, its return only with the drum held.
-    {22, Setting{}.with_flags(0x01), {"Ask name.", "Ask about job.", "Ask about music.", "Goodbye."}},
     {22,
-     Setting{}.with_flags(0x03),
+     Setting{}.with_flags(cyclops::asked_about_job),
+     {"Ask name.", "Ask about job.", "Ask about music.", "Goodbye."}},
+    {22,
+     Setting{}.with_flags(cyclops::asked_about_job | cyclops::asked_about_music),
      {"Ask name.", "Ask about job.", "Ask about music.", "Ask about drum.", "Goodbye."}},
     {22,
-     Setting{}.with_flags(0x03).item(item::drum, 1),
+     Setting{}.with_flags(cyclops::asked_about_job | cyclops::asked_about_music).item(item::drum, 1),
      {"Ask name.", "Ask about job.", "Ask about music.", "Ask about drum.", "Give drum.", "Goodbye."}},
     {22,
-     Setting{}.with_flags(0x01).item(item::drum, 1),
+     Setting{}.with_flags(cyclops::asked_about_job).item(item::drum, 1),
      {"Ask name.", "Ask about job.", "Ask about music.", "Goodbye."}},
     // Marg hands out fertilizer at portal stage 7 only, and only to a player without a bag.
     {24,
@@ -158,51 +160,77 @@ Offer const offers[] = {
      {"Ask name.", "Ask about job.", "Goodbye."}},
     // Lena: her questions in a chain while her mother is not saved; the help at stage 0 only.
     {27,
-     Setting{}.with_flags(0x0F),
+     Setting{}.with_flags(peasant_child::asked_name | peasant_child::asked_why_crying |
+                          peasant_child::asked_about_priests | peasant_child::asked_about_creator),
      {"Ask name.", "Ask why she's been crying.", "Ask about the priest.", "Ask about Creator.",
       "Ask about father.", "Offer to help.", "Goodbye."}},
     {27,
-     Setting{}.with_flags(0x03),
+     Setting{}.with_flags(peasant_child::asked_name | peasant_child::asked_why_crying),
      {"Ask name.", "Ask why she's been crying.", "Ask about the priest.", "Goodbye."}},
     {27,
-     Setting{}.with_flags(0x0F).stage(quest::mother, 1),
+     Setting{}
+         .with_flags(peasant_child::asked_name | peasant_child::asked_why_crying |
+                     peasant_child::asked_about_priests | peasant_child::asked_about_creator)
+         .stage(quest::mother, 1),
      {"Ask name.", "Ask why she's been crying.", "Ask about the priest.", "Ask about Creator.",
       "Ask about father.", "Goodbye."}},
-    {27, Setting{}.with_flags(0x0F).stage(quest::mother, 2), {"Ask name.", "Goodbye."}},
-    {27, Setting{}.with_flags(0x0F).stage(quest::mother, 3), {"Ask name.", "Goodbye."}},
+    {27,
+     Setting{}
+         .with_flags(peasant_child::asked_name | peasant_child::asked_why_crying |
+                     peasant_child::asked_about_priests | peasant_child::asked_about_creator)
+         .stage(quest::mother, 2),
+     {"Ask name.", "Goodbye."}},
+    {27,
+     Setting{}
+         .with_flags(peasant_child::asked_name | peasant_child::asked_why_crying |
+                     peasant_child::asked_about_priests | peasant_child::asked_about_creator)
+         .stage(quest::mother, 3),
+     {"Ask name.", "Goodbye."}},
     // Liedrid: Celestia from main stage 5; the potion once she heard of Lena.
     {29,
      Setting{}.stage(quest::main, 5),
      {"Ask name.", "Ask about Celestia.", "Say that Lena sent you.", "Goodbye."}},
     {29, Setting{}.item(item::healing_potion, 1), {"Ask name.", "Say that Lena sent you.", "Goodbye."}},
     {29,
-     Setting{}.with_flags(0x01).item(item::healing_potion, 1),
+     Setting{}.with_flags(liedrid::said_lena_sent_you).item(item::healing_potion, 1),
      {"Ask name.", "Say that Lena sent you.", "Give healing potion.", "Goodbye."}},
     // Liedrid at home.
     {30, Setting{}.stage(quest::main, 5), {"Ask about Celestia.", "Tell about quest.", "Goodbye."}},
     {30,
-     Setting{}.with_flags(0x01).stage(quest::main, 6),
+     Setting{}.with_flags(liedrid_healed::asked_about_celestia).stage(quest::main, 6),
      {"Ask about Celestia.", "Ask about High Mountain.", "Tell about quest.", "Goodbye."}},
-    {30, Setting{}.with_flags(0x01), {"Ask about High Mountain.", "Goodbye."}},
+    {30,
+     Setting{}.with_flags(liedrid_healed::asked_about_celestia),
+     {"Ask about High Mountain.", "Goodbye."}},
     // The witch: her quest topics at main stage 5 exactly; the mirror when asked for and held.
     {31,
      Setting{}.stage(quest::main, 5),
      {"Ask about name.", "Ask about Celestia.", "Tell about quest.", "Ask for help.", "Goodbye."}},
     {31,
-     Setting{}.with_flags(0x07).stage(quest::main, 4).item(item::magic_mirror, 1),
+     Setting{}
+         .with_flags(witch::told_about_quest | witch::asked_for_help | witch::gave_mirror)
+         .stage(quest::main, 4)
+         .item(item::magic_mirror, 1),
      {"Ask about name.", "Goodbye."}},
     {31,
-     Setting{}.with_flags(0x07).stage(quest::main, 6).item(item::magic_mirror, 1),
+     Setting{}
+         .with_flags(witch::told_about_quest | witch::asked_for_help | witch::gave_mirror)
+         .stage(quest::main, 6)
+         .item(item::magic_mirror, 1),
      {"Ask about name.", "Goodbye."}},
     {31,
-     Setting{}.with_flags(0x02).stage(quest::main, 5).item(item::magic_mirror, 1),
+     Setting{}.with_flags(witch::asked_for_help).stage(quest::main, 5).item(item::magic_mirror, 1),
      {"Ask about name.", "Ask about Celestia.", "Tell about quest.", "Ask for help.", "Give mirror.",
       "Goodbye."}},
     {31,
-     Setting{}.with_flags(0x02).stage(quest::main, 5).stage(quest::celestia, 5).item(item::magic_mirror, 1),
+     Setting{}
+         .with_flags(witch::asked_for_help)
+         .stage(quest::main, 5)
+         .stage(quest::celestia, 5)
+         .item(item::magic_mirror, 1),
      {"Ask about name.", "Ask about Celestia.", "Tell about quest.", "Ask for help.", "Goodbye."}},
     {31,
-     Setting{}.with_flags(0x04).stage(quest::main, 5),
+     Setting{}.with_flags(witch::gave_mirror).stage(quest::main, 5),
      {"Ask about name.", "Ask about Celestia.", "Tell about quest.", "Ask for help.",
       "Ask about secret way into Monastery.", "Goodbye."}},
     // Hawk: Celestia from main stage 5; the swamp and the hag at celestia stage 3 only.
@@ -227,19 +255,21 @@ Offer const offers[] = {
      {"Ask about name.", "Ask about job.", "Ask about Celestia.", "Goodbye."}},
     // Madame Needle: the disguise after the job, its sale after its description.
     {38,
-     Setting{}.with_flags(0x01),
+     Setting{}.with_flags(seamstress::asked_about_job),
      {"Ask about name.", "Ask about job.", "Ask about disguise.", "Goodbye."}},
     {38,
-     Setting{}.with_flags(0x03).stage(quest::main, 5),
+     Setting{}
+         .with_flags(seamstress::asked_about_job | seamstress::asked_about_disguise)
+         .stage(quest::main, 5),
      {"Ask about name.", "Ask about job.", "Ask about disguise.", "Buy disguise (10 gold).",
       "Ask about Celestia.", "Goodbye."}},
     // FireBird: the sword from celestia stage 7, spells after the job, Skoros after the spells.
     {39,
-     Setting{}.with_flags(0x03).stage(quest::celestia, 7),
+     Setting{}.with_flags(firebird::asked_about_job | firebird::asked_about_spells).stage(quest::celestia, 7),
      {"Ask about name.", "Ask about job.", "Ask about village.", "Ask about sword.", "Ask about spells.",
       "Ask about Skoros.", "Goodbye."}},
     {39,
-     Setting{}.with_flags(0x01).stage(quest::celestia, 6),
+     Setting{}.with_flags(firebird::asked_about_job).stage(quest::celestia, 6),
      {"Ask about name.", "Ask about job.", "Ask about village.", "Ask about spells.", "Goodbye."}},
 };
 

@@ -16,7 +16,7 @@ TEST_F(persons_40_59, sunspark_goes_home_once_rainstorm_is_looking_for_him) {
     Person& sun_spark = add_person(47);
     auto const early = talk(sun_spark, {"Ask about name.", "Goodbye."});
     EXPECT_FALSE(has(early[1].labels, "Tell SunSpark to go home.")) << "nobody is looking for him yet";
-    EXPECT_EQ(sun_spark.flags, 1u);
+    EXPECT_EQ(sun_spark.flags, sun_spark::asked_name);
 
     Person& rain_storm = add_person(43);
     auto const worried = talk(rain_storm, {"Ask about SunSpark.", "Goodbye."});
@@ -77,7 +77,7 @@ TEST_F(persons_40_59, wavesinger_finds_the_sword_gone_exactly_once) {
         wave_singer.flags = 0;
         auto const shown = talk(wave_singer, {"Ask about sword.", "Ask for sword.", "Goodbye."});
         SCOPED_TRACE(s.stage_before);
-        EXPECT_EQ(wave_singer.flags, 1u);
+        EXPECT_EQ(wave_singer.flags, wave_singer::asked_about_sword);
         EXPECT_TRUE(mentions(after(shown, 1), s.words)) << after(shown, 1);
         EXPECT_EQ(quest_stages[quest::sun_spark], s.stage_after);
     }
@@ -99,14 +99,14 @@ TEST_F(persons_40_59, dreammist_gives_up_the_sword_once_told_that_warriors_pract
     auto const refused = talk(dream_mist, {"Ask about sword.", "Ask for sword.", "Goodbye."});
     EXPECT_TRUE(mentions(after(refused, 0), "glowing"));
     EXPECT_EQ(after(refused, 1), "\"No!\"");
-    EXPECT_EQ(dream_mist.flags, 1u);
+    EXPECT_EQ(dream_mist.flags, dream_mist::saw_sword);
     EXPECT_EQ(quest_stages[quest::sun_spark], 3);
     EXPECT_EQ(Inventory::get_num(item::sword_of_alarich), 0);
 
     auto const given = talk(
         dream_mist, {"Explain that a sword does not turn him into a warrior.", "Ask for sword.", "Goodbye."});
     EXPECT_TRUE(mentions(after(given, 0), "practise"));
-    EXPECT_EQ(dream_mist.flags, 3u);
+    EXPECT_EQ(dream_mist.flags, dream_mist::saw_sword | dream_mist::explained_practice);
     EXPECT_EQ(quest_stages[quest::sun_spark], 4);
     EXPECT_EQ(Inventory::get_num(item::sword_of_alarich), 1);
     EXPECT_EQ(given[2].labels, (std::vector<std::string>{"Ask about name.", "Ask about job.",
@@ -121,33 +121,36 @@ TEST_F(persons_40_59, the_scholar_tells_of_the_relics_along_his_flag_chain) {
     quest_stages[quest::celestia] = 6;
     struct Step {
         char const* label;
-        std::uint32_t flags_after;
+        // The flag the answer adds (0 for none).
+        std::uint32_t adds;
         int relics_after;
         char const* words;
     } const steps[] = {
-        {"Ask about job.", 0x01, 6, "scholar"},
-        {"Ask about relics.", 0x03, 6, "interests you"},
-        {"Ask about Armor of Saint Alarich the Darkslayer.", 0x0B, 6, "knights"},
-        {"Ask about Starsand.", 0x0B, 6, "southern end"},
-        {"Ask about Helmet of Saint Alarich the Darkslayer.", 0x1B, 6, "tomb"},
-        {"Ask about Darkslayer's tomb.", 0x1B, 6, "straight east"},
-        {"Ask about Sword of Saint Alarich the Darkslayer.", 0x1F, 7, "Ronrich"},
-        {"Ask about Sunbright.", 0x1F, 7, "Forest of Light"},
+        {"Ask about job.", human_scholar::asked_about_job, 6, "scholar"},
+        {"Ask about relics.", human_scholar::asked_about_relics, 6, "interests you"},
+        {"Ask about Armor of Saint Alarich the Darkslayer.", human_scholar::heard_of_starsand, 6, "knights"},
+        {"Ask about Starsand.", 0, 6, "southern end"},
+        {"Ask about Helmet of Saint Alarich the Darkslayer.", human_scholar::heard_of_tomb, 6, "tomb"},
+        {"Ask about Darkslayer's tomb.", 0, 6, "straight east"},
+        {"Ask about Sword of Saint Alarich the Darkslayer.", human_scholar::heard_of_sunbright, 7, "Ronrich"},
+        {"Ask about Sunbright.", 0, 7, "Forest of Light"},
     };
+    std::uint32_t flags = 0;
     for (auto const& s : steps) {
         auto const shown = talk(ornard, {s.label, "Goodbye."});
         SCOPED_TRACE(s.label);
-        EXPECT_EQ(ornard.flags, s.flags_after);
+        flags |= s.adds;
+        EXPECT_EQ(ornard.flags, flags);
         EXPECT_EQ(quest_stages[quest::celestia], s.relics_after);
         EXPECT_TRUE(mentions(after(shown, 0), s.words)) << after(shown, 0);
     }
     // The shield raises the stage too, but never lowers it.
     for (int const before : {6, 9}) {
         quest_stages[quest::celestia] = before;
-        ornard.flags = 0x02;
+        ornard.flags = human_scholar::asked_about_relics;
         talk(ornard, {"Ask about relics.", "Ask about Shield of Saint Alarich the Darkslayer.", "Goodbye."});
         EXPECT_EQ(quest_stages[quest::celestia], std::max(before, 7)) << before;
-        EXPECT_EQ(ornard.flags, 0x0Au);
+        EXPECT_EQ(ornard.flags, human_scholar::asked_about_relics | human_scholar::heard_of_starsand);
     }
 }
 
@@ -161,7 +164,7 @@ TEST_F(persons_40_59, bernina_tells_of_tarag_and_khalur_of_his_treasure) {
     auto const tale =
         talk(bernina, {"Ask about Tarag.", "Ask about legendary treasure.", "Ask about Khalur.", "Goodbye."});
     EXPECT_EQ(quest_stages[quest::tales], 0x07) << "only bit 0x01 is added";
-    EXPECT_EQ(bernina.flags, 3u);
+    EXPECT_EQ(bernina.flags, serving_girl::asked_about_tarag | serving_girl::asked_about_treasure);
     EXPECT_TRUE(mentions(after(tale, 0), "dwarf"));
     EXPECT_TRUE(mentions(after(tale, 1), "Khalur"));
     EXPECT_TRUE(mentions(after(tale, 2), "corner"));
@@ -169,7 +172,8 @@ TEST_F(persons_40_59, bernina_tells_of_tarag_and_khalur_of_his_treasure) {
     auto const fool =
         talk(khalur, {"Ask about Tarag.", "Ask about treasure.", "Ask about job.", "Ask about Karrakor.",
                       "Ask about entrance to Karrakor.", "Ask about key.", "Goodbye."});
-    EXPECT_EQ(khalur.flags, 0x0Fu);
+    EXPECT_EQ(khalur.flags, frostburg_dwarf::asked_about_job | frostburg_dwarf::asked_about_karrakor |
+                                frostburg_dwarf::asked_about_entrance | frostburg_dwarf::asked_about_tarag);
     EXPECT_TRUE(mentions(after(fool, 1), "ice cave"));
     EXPECT_TRUE(mentions(after(fool, 4), "northern end"));
     EXPECT_TRUE(mentions(after(fool, 5), "never be given"));
@@ -212,7 +216,7 @@ TEST_F(persons_40_59, the_red_lady_and_breeze_lead_into_the_palace) {
     EXPECT_EQ(sisters[6].highlighted, 4) << "the same option under its new label";
     EXPECT_EQ(quest_stages[quest::sisters], 3);
     EXPECT_EQ(Inventory::get_num(item::starsand_palace_key), 1);
-    EXPECT_EQ(breeze.flags, 3u);
+    EXPECT_EQ(breeze.flags, breeze::asked_about_entry | breeze::asked_about_task);
 }
 
 TEST_F(persons_40_59, the_head_servant_hands_out_the_palace_jobs) {

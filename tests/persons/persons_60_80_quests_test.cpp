@@ -200,11 +200,11 @@ TEST_F(the_shadow, cannot_be_left_and_offers_his_cause_only_after_asked_for_help
     EXPECT_TRUE(mentions(shown[6].text, "boredom")) << shown[6].text;
     EXPECT_TRUE(game_over_flag);
     EXPECT_EQ(player_level, 0);
-    EXPECT_EQ(shadow.flags, 1u);
+    EXPECT_EQ(shadow.flags, shadow::asked_about_help);
 }
 
 TEST_F(the_shadow, grants_three_wishes_each_once_and_sends_the_hero_to_the_white_one) {
-    Person& shadow = add_person(64, 0x01);
+    Person& shadow = add_person(64, shadow::asked_about_help);
     auto const shown = talk(shadow, {"Agree to help.", "Wish for ring of protection.",
                                      "Wish for magic spell.", "Wish for healing potions."});
     ASSERT_EQ(shown.size(), 5u);
@@ -245,7 +245,7 @@ TEST_F(the_shadow, a_hero_who_has_everything_wishes_only_for_potions_and_may_sto
     for (int kind : {item::protection_ring_5, item::mana_ring_150, item::traction_boots})
         Inventory::add(kind, 1);
     hero->known_spells |= spell::stream_of_death;
-    Person& shadow = add_person(64, 0x01);
+    Person& shadow = add_person(64, shadow::asked_about_help);
     auto const shown = talk(shadow, {"Agree to help.", "Wish for mana potions.", "Escape"});
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[1].labels, (std::vector<std::string>{"Wish for healing potions.",
@@ -268,7 +268,7 @@ TEST_F(persons_60_80, skoros_teaches_the_fireball_for_an_emerald_once_firebird_s
     EXPECT_EQ(quest_stages[quest::fire_magic], 2);
     EXPECT_EQ(Inventory::get_num(item::emerald), 1);
     EXPECT_EQ(hero->known_spells & spell::fireball, spell::fireball);
-    EXPECT_EQ(skoros.flags, 1u);
+    EXPECT_EQ(skoros.flags, red_dragon::asked_about_fire_magic);
 }
 
 TEST_F(persons_60_80, gerrand_buys_the_holy_book_for_two_hundred_gold_coins_and_goes_home) {
@@ -283,7 +283,8 @@ TEST_F(persons_60_80, gerrand_buys_the_holy_book_for_two_hundred_gold_coins_and_
     EXPECT_TRUE(mentions(declined[6].text, "reconsider")) << declined[6].text;
     EXPECT_EQ(declined[8].text, declined[6].text) << "Escape declines alike";
     EXPECT_EQ(declined.back().text, "\"Farewell.\"");
-    EXPECT_EQ(gerrand.flags, 0x0Fu);
+    EXPECT_EQ(gerrand.flags, human_adventurer::asked_about_job | human_adventurer::asked_about_quest |
+                                 human_adventurer::asked_about_monks | human_adventurer::showed_book);
     EXPECT_EQ(Inventory::get_num(item::holy_book), 1);
     EXPECT_FALSE(gerrand.removed);
 
@@ -329,7 +330,7 @@ TEST_F(persons_60_80, the_big_orc_speaks_of_the_crazy_orcs_as_long_as_one_is_lef
     auto const after_the_fight = talk(nagrak, {"Ask about job.", "Ask about crazy orcs.", "Goodbye."});
     EXPECT_TRUE(mentions(after_the_fight[1].text, "No more crazy orcs come")) << after_the_fight[1].text;
     EXPECT_EQ(after_the_fight[2].text, "\"Now dead.\"");
-    EXPECT_EQ(nagrak.flags, 1u);
+    EXPECT_EQ(nagrak.flags, big_orc::asked_about_job);
 }
 
 TEST_F(persons_60_80, the_story_tellers_unlock_their_questions_one_answer_after_another) {
@@ -338,15 +339,21 @@ TEST_F(persons_60_80, the_story_tellers_unlock_their_questions_one_answer_after_
         std::vector<std::string> questions;
         std::uint32_t flags;
     } const chains[] = {
-        {65, {"Ask about job.", "Ask about forest."}, 0x01},
-        {66, {"Ask about name.", "Ask about Shattered Skull tribe."}, 0x01},
-        {75, {"Ask about job.", "Ask about hunting.", "Ask about ice-men.", "Ask about ice wizard."}, 0x07},
+        {65, {"Ask about job.", "Ask about forest."}, drow_hunter::asked_about_job},
+        {66, {"Ask about name.", "Ask about Shattered Skull tribe."}, orc_in_inorilyrr::asked_name},
+        {75,
+         {"Ask about job.", "Ask about hunting.", "Ask about ice-men.", "Ask about ice wizard."},
+         human_hunter::asked_about_job | human_hunter::asked_about_hunting |
+             human_hunter::asked_about_ice_men},
         {76,
          {"Ask about job.", "Ask about stories.", "Ask about the doom of Sunny Dale.",
           "Ask about volcanic erruption.", "Ask about fire elementals.", "Ask about flight from the caves.",
           "Ask about survivor.", "Ask about old man Gornald."},
-         0x3F},
-        {79, {"Ask about job.", "Ask about magic items."}, 0x03},
+         old_man::asked_about_job | old_man::asked_about_stories | old_man::asked_about_doom |
+             old_man::asked_about_eruption | old_man::asked_about_elementals | old_man::asked_about_flight},
+        {79,
+         {"Ask about job.", "Ask about magic items."},
+         blue_dragon::asked_about_job | blue_dragon::asked_about_magic_items},
     };
     for (auto const& chain : chains) {
         Person& person = add_person(chain.index);

@@ -178,7 +178,7 @@ TEST_F(persons_60_80, vorgath_buys_the_eight_lesser_rings_and_no_others) {
         {"ring of mana +70", item::mana_ring_70, 100},
         {"ring of mana +100", item::mana_ring_100, 200},
     };
-    Person& vorgath = add_person(79, 0x03);
+    Person& vorgath = add_person(79, blue_dragon::asked_about_job | blue_dragon::asked_about_magic_items);
     Inventory::add(item::protection_ring_5, 1);
     Inventory::add(item::mana_ring_150, 1);
     auto const none = talk(vorgath, {"Sell something.", "Sell nothing.", "Goodbye."});

@@ -4,6 +4,7 @@
 
 #include "game/items/inventory.hpp"
 #include "game/world/state.hpp"
+#include "persons/person_flags.hpp"
 #include "support/conversation_driver.hpp"
 
 #include <gtest/gtest.h>

@@ -177,7 +177,9 @@ Range const range_20_39{
          Setting{}.stage(quest::main, 5),
          {"Ask name.", "Ask about Celestia.", "Say that Lena sent you.", "Ask name.", "Ask about Celestia.",
           "Goodbye."}},
-        {29, Setting{}.with_flags(0x01).item(item::healing_potion, 1), {"Give healing potion."}},
+        {29,
+         Setting{}.with_flags(liedrid::said_lena_sent_you).item(item::healing_potion, 1),
+         {"Give healing potion."}},
         {30,
          Setting{}.stage(quest::main, 5),
          {"Ask about Celestia.", "Ask about High Mountain.", "Tell about quest.", "Goodbye."}},
@@ -210,7 +212,9 @@ Range const range_20_39{
          {"Ask about name.", "Ask about job.", "Ask about disguise.", "Buy disguise (10 gold).",
           "Ask about Celestia.", "Goodbye."}},
         {38,
-         Setting{}.with_flags(0x03).item(item::gold_coin, 10),
+         Setting{}
+             .with_flags(seamstress::asked_about_job | seamstress::asked_about_disguise)
+             .item(item::gold_coin, 10),
          {"Buy disguise (10 gold).", "Buy disguise (10 gold).", "Goodbye."}},
         {39,
          Setting{}.stage(quest::celestia, 7),
@@ -440,7 +444,9 @@ void talks_00_19(Window& w, persons_window_world& at) {
     quest_stages[quest::portal] = 1;
     Inventory::add(item::broken_amulet, 1);
     Inventory::add(item::book_of_portals, 1);
-    Person& tamrae = at.add_person(13, 0x1F);
+    Person& tamrae =
+        at.add_person(13, artificer::asked_about_guild | artificer::told_about_statue |
+                              artificer::told_about_portal | artificer::gave_book | artificer::showed_amulet);
     w.shoot("artificer.png");
     w.down(5);
     w.input.key_down(SDLK_RETURN);
@@ -453,7 +459,7 @@ void talks_00_19(Window& w, persons_window_world& at) {
     // The teacher's lessons for a member, and the narration of a lesson learned.
     quest_stages[quest::guild] = 2;
     Inventory::add(item::gold_coin, 500);
-    Person& ilrae = at.add_person(4, 0x02);
+    Person& ilrae = at.add_person(4, magic_teacher::asked_about_job);
     w.down(3);
     w.input.key_down(SDLK_RETURN);
     w.shoot("teacher_lessons.png");
@@ -475,7 +481,7 @@ void talks_00_19(Window& w, persons_window_world& at) {
 
 // Madame Needle shows her disguise.
 void talks_20_39(Window& w, persons_window_world& at) {
-    Person& needle = at.meet(38, Setting{}.with_flags(0x01).stage(quest::main, 5));
+    Person& needle = at.meet(38, Setting{}.with_flags(seamstress::asked_about_job).stage(quest::main, 5));
     w.shoot("greeting.png");
     w.input.key_down(SDLK_DOWN).key_down(SDLK_DOWN).key_down(SDLK_RETURN);
     w.shoot("disguise.png");
@@ -484,14 +490,15 @@ void talks_20_39(Window& w, persons_window_world& at) {
     w.input.key_down(SDLK_SPACE);
     needle.interact();
     EXPECT_TRUE(w.input.done());
-    EXPECT_EQ(needle.flags, 0x03u) << "the disguise was asked about";
+    EXPECT_EQ(needle.flags, seamstress::asked_about_job | seamstress::asked_about_disguise)
+        << "the disguise was asked about";
 }
 
 void talks_40_59(Window& w, persons_window_world& at) {
     // The scholar with every relic question open, then his answer about the sword.
     Inventory::add(item::disguise, 1);
     quest_stages[quest::celestia] = 6;
-    Person& ornard = at.add_person(48, 0x02);
+    Person& ornard = at.add_person(48, human_scholar::asked_about_relics);
     w.shoot("scholar.png");
     w.down(3);
     w.input.key_down(SDLK_RETURN);
@@ -503,7 +510,7 @@ void talks_40_59(Window& w, persons_window_world& at) {
 
     // Breeze gives the palace key.
     quest_stages[quest::sisters] = 2;
-    Person& breeze = at.add_person(55, 0x03);
+    Person& breeze = at.add_person(55, breeze::asked_about_entry | breeze::asked_about_task);
     w.shoot("breeze.png");
     w.down(4);
     w.input.key_down(SDLK_RETURN);
@@ -519,7 +526,7 @@ void talks_40_59(Window& w, persons_window_world& at) {
 void talks_60_80(Window& w, persons_window_world& at) {
     // The Shadow after "Ask about help.", his first wish menu and his farewell as the hero is moved.
     at.add_level(44, {"#####", "#...#", "#...#", "#####"});
-    Person& shadow = at.add_person(64, 0x01);
+    Person& shadow = at.add_person(64, shadow::asked_about_help);
     w.shoot("shadow.png");
     w.down(4);
     w.input.key_down(SDLK_RETURN);
@@ -536,7 +543,9 @@ void talks_60_80(Window& w, persons_window_world& at) {
 
     // The old man with his whole story open.
     move_player_to_level(0, 2.5, 2.5);
-    Person& torman = at.add_person(76, 0x3F);
+    Person& torman = at.add_person(76, old_man::asked_about_job | old_man::asked_about_stories |
+                                           old_man::asked_about_doom | old_man::asked_about_eruption |
+                                           old_man::asked_about_elementals | old_man::asked_about_flight);
     w.down(6);
     w.input.key_down(SDLK_RETURN);
     w.shoot("old_man.png");

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int gold = 0, potion = 1, ruby = 11, topaz = 15, mithril = 27;
 constexpr int ferryman = 3, shopkeeper = 4, stranger = 5; // pictures 116, 70, 99
+constexpr std::uint32_t asked_about_job = 0x01, asked_about_fare = 0x02;
 
 // The header's example, a little longer: flags, a stage, a payment and a narration.
 void ferryman_script(Talk& t) {
@@ -24,9 +25,9 @@ void ferryman_script(Talk& t) {
         m.option(0, "Ask name.", "\"Folk call me Oar.\"");
         m.option(1, "Ask about job.", [&] {
             t.answer("\"I row folk over the lake.\"");
-            t.set_flag(0x01);
+            t.set_flag(asked_about_job);
         });
-        if (t.flag(0x01))
+        if (t.flag(asked_about_job))
             m.option(2, "Rent boat (for 5 gold).", [&] {
                 if (!t.pay(5)) return t.answer("\"Five gold, friend.\"");
                 t.narrate("You cross the lake.");
@@ -43,10 +44,10 @@ void ferryman_script(Talk& t) {
             t.answer("\"Nothing there but reeds. Step aside, I must pass.\"");
             t.move(0, 1);
         });
-        if (!t.flag(0x02))
+        if (!t.flag(asked_about_fare))
             m.option(5, "Ask about fare.", [&] {
                 t.answer("\"Five gold a crossing.\"");
-                t.set_flag(0x02);
+                t.set_flag(asked_about_fare);
             });
     });
     t.farewell("\"Safe travels.\"");
@@ -141,7 +142,7 @@ TEST_F(talk, the_loop_answers_and_rebuilds_the_screen_with_the_last_choice_highl
     EXPECT_EQ(driver.shown[2].highlighted, 1);
     EXPECT_EQ(driver.shown[3].kind, Shown::speech);
     EXPECT_EQ(driver.shown[3].text, "\"Safe travels.\"");
-    EXPECT_EQ(oar.flags, 1u);
+    EXPECT_EQ(oar.flags, asked_about_job);
 }
 
 TEST_F(talk, escape_and_quit_end_the_talk_like_the_farewell_option) {
@@ -156,7 +157,7 @@ TEST_F(talk, escape_and_quit_end_the_talk_like_the_farewell_option) {
 }
 
 TEST_F(talk, a_remembered_choice_that_is_gone_leaves_the_first_option_highlighted) {
-    Person& oar = add_person(ferryman, 0x01);
+    Person& oar = add_person(ferryman, asked_about_job);
     Inventory::add(gold, 5);
     driver.choose("Rent boat (for 5 gold).").choose("Rent boat (for 5 gold).").choose("Ask about fare.");
     driver.escape().talk_to(oar);
@@ -172,7 +173,7 @@ TEST_F(talk, a_remembered_choice_that_is_gone_leaves_the_first_option_highlighte
     EXPECT_EQ(after[4].labels.size(), 5u);
     EXPECT_EQ(after[4].highlighted, 0);
     EXPECT_EQ(quest_stages[3], 1);
-    EXPECT_EQ(oar.flags, 3u);
+    EXPECT_EQ(oar.flags, asked_about_job | asked_about_fare);
     // The next talk opens with the greeting again, chosen by the stage.
     conversation_driver next;
     next.escape().talk_to(oar);

@@ -1,3 +1,4 @@
+#include "game/tovix/quests.hpp"
 #include "game/items/inventory.hpp"
 #include "game/items/item_kinds.hpp"
 #include "game/shell/graphics.hpp"
@@ -21,28 +22,32 @@ struct QuestEntry {
 };
 
 constexpr std::array<QuestEntry, 12> quest_entries{{
-    {[](auto const& s) { return s[0] == 1; },
+    {[](auto const& s) { return s[quest::guild] == 1; },
      "Bring the fungus from the green cave north of town to the wizards' guild."},
-    {[](auto const& s) { return s[0] == 3; },
+    {[](auto const& s) { return s[quest::guild] == 3; },
      "Recover the spellbook from the guild's secret laboratory beyond the north portal."},
-    {[](auto const& s) { return s[1] == 1; }, "Kill the dwarf king and bring his crown to the orc king."},
-    {[](auto const& s) { return s[3] >= 1 && s[3] <= 3; }, "Rescue the dark elven child from the orcs."},
-    {[](auto const& s) { return s[3] == 2; },
+    {[](auto const& s) { return s[quest::crown] == 1; },
+     "Kill the dwarf king and bring his crown to the orc king."},
+    {[](auto const& s) { return s[quest::child] >= 1 && s[quest::child] <= 3; },
+     "Rescue the dark elven child from the orcs."},
+    {[](auto const& s) { return s[quest::child] == 2; },
      "Bring ten beetle eggs from the cave south of the orc village to the orc cook."},
-    {[](auto const& s) { return s[2] == 2; },
+    {[](auto const& s) { return s[quest::gems] == 2; },
      "Find the gem for the dragon south of town: it is hidden in a secret chamber of the orc village."},
-    {[](auto const& s) { return s[2] == 3; },
+    {[](auto const& s) { return s[quest::gems] == 3; },
      "Find the gem for the dragon south of town: the frostmen keep it in the ice cave north-west of the "
      "orc village."},
-    {[](auto const& s) { return s[2] == 4; },
+    {[](auto const& s) { return s[quest::gems] == 4; },
      "Find the gem for the dragon south of town: the gnomes keep it in their cave north of the orc village."},
-    {[](auto const& s) { return s[2] == 5; },
+    {[](auto const& s) { return s[quest::gems] == 5; },
      "Find the gem for the dragon south of town: it is hidden in the caves near the temple."},
-    {[](auto const& s) { return s[2] > 4 && Inventory::get_num(item::medallion_of_waterbreathing) == 0; },
+    {[](auto const& s) {
+         return s[quest::gems] > 4 && Inventory::get_num(item::medallion_of_waterbreathing) == 0;
+     },
      "Find the medallion of waterbreathing in the catacombs beneath the temple south of town."},
-    {[](auto const& s) { return s[2] >= 4 && Inventory::get_num(item::amulet_of_unlight) == 0; },
+    {[](auto const& s) { return s[quest::gems] >= 4 && Inventory::get_num(item::amulet_of_unlight) == 0; },
      "Find the amulet of unlight in the sunken city."},
-    {[](auto const& s) { return s[2] >= 2; }, "Defeat the shining ones north of the orc village."},
+    {[](auto const& s) { return s[quest::gems] >= 2; }, "Defeat the shining ones north of the orc village."},
 }};
 
 } // namespace
