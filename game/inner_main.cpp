@@ -66,13 +66,16 @@ int run_game() {
     SDL_StartTextInput();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // The effects decode while the graphics start.
-    SoundDecoding decoding;
+    // Both campaigns' effects decode while the graphics start.
+    std::vector<std::string> effects = effect_files();
+    for (std::string& file : tovix::sound_files())
+        effects.push_back(std::move(file));
+    SoundDecoding decoding(std::move(effects));
     log_info("Calling graphics::init...\n");
     graphics::init();
     init_sound();
     decoding.finish();
-    tovix::init_main();
+    tovix::init_main(decoding);
     if (Config::get_sound_setting()) start_sound();
     last_time = get_ticks();
     run_title_screen_loop();

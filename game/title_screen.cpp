@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tavrenk::korvanthine {
 
@@ -23,6 +24,23 @@ std::unique_ptr<Menu> title_menu;
 namespace {
 
 constexpr int intro_length = 400;
+// From here to its end the animation's picture holds still: the background's and the tint's fades
+// are over.
+constexpr int intro_still = 300;
+
+// Enough of what the title shows to tell whether a tick changed it.
+struct title_look {
+    int frame;
+    Menu const* menu;
+    int selection;
+    unsigned exposures;
+    bool operator==(title_look const&) const = default;
+};
+
+title_look current_look() {
+    int const frame = intro_frame > intro_still && intro_frame < intro_length ? intro_still : intro_frame;
+    return {frame, title_menu.get(), title_menu ? title_menu->get_selection() : -1, graphics::exposures};
+}
 
 // Each layer's colour is taken away from what is already drawn.
 constexpr std::uint64_t subtractive_state =
@@ -187,10 +205,19 @@ bool run_title_menu_action(int choice) {
 
 void run_title_screen_loop() {
     start_title_animation();
-    draw_title_animation();
+    // A still title is drawn once, not on every tick; the screens opened from it draw over it.
+    std::optional<title_look> drawn;
+    auto const draw = [&drawn] {
+        title_look const look = current_look();
+        if (drawn == look) return;
+        draw_title_animation();
+        drawn = look;
+    };
+    draw();
     for (;;) {
         auto const m = get_message();
         if (title_menu && title_menu->handle_message(m.get()) == Menu::chosen) {
+            drawn.reset();
             if (run_title_menu_action(title_menu->get_selection())) return;
             continue;
         }
@@ -212,14 +239,16 @@ void run_title_screen_loop() {
         case Message::tick:
             for (int step = 0; step < m->a; ++step)
                 advance_title_animation();
-            draw_title_animation();
+            draw();
             if (Intro::is_at_end() && !title_menu) build_title_menu();
             break;
         case Message::quit:
             action = 7;
             break;
         }
-        if (action >= 0 && run_title_menu_action(action)) return;
+        if (action < 0) continue;
+        drawn.reset();
+        if (run_title_menu_action(action)) return;
     }
 }
 

@@ -18,6 +18,12 @@ struct test_environment {
                                    std::pair{"TAVRENK_BINARY_DIR", TAVRENK_BINARY_DIR}})
             setenv(name, value, 0);
         tzset();
+        // A display of the developer's would show message boxes and windows that wait for someone;
+        // only a test that started a server of its own gives one to its children.
+        if (!std::getenv("TAVRENK_TEST_OWN_DISPLAY")) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
         if (!std::getenv("XDG_DATA_HOME")) {
             // A user folder of this process's own, so parallel tests never share saved files.
             home = boost::filesystem::path(TAVRENK_BINARY_DIR) / "test-home" / std::to_string(getpid());

@@ -116,16 +116,16 @@ handle<bgfx::ProgramHandle> load_program(fs::path const& search, std::string con
     return handle<bgfx::ProgramHandle>(bgfx::createProgram(vs.release(), fs.release(), true));
 }
 
-handle<bgfx::TextureHandle> load_texture(multi_array<unsigned int, 2> const& pixels) {
+texture_image::texture_image(multi_array<unsigned int, 2> const& pixels) {
     int const width = pixels.width(), height = pixels.height();
     if (width > UINT16_MAX || height > UINT16_MAX)
         BOOST_THROW_EXCEPTION(
             data_error("A picture of %s x %s pixels is too large for a texture", width, height));
-    bimg::ImageContainer* image = bimg::imageAlloc(get_bx_allocator(), bimg::TextureFormat::RGBA8,
-                                                   uint16_t(width), uint16_t(height), 1, 1, false, false);
-    if (image == nullptr) throw std::bad_alloc();
+    image_ = bimg::imageAlloc(get_bx_allocator(), bimg::TextureFormat::RGBA8, uint16_t(width),
+                              uint16_t(height), 1, 1, false, false);
+    if (image_ == nullptr) throw std::bad_alloc();
     bimg::ImageMip mip;
-    if (bimg::imageGetRawData(*image, 0, 0, image->m_data, image->m_size, mip)) {
+    if (bimg::imageGetRawData(*image_, 0, 0, image_->m_data, image_->m_size, mip)) {
         // Red and blue change places and transparency becomes alpha; bytes red, green, blue, alpha.
         auto* texel = const_cast<uint8_t*>(mip.m_data);
         for (unsigned int p : pixels) {
@@ -136,10 +136,22 @@ handle<bgfx::TextureHandle> load_texture(multi_array<unsigned int, 2> const& pix
             texel += 4;
         }
     }
-    return handle<bgfx::TextureHandle>(
-        bgfx::createTexture2D(uint16_t(width), uint16_t(height), false, 1, bgfx::TextureFormat::RGBA8,
-                              BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP | BGFX_SAMPLER_POINT,
-                              bgfx::makeRef(image->m_data, image->m_size, free_image, image)));
+}
+
+texture_image::~texture_image() {
+    if (image_) bimg::imageFree(image_);
+}
+
+handle<bgfx::TextureHandle> load_texture(texture_image image) {
+    bimg::ImageContainer* const taken = std::exchange(image.image_, nullptr);
+    return handle<bgfx::TextureHandle>(bgfx::createTexture2D(
+        uint16_t(taken->m_width), uint16_t(taken->m_height), false, 1, bgfx::TextureFormat::RGBA8,
+        BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP | BGFX_SAMPLER_POINT,
+        bgfx::makeRef(taken->m_data, taken->m_size, free_image, taken)));
+}
+
+handle<bgfx::TextureHandle> load_texture(multi_array<unsigned int, 2> const& pixels) {
+    return load_texture(texture_image(pixels));
 }
 
 bx::AllocatorI* get_bx_allocator() {

@@ -12,6 +12,10 @@
 #include <string>
 #include <utility>
 
+namespace bimg {
+struct ImageContainer;
+}
+
 namespace tavrenk::bgfxu {
 
 // The game's one window with the renderer started on it; empty when sdl_window is null.
@@ -68,8 +72,26 @@ handle<bgfx::ShaderHandle> load_shader(fs::path const& search, std::string const
 // The program of the vertex shader vertex_name + ".v" and the fragment shader fragment_name + ".f".
 handle<bgfx::ProgramHandle> load_program(fs::path const& search, std::string const& vertex_name,
                                          std::string const& fragment_name);
-// An RGBA8 texture of engine pixels (0xTTRRGGBB, TT the transparency), top row first. Images wider or
-// taller than 65535 are refused with a data_error.
+// Engine pixels (0xTTRRGGBB, TT the transparency), top row first, turned into the texels of an RGBA8
+// texture. Any thread may make one, so that only the upload is left to the renderer's. Images wider
+// or taller than 65535 are refused with a data_error.
+class texture_image {
+public:
+    explicit texture_image(multi_array<unsigned int, 2> const& pixels);
+    texture_image(texture_image&& other) noexcept : image_(std::exchange(other.image_, nullptr)) {}
+    texture_image& operator=(texture_image&& other) noexcept {
+        std::swap(image_, other.image_);
+        return *this;
+    }
+    ~texture_image();
+
+private:
+    friend handle<bgfx::TextureHandle> load_texture(texture_image image);
+    bimg::ImageContainer* image_ = nullptr;
+};
+
+// An RGBA8 texture of the image; the renderer frees its texels after the frame.
+handle<bgfx::TextureHandle> load_texture(texture_image image);
 handle<bgfx::TextureHandle> load_texture(multi_array<unsigned int, 2> const& pixels);
 
 bx::AllocatorI* get_bx_allocator();

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <future>
 #include <sstream>
 #include <vector>
 
@@ -34,6 +36,7 @@ std::array<vector<int, 2>, num_bitmaps> texture_dimensions;
 std::array<std::uint16_t, num_tovix_pictures> tovix_mapping{};
 bgfxu::handle<bgfx::TextureHandle> preview_texture;
 std::string preview_loaded;
+unsigned exposures = 0;
 
 namespace {
 
@@ -71,6 +74,35 @@ bool valid_bitmap(int n) {
     return n >= 0 && n < num_bitmaps;
 }
 
+struct bank_picture {
+    vector<int, 2> size;
+    bgfxu::texture_image image;
+};
+
+// The bank decodes on a helper while the window and the renderer start; a file that cannot be read
+// fails where the bank is wanted, as a damaged picture does.
+std::future<std::vector<bank_picture>> decode_bank_meanwhile() {
+    std::string bytes;
+    try {
+        bytes = fs::read("all_graphics");
+    } catch (...) {
+        std::promise<std::vector<bank_picture>> failed;
+        failed.set_exception(std::current_exception());
+        return failed.get_future();
+    }
+    return std::async(std::launch::async, [bytes = std::move(bytes)] {
+        std::istringstream bank(bytes);
+        bin_istream stream(bank, "all_graphics");
+        std::vector<bank_picture> pictures;
+        pictures.reserve(num_bitmaps);
+        for (int n = 0; n < num_bitmaps; ++n) {
+            multi_array<unsigned int, 2> const image = decode_t5p(stream);
+            pictures.push_back({image.bounds().size(), bgfxu::texture_image(image)});
+        }
+        return pictures;
+    });
+}
+
 std::vector<void (*)()>& deinit_releases() {
     static std::vector<void (*)()> releases;
     return releases;
@@ -105,6 +137,7 @@ void adapt_to_window_size() {
     scaled_window_bounds = layout.scaled_bounds;
     bgfx::reset(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), BGFX_RESET_NONE);
     bgfx::setViewRect(0, 0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    ++exposures;
 }
 
 void toggle_full_screen() {
@@ -118,6 +151,7 @@ void toggle_full_screen() {
 }
 
 void init() {
+    std::future<std::vector<bank_picture>> bank = decode_bank_meanwhile();
     screen_scaling_factor = 2;
     std::uint32_t const flags = Config::get_full_screen_setting()
                                     ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE
@@ -172,13 +206,12 @@ void init() {
 
     log_info("Loading graphics...");
     log_debug("Loading bitmaps...");
-    std::istringstream bank(fs::read("all_graphics"));
-    bin_istream stream(bank, "all_graphics");
+    std::vector<bank_picture> pictures = bank.get();
+    bool const trace = std::getenv("TAVRENK_TRACE_BITMAPS") != nullptr;
     for (int n = 0; n < num_bitmaps; ++n) {
-        multi_array<unsigned int, 2> const image = decode_t5p(stream);
-        texture_dimensions[n] = image.bounds().size();
-        textures[n] = bgfxu::load_texture(image);
-        log_debug("Loaded bitmap %s of size %s", n, texture_dimensions[n]);
+        texture_dimensions[n] = pictures[n].size;
+        textures[n] = bgfxu::load_texture(std::move(pictures[n].image));
+        if (trace) log_debug("Loaded bitmap %s of size %s", n, texture_dimensions[n]);
     }
 
     std::string const mapping = fs::read("tovix_mapping");

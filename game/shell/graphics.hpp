@@ -42,6 +42,9 @@ extern std::array<vector<int, 2>, num_bitmaps> texture_dimensions;
 extern std::array<std::uint16_t, num_tovix_pictures> tovix_mapping;
 extern bgfxu::handle<bgfx::TextureHandle> preview_texture;
 extern std::string preview_loaded;
+// Counts the times the window's content was lost or resized, so that a screen that draws only on
+// change knows when to draw again.
+extern unsigned exposures;
 
 // Scale and bounds for a window of the given size; the scale is at least 1.
 struct screen_layout {

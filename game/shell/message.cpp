@@ -121,6 +121,7 @@ std::unique_ptr<Message> translate(SDL_Event const& event) {
         return make(Message::quit, 0, 1);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) graphics::adapt_to_window_size();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) ++graphics::exposures;
         return nullptr;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -1,6 +1,7 @@
 #include "game/shell/sound.hpp"
 
 #include "audio/opus.hpp"
+#include "core/exception.hpp"
 #include "util/fs/data_path.hpp"
 
 #include <AL/al.h>
@@ -85,49 +86,70 @@ std::vector<std::int16_t> decode_effect(std::string const& bytes) {
     return mix_to_mono(stereo);
 }
 
+std::vector<std::string> effect_files() {
+    std::vector<std::string> files;
+    for (char const* name : sound_names)
+        files.push_back(std::string("sounds/") + name);
+    return files;
+}
+
 // Decoding is most of the start-up's work; the file system belongs to the main thread, so only the
 // decoders run elsewhere.
 struct SoundDecoding::slots {
     struct slot {
+        std::string file;
         std::string bytes;
         std::vector<std::int16_t> mono;
         std::exception_ptr failure;
     };
-    std::array<slot, num_sounds> slot{};
-    std::atomic<int> next{0};
+    std::vector<slot> slot;
+    std::atomic<std::size_t> next{0};
     std::vector<std::jthread> helpers;
 
     void decode() {
-        for (int i; (i = next++) < num_sounds;)
+        for (std::size_t i; (i = next++) < slot.size();)
             if (!slot[i].failure) try {
                     slot[i].mono = decode_effect(slot[i].bytes);
+                    slot[i].bytes = {};
                 } catch (...) {
                     slot[i].failure = std::current_exception();
                 }
     }
 };
 
-SoundDecoding::SoundDecoding() : slots_(std::make_unique<slots>()) {
-    for (int i = 0; i < num_sounds; ++i)
+SoundDecoding::SoundDecoding(std::vector<std::string> files) : slots_(std::make_unique<slots>()) {
+    slots_->slot.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto& slot = slots_->slot[i];
+        slot.file = std::move(files[i]);
         try {
-            slots_->slot[i].bytes = fs::read(std::string("sounds/") + sound_names[i]);
+            slot.bytes = fs::read(slot.file);
         } catch (...) {
-            slots_->slot[i].failure = std::current_exception();
+            slot.failure = std::current_exception();
         }
-    slots_->helpers.resize(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+    }
+    std::size_t const helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1;
+    slots_->helpers.resize(std::min(helpers, files.size()));
     for (auto& helper : slots_->helpers)
         helper = std::jthread([s = slots_.get()] { s->decode(); });
 }
 
 SoundDecoding::~SoundDecoding() = default;
 
-void SoundDecoding::finish() {
+std::unique_ptr<Sound> SoundDecoding::take(std::string const& file) {
     slots_->decode();
     slots_->helpers.clear();
-    for (int i = 0; i < num_sounds; ++i) {
-        if (slots_->slot[i].failure) std::rethrow_exception(slots_->slot[i].failure);
-        sounds[i] = new Sound(slots_->slot[i].mono);
-    }
+    for (auto& slot : slots_->slot)
+        if (slot.file == file) {
+            if (slot.failure) std::rethrow_exception(slot.failure);
+            return std::make_unique<Sound>(slot.mono);
+        }
+    BOOST_THROW_EXCEPTION(error("No sound %s is being decoded", file));
+}
+
+void SoundDecoding::finish() {
+    for (int i = 0; i < num_sounds; ++i)
+        sounds[i] = take(std::string("sounds/") + sound_names[i]).release();
 }
 
 Sound* Sound::load(char* name) {

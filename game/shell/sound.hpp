@@ -46,17 +46,23 @@ extern std::vector<unsigned> live_sources; // OpenAL source names
 // so several may run at once.
 std::vector<std::int16_t> decode_effect(std::string const& bytes);
 
-// The effects of `sounds` on their way in: made, it reads the files in slot order on this thread and
-// starts decoding them on a few others, so that the caller can go on with other work meanwhile.
+// The files of `sounds`, in slot order.
+std::vector<std::string> effect_files();
+
+// Effects on their way in: made, it reads the files in order on this thread and starts decoding them
+// on a few others, so that the caller can go on with other work meanwhile.
 class SoundDecoding {
 public:
-    SoundDecoding();
+    explicit SoundDecoding(std::vector<std::string> files = effect_files());
     ~SoundDecoding();
     SoundDecoding(SoundDecoding const&) = delete;
     SoundDecoding& operator=(SoundDecoding const&) = delete;
 
-    // Waits for the decoders and fills `sounds` in slot order; the first slot that failed throws its
-    // failure, with the slots before it filled.
+    // The effect of one of the files, once the decoders are done; throws that file's failure. An
+    // OpenAL context made before this call holds the samples.
+    std::unique_ptr<Sound> take(std::string const& file);
+    // Fills `sounds` in slot order from the files of `effect_files()`; the first slot that failed
+    // throws its failure, with the slots before it filled.
     void finish();
 
 private:

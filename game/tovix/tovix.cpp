@@ -30,9 +30,22 @@ void delete_all_objects() {
 
 } // namespace
 
+std::vector<std::string> sound_files() {
+    std::vector<std::string> files;
+    for (char const* name : sound_names)
+        files.push_back(std::string("sounds/") + name + ".opus");
+    return files;
+}
+
 void init_main() {
+    SoundDecoding decoding(sound_files());
+    init_main(decoding);
+}
+
+void init_main(SoundDecoding& decoding) {
+    std::vector<std::string> const files = sound_files();
     for (int i = 0; i < num_sounds; ++i)
-        sounds[i] = std::make_unique<Sound>((std::string("sounds/") + sound_names[i] + ".opus").c_str());
+        sounds[i] = decoding.take(files[i]);
     load_maps();
 }
 

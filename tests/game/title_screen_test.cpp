@@ -75,6 +75,38 @@ TEST_F(title_screen, menu_comes_after_the_animation_or_at_once_on_a_key) {
     run();
 }
 
+// The animation draws on every tick while it moves; the still picture before the menu and a menu left
+// alone are not drawn again until a key moves the selection or the window's content is lost.
+TEST_F(title_screen, a_still_title_is_drawn_once) {
+    std::uint32_t seen = 0;
+    auto const expect_frames = [&](std::uint32_t n, char const* when) {
+        probe.check([&seen, n, when] {
+            std::uint32_t const now = bgfx::standin::lastFrame().number;
+            EXPECT_EQ(now - seen, n) << when;
+            seen = now;
+        });
+    };
+    probe.check([&seen] { seen = bgfx::standin::lastFrame().number; });
+    probe.single_ticks(300);
+    expect_frames(300, "the moving animation");
+    probe.single_ticks(99);
+    expect_frames(0, "the still picture");
+    probe.single_ticks(2);
+    expect_frames(2, "the last frame, then the menu");
+    probe.single_ticks(30);
+    input.key(SDLK_DOWN);
+    probe.single_ticks(1);
+    expect_frames(1, "a new selection");
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    input.event(exposed);
+    probe.single_ticks(5);
+    expect_frames(1, "a lost window");
+    quit_with_yes();
+    run();
+}
+
 TEST_F(title_screen, quit_needs_a_yes) {
     input.key(SDLK_x).key(SDLK_ESCAPE);
     probe.check([] { ASSERT_NE(title_menu, nullptr); });

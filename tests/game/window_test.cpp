@@ -78,6 +78,25 @@ TEST(real_window, without_a_display_the_game_says_so_and_ends) {
               std::string::npos);
 }
 
+// Runs as the child of the next test.
+TEST(own_display, child_sees_none) {
+    if (!std::getenv("TAVRENK_DISPLAY_CHILD")) GTEST_SKIP() << "runs only as the child of the next test";
+    EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
+    EXPECT_EQ(std::getenv("WAYLAND_DISPLAY"), nullptr);
+}
+
+// A desktop's display would let a message box or window wait for someone to close it.
+TEST(own_display, a_display_of_the_callers_never_reaches_a_test) {
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    pid_t const child =
+        test_support::spawn({self, "--gtest_filter=own_display.child_sees_none"},
+                            {"DISPLAY=:4242", "WAYLAND_DISPLAY=wayland-42", "TAVRENK_DISPLAY_CHILD=1"});
+    std::optional<int> const status = wait_for(child, std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 TEST(real_window, losing_the_display_during_the_title_ends_with_status_one) {
     if (!test_support::have_tool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     std::string const game = std::string(std::getenv("TAVRENK_BINARY_DIR")) + "/korvanthine";
@@ -90,10 +109,16 @@ TEST(real_window, losing_the_display_during_the_title_ends_with_status_one) {
             {game}, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
                      "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + user.path.string(),
                      "ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=87"});
-        auto const log = user.folder() / "log.txt";
-        for (int wait = 0;
-             wait < 300 && game_test::read_file(log).find("Second campaign") == std::string::npos; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The configuration is read again once the graphics stand, the last step before the title.
+        auto const at_title = [log = user.folder() / "log.txt"] {
+            std::string const text = game_test::read_file(log);
+            std::size_t const graphics = text.find("Graphics initialization succeeded.");
+            return graphics != std::string::npos &&
+                   text.find("Parsing config file...", graphics) != std::string::npos;
+        };
+        for (int wait = 0; wait < 1200 && !at_title(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(at_title()) << "the title screen did not come";
         std::this_thread::sleep_for(std::chrono::milliseconds(100 * run));
         // The server goes away while the title screen draws, as when the window system dies.
         x.stop();

@@ -100,7 +100,8 @@ inline double pixels_differing(std::string const& a, std::string const& b) {
 inline bool run_in_window(std::string const& test, std::string const& display, std::vector<std::string> env) {
     char self[4096] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
-    env.insert(env.end(), {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "TAVRENK_RENDERER=opengl",
+    env.insert(env.end(), {"DISPLAY=" + display, "TAVRENK_TEST_OWN_DISPLAY=1", "SDL_VIDEODRIVER=x11",
+                           "TAVRENK_RENDERER=opengl",
                            // The X and D-Bus libraries keep a little memory to the end.
                            "ASAN_OPTIONS=detect_leaks=0"});
     pid_t const child = spawn({self, "--gtest_filter=" + test}, env);

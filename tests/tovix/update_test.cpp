@@ -264,15 +264,26 @@ TEST_F(world_update, open_all_doors_opens_closed_and_closing_doors_only) {
 
 // The maps' loading has its own tests; the tunnel test below walks them.
 TEST_F(world_update, start_up_loads_every_sound_and_shut_down_releases_them) {
-    init_main();
-    for (int i = 0; i < num_sounds; ++i)
-        EXPECT_TRUE(sounds[i]) << i;
-    add_thing(1.5, 1.5);
-    deinit_main();
-    for (int i = 0; i < num_sounds; ++i)
-        EXPECT_FALSE(sounds[i]) << i;
-    for (ObjectList& list : objects)
-        EXPECT_TRUE(list.begin() == list.end());
+    // On its own, and from a decoding that the game starts early for both campaigns' effects.
+    for (bool shared : {false, true}) {
+        if (shared) {
+            std::vector<std::string> files = shared::effect_files();
+            for (std::string& file : sound_files())
+                files.push_back(file);
+            shared::SoundDecoding decoding(files);
+            init_main(decoding);
+        } else {
+            init_main();
+        }
+        for (int i = 0; i < num_sounds; ++i)
+            EXPECT_TRUE(sounds[i]) << i << (shared ? " shared" : "");
+        add_thing(1.5, 1.5);
+        deinit_main();
+        for (int i = 0; i < num_sounds; ++i)
+            EXPECT_FALSE(sounds[i]) << i;
+        for (ObjectList& list : objects)
+            EXPECT_TRUE(list.begin() == list.end());
+    }
 }
 
 // Every end of the compiled maps, walked into from its open side, leads beside its partner end,

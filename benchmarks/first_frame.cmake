@@ -1,0 +1,2 @@
+target_link_libraries(bench_first_frame PRIVATE game)
+set_target_properties(bench_first_frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
