@@ -1,15 +1,22 @@
 #include "tovix_walkthrough/autopilot.hpp"
 
 #include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/creatures/monster.hpp"
+#include "game/tovix/creatures/species.hpp"
 #include "game/tovix/objects/object.hpp"
+#include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/spells.hpp"
 #include "game/tovix/world/levels.hpp"
 #include "game/world/state.hpp"
+#include "tovix_walkthrough/tasks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -32,7 +39,17 @@ constexpr double arrived = 0.08;
 constexpr double walk_turn = 0.03, run_turn = 0.06;
 // Creatures this close that the player sees are fought.
 constexpr double engage_range = 6;
-constexpr int drink_below = 600;
+// A potion heals fully: the later it is drunk, the more it gives, while a few strikes still leave
+// her standing.
+constexpr int drink_below = 350;
+// Below this with no more than the potions kept for the way back, the heroine walks back to town.
+constexpr int home_below = 600, potions_for_the_way = 1;
+// Distances kept from a foe, and the least at which a fire beetle may be struck down: its burst
+// reaches 1.35.
+constexpr double keep_away = 2, beetle_keep_away = 2.6, beetle_safe = 1.8;
+// Items fetched when this close, and the longest way walked for one.
+constexpr double gather_range = 7;
+constexpr std::size_t gather_path = 14;
 // A creature fought this long without result is left alone for a while.
 constexpr long foe_patience = 200, foe_rest = 3000;
 constexpr double close_foe = 1.3;
@@ -40,6 +57,8 @@ constexpr double close_foe = 1.3;
 constexpr int fight_steps = 8;
 // Updates without progress before the path is planned again, and plans before giving up.
 constexpr long stuck_ticks = 40;
+// Ticks of walking without reaching the next cell of the path before it is planned again.
+constexpr long lost_ticks = 400;
 constexpr int max_replans = 30;
 // Ticks to wait for a closed way to open.
 constexpr int max_blocked = 100;
@@ -51,7 +70,11 @@ constexpr double line_margin = 0.46;
 // How far ahead on a stretch's line the player aims.
 constexpr double look_ahead = 1.2;
 // Ticks a task may take.
-constexpr long task_budget = 5000;
+constexpr long task_budget = 15000;
+// A detour home keeps the task's count of ticks: so many of them in one task end the walkthrough.
+constexpr int max_homes_per_task = 4;
+// What the autopilot noted last, told when it fails.
+constexpr std::size_t kept_notes = 24;
 
 tovix::Player& hero() {
     auto* const p = dynamic_cast<tovix::Player*>(tovix::player);
@@ -79,6 +102,12 @@ cell here() {
     return {static_cast<int>(hero().x), static_cast<int>(hero().y)};
 }
 
+std::string spot_at(double x, double y) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f)", x, y);
+    return buffer;
+}
+
 std::string where() {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "level %d at (%.2f, %.2f)", tovix::player_level, hero().x, hero().y);
@@ -103,6 +132,22 @@ bool clear_line(double x, double y, cell to) {
                 if (effect & (tovix::blocks_walkers | tovix::door_effect | tovix::tunnel_effect))
                     return false;
             }
+    }
+    return true;
+}
+
+// Whether the player can step back from where it stands without meeting a wall, a door or a
+// tunnel that would carry it off.
+bool room_behind() {
+    tovix::Player const& p = hero();
+    // As far as a tick of running backwards goes.
+    for (double const back : {0.2, 0.4, 0.65}) {
+        double const bx = p.x - back * std::cos(p.angle), by = p.y + back * std::sin(p.angle);
+        for (double const cx : {bx - 0.42, bx + 0.42})
+            for (double const cy : {by - 0.42, by + 0.42})
+                if (tovix::curr_map->get_effect(static_cast<int>(cx), static_cast<int>(cy)) &
+                    (tovix::blocks_walkers | tovix::door_effect | tovix::tunnel_effect))
+                    return false;
     }
     return true;
 }
@@ -136,7 +181,16 @@ void autopilot::fail(std::string const& why) const {
                         (m ? ", " + std::to_string(m->hit_points) + " hit points" : "");
             }
     }
+    text += "\nlast notes:";
+    for (std::string const& line : notes_)
+        text += "\n  " + line;
     throw std::runtime_error(text);
+}
+
+void autopilot::note(std::string const& line) {
+    if (trace_) std::cerr << "[autopilot] " << line << std::endl;
+    notes_.push_back(line);
+    if (notes_.size() > kept_notes) notes_.pop_front();
 }
 
 void autopilot::press(SDL_Keycode key) {
@@ -192,8 +246,35 @@ void autopilot::hold(held_keys const& keys) {
 }
 
 void autopilot::next_task() {
+    if (!detours_.empty()) {
+        detours_.pop_front();
+        if (!detours_.empty()) {
+            reset_task();
+            return;
+        }
+        // Back to the task the detour interrupted, on a way planned anew.
+        task_state const& t = *interrupted_;
+        phase = t.phase;
+        counter = t.counter;
+        path.clear();
+        reached = -1;
+        aim = t.aim;
+        spot = t.spot;
+        tries = t.tries;
+        task_ticks_ = t.task_ticks;
+        door_pressed_ = -100;
+        still_ = 0;
+        replans_ = t.replans;
+        interrupted_.reset();
+        return;
+    }
     tasks_.pop_front();
     ++task_number_;
+    homes_this_task_ = 0;
+    reset_task();
+}
+
+void autopilot::reset_task() {
     phase = 0;
     counter = 0;
     path.clear();
@@ -205,6 +286,28 @@ void autopilot::next_task() {
     door_pressed_ = -100;
     still_ = 0;
     replans_ = 0;
+}
+
+autopilot::task_state autopilot::task_now() const {
+    return {phase, counter, path, reached, aim, spot, tries, task_ticks_, door_pressed_, still_, replans_};
+}
+
+void autopilot::detour(std::vector<task> const& tasks) {
+    if (tasks.empty()) return;
+    if (detours_.empty()) interrupted_ = task_now();
+    detours_.insert(detours_.begin(), tasks.begin(), tasks.end());
+    hold({});
+    reset_task();
+}
+
+void autopilot::on_arrival() {
+    if (!tovix::player || tovix::player_level == arrived_level_) return;
+    arrived_level_ = tovix::player_level;
+    passed_items.clear();
+    ignored_.clear();
+    town_visited_ = false;
+    for (int n = 0; n < skip_on_arrival; ++n)
+        k::rand(0);
 }
 
 bool autopilot::poll_event(SDL_Event& e) {
@@ -225,21 +328,23 @@ bool autopilot::poll_event(SDL_Event& e) {
             if (!in_screen_) updates_seen += k::curr_frame - frame_at_tick_;
             ticked_ = false;
         }
-        if (trace_ && tovix::player && tovix::player_level != traced_level_) {
+        if (tovix::player && tovix::player_level != traced_level_) {
             traced_level_ = tovix::player_level;
-            std::cerr << "[autopilot] " << where() << (in_screen_ ? ", a screen open" : "") << std::endl;
+            note(where() + (in_screen_ ? ", a screen open" : ""));
         }
+        on_arrival();
         if (tasks_.empty()) fail("the walkthrough ran out of tasks while a screen still asked for input");
         if (calls > 100) fail("the tasks end without sending anything");
-        if (tasks_.front()(*this)) {
+        if ((detours_.empty() ? tasks_ : detours_).front()(*this)) {
             next_task();
             continue;
         }
         if (++task_ticks_ > task_budget) fail("a task ran out of time");
-        if (trace_ && task_ticks_ % 500 == 0)
-            std::cerr << "[autopilot] task " << task_number_ << ": " << where() << ", " << hero().hit_points
-                      << " hit points, potions " << k::Inventory::get_num(k::item::healing_potion)
-                      << ", selected " << k::Inventory::selected << std::endl;
+        if (task_ticks_ % 500 == 0)
+            note("task " + std::to_string(task_number_) + ": " + where() + ", " +
+                 std::to_string(hero().hit_points) + " hit points, potions " +
+                 std::to_string(k::Inventory::get_num(k::item::healing_potion)) + ", selected " +
+                 std::to_string(k::Inventory::selected));
         if (queue_.empty()) tick();
     }
 }
@@ -269,6 +374,9 @@ std::vector<cell> autopilot::find_path(std::function<bool(cell)> const& goal) co
     for (tovix::TovixObject& o : *tovix::curr_objects) {
         auto const* m = dynamic_cast<tovix::Monster*>(&o);
         if (o.removed || !o.is_solid() || &o == tovix::player || (m && m->hit_points > 0)) continue;
+        // An olive slime is solid only while it sinks or rises: most of the time it is a puddle
+        // to walk over, and one on its feet falls back into one at any hit.
+        if (m && m->get_type() == tovix::type::olive_slime) continue;
         double const r = o.get_radius();
         for (int cy = static_cast<int>(o.y - r); cy <= static_cast<int>(o.y + r); ++cy)
             for (int cx = static_cast<int>(o.x - r); cx <= static_cast<int>(o.x + r); ++cx)
@@ -351,7 +459,7 @@ bool autopilot::drink() {
 
 bool autopilot::look_after() {
     if (in_screen_) {
-        if (trace_) std::cerr << "[autopilot] a screen, dismissed" << std::endl;
+        note("a screen, dismissed");
         hold({});
         tap(SDLK_ESCAPE);
         ++screens_dismissed;
@@ -359,8 +467,43 @@ bool autopilot::look_after() {
     }
     tovix::Player& p = hero();
     if (p.hit_points <= 0) fail("the heroine died");
-    if (p.hit_points < drink_below && k::Inventory::get_num(k::item::healing_potion) > 0 && drink())
+    int const potions = k::Inventory::get_num(k::item::healing_potion);
+    if (p.hit_points < lowest.health) lowest = {p.hit_points, tovix::player_level, potions};
+    if (p.hit_points < drink_below && potions > 0 && drink()) return true;
+    if (detours_.empty() && p.hit_points < home_below && potions <= potions_for_the_way &&
+        tovix::player_level != 0) {
+        note("low with the last potion: back to town");
+        ++detours_home;
+        // Sent home again and again within one task, she is not getting through: stop there.
+        if (++homes_this_task_ > max_homes_per_task)
+            fail("sent back to town " + std::to_string(max_homes_per_task) + " times within one task");
+        detour(way_home());
         return true;
+    }
+
+    // A fire beetle about to burst is left behind.
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto const* const b = dynamic_cast<tovix::FireBeetle const*>(&o);
+        if (!b || b->removed || b->state != tovix::FireBeetle::dying ||
+            tovix::get_distance(b->x - p.x, b->y - p.y) > beetle_safe + 0.2 || !room_behind())
+            continue;
+        held_keys keys;
+        keys.back = keys.run = true;
+        hold(keys);
+        tick(2);
+        return true;
+    }
+
+    // The foe fought last, when it fell, counts as a kill.
+    if (foe_) {
+        tovix::Monster const* last = nullptr;
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (&o == foe_) last = dynamic_cast<tovix::Monster const*>(&o);
+        if (!last || last->removed || last->hit_points <= 0) {
+            if (last) ++kills;
+            foe_ = nullptr;
+        }
+    }
 
     // The nearest creature in sight, or any close by when the way is blocked.
     long const now = ticks_sent;
@@ -375,23 +518,25 @@ bool autopilot::look_after() {
             m && m->get_type() == tovix::type::olive_slime && m->is_solid() && m->get_picture() < 321;
         if (!m || m->removed || (m->hit_points <= 0 && !risen)) continue;
         double const d = tovix::get_distance(m->x - p.x, m->y - p.y);
+        creature_key const key{m, m->get_type()};
         if (d > close_foe && std::any_of(ignored_.begin(), ignored_.end(),
-                                         [&](auto const& entry) { return entry.first == m; }))
+                                         [&](auto const& entry) { return entry.first == key; }))
             continue;
-        bool const near = still_ > stuck_ticks / 2 && d < 2;
-        if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
-        // The creature already fought stays the target while it can be.
-        if (m == foe_) {
+        // The creature already fought stays the target while it is close, even where the line to
+        // it grazes a corner: turning away and back again would never get a spell off.
+        if (m == foe_ && d < engage_range) {
             foe = m;
             break;
         }
+        bool const near = still_ > stuck_ticks / 2 && d < 2;
+        if (!near && (d >= engage_range || !p.sees_target(m->x, m->y))) continue;
         if (d < best) {
             best = d;
             foe = m;
         }
     }
     if (!foe) {
-        if (held_.fire) hold({});
+        if (held_.fire || held_.back) hold({});
         return false;
     }
     foe_ = foe;
@@ -400,53 +545,108 @@ bool autopilot::look_after() {
         foe_record_.clear();
     }
     // Each creature's count of ticks fought starts again with every hit that tells.
-    auto& [hit_points_seen, foe_ticks_] = foe_record_[foe];
+    auto& [hit_points_seen, foe_ticks_] = foe_record_[{foe, foe->get_type()}];
     if (hit_points_seen != foe->hit_points) {
         hit_points_seen = foe->hit_points;
         foe_ticks_ = 0;
     }
-    if (trace_ && foe_ticks_ % 300 == 0)
-        std::cerr << "[autopilot] fighting type " << foe->get_type() << " at (" << foe->x << ", " << foe->y
-                  << ") with " << foe->hit_points << " hit points" << std::endl;
+    if (foe_ticks_ % 300 == 0)
+        note("fighting type " + std::to_string(foe->get_type()) + " at " + spot_at(foe->x, foe->y) +
+             " with " + std::to_string(foe->hit_points) + " hit points");
     double const foe_distance = tovix::get_distance(foe->x - p.x, foe->y - p.y);
     // One close by is never left alone: it strikes.
     if (++foe_ticks_ > foe_patience && foe_distance > close_foe) {
-        ignored_.emplace_back(foe, now + foe_rest);
+        ignored_.emplace_back(creature_key{foe, foe->get_type()}, now + foe_rest);
         foe_ = nullptr;
         hold({});
         tick();
         return true;
     }
-    // The strongest spell that works here; spell 2 fizzles under water.
-    int spell = 1;
-    for (int s = tovix::Player::num_spells; s > 1; --s)
-        if ((p.known_spells & (1u << s)) && !(s == 2 && tovix::get_underwater_flag())) {
-            spell = s;
-            break;
-        }
-    if (p.spell != spell) {
+    // A beetle falls to any hit: the cheapest, fastest spell does. Anything else gets the strongest
+    // spell that works here: the flame bolt fizzles under water, where the lightning bolt only
+    // strikes what touches the heroine.
+    namespace spell = tovix::spell;
+    spell::bit chosen = spell::death_spark;
+    bool const underwater = tovix::get_underwater_flag();
+    if (foe->get_type() != tovix::type::beetle)
+        for (spell::bit const s : {spell::death_bolt, spell::flame_bolt, spell::lightning_bolt})
+            if ((p.known_spells & s) && !(s != spell::death_bolt && underwater)) {
+                chosen = s;
+                break;
+            }
+    int const number = std::countr_zero(unsigned{chosen});
+    if (p.spell != number) {
         hold({});
-        tap(SDLK_0 + spell);
+        tap(SDLK_0 + number);
         return true;
     }
     double const turn = turn_needed(heading_to(foe->x - p.x, foe->y - p.y), p.angle);
+    bool const bursts = foe->get_type() == tovix::type::fire_beetle;
     held_keys keys;
     if (std::abs(turn) > walk_turn * 0.67) {
         keys.left = turn > 0;
         keys.right = turn < 0;
         keys.run = std::abs(turn) > 0.3;
     }
-    keys.fire = std::abs(turn) < 0.15;
-    // Too close for the spell to tell: step back while aiming.
-    keys.back = foe_distance < close_foe && foe_ticks_ > foe_patience / 4 && (foe_ticks_ / 8) % 2 == 0;
+    // Every foe is slower than the heroine running backwards: she keeps it at a distance.
+    bool const room = room_behind();
+    keys.back = room && foe_distance < (bursts ? beetle_keep_away : keep_away);
+    keys.run = keys.run || keys.back;
+    // A fire beetle is struck down only where its burst cannot reach her, unless she is cornered.
+    keys.fire = std::abs(turn) < 0.15 && (!bursts || foe_distance > beetle_safe || !room);
     hold(keys);
-    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), fight_steps) : fight_steps);
-    if (foe->hit_points <= 0 || foe->removed) ++kills;
+    int const steps = keys.back ? fight_steps / 2 : fight_steps;
+    tick(keys.left || keys.right ? std::min(turn_steps(turn, keys.run), steps) : steps);
+    return true;
+}
+
+bool autopilot::take_care() {
+    if (!detours_.empty()) return false;
+    if (tovix::player_level == 0 && !town_visited_) {
+        town_visited_ = true;
+        detour(town_visit());
+        return true;
+    }
+    return gather();
+}
+
+bool autopilot::gather() {
+    tovix::Player const& p = hero();
+    tovix::InventoryObject const* nearest = nullptr;
+    double best = gather_range;
+    std::set<void const*> still_there;
+    for (tovix::TovixObject& o : *tovix::curr_objects) {
+        auto const* const i = dynamic_cast<tovix::InventoryObject const*>(&o);
+        if (!i || i->removed) continue;
+        if (passed_items.count(i)) {
+            still_there.insert(i);
+            continue;
+        }
+        if (i->item > k::item::protection_ring_3) continue;
+        if (double const d = tovix::get_distance(i->x - p.x, i->y - p.y); d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    passed_items = std::move(still_there);
+    if (!nearest) return false;
+    cell const there{static_cast<int>(nearest->x), static_cast<int>(nearest->y)};
+    auto const way = find_path([&](cell c) { return c == there; });
+    if (way.empty() || way.size() > gather_path) {
+        passed_items.insert(nearest);
+        return false;
+    }
+    detour({fetch(nearest)});
     return true;
 }
 
 bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> point) {
-    if (look_after()) return false;
+    if (look_after()) {
+        // Backing away in a fight leaves the path behind: go on from wherever it ends.
+        path.clear();
+        return false;
+    }
+    if (take_care()) return false;
     tovix::Player const& p = hero();
     // Progress, to notice a blocked way.
     if (std::abs(p.x - last_x_) + std::abs(p.y - last_y_) < 0.005 && held_.up)
@@ -473,6 +673,8 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         }
         blocked_ = 0;
         reached = -1;
+        best_reached_ = -1;
+        unproductive_ = 0;
     }
     auto const last = static_cast<int>(path.size()) - 1;
     // Cells walked into along a straight stretch count as passed, the one before it as reached:
@@ -482,6 +684,18 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
             reached = std::max(reached, i - 1);
             break;
         }
+    // Walking on without passing another cell of the path: something turns her about.
+    if (reached > best_reached_) {
+        best_reached_ = reached;
+        unproductive_ = 0;
+    } else if (++unproductive_ > lost_ticks) {
+        unproductive_ = 0;
+        path.clear();
+        if (++replans_ > max_replans)
+            fail("no progress on the way to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) +
+                 ")");
+        return false;
+    }
     double tx = 0, ty = 0;
     for (;;) {
         if (reached == last) {
@@ -501,10 +715,15 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         if (reached >= 0) {
             cell const d{path[target].x - path[reached].x, path[target].y - path[reached].y};
             if (door_blocks(path[target])) {
+                // A fight may have driven her away from the door: a press works only beside it.
+                if (here() != path[reached]) {
+                    path.clear();
+                    return false;
+                }
                 // Open it from here, facing it.
                 cell const door = path[target];
-                if (trace_ && task_ticks_ % 500 == 499)
-                    std::cerr << "[autopilot] at the door (" << door.x << ", " << door.y << ")" << std::endl;
+                if (task_ticks_ % 500 == 499)
+                    note("at the door (" + std::to_string(door.x) + ", " + std::to_string(door.y) + ")");
                 if (!face(door.x + 0.5, door.y + 0.5)) return false;
                 int const i = tovix::find_door(door.x, door.y);
                 auto const state = i < 0 ? 0 : tovix::level_info[tovix::player_level].door_states[i];
@@ -537,9 +756,9 @@ bool autopilot::walk_to(cell goal, std::optional<std::pair<double, double>> poin
         }
         break;
     }
-    if (trace_ && task_ticks_ % 500 == 499)
-        std::cerr << "[autopilot] walking to (" << tx << ", " << ty << "), reached " << reached << " of "
-                  << last << ", still " << still_ << std::endl;
+    if (task_ticks_ % 500 == 499)
+        note("walking to " + spot_at(tx, ty) + ", reached " + std::to_string(reached) + " of " +
+             std::to_string(last) + ", still " + std::to_string(still_));
     double const dist = std::hypot(tx - p.x, ty - p.y);
     // Along a stretch from a reached centre, aim a step ahead on its line, so that a sideways
     // error is taken out before it meets a corner.

@@ -5,6 +5,11 @@
 // a player would hold to walk a path over the current map, open doors, fight what it sees and
 // drink potions. Tasks run one after the other; each is asked again after every tick until it is
 // done. A task that cannot go on throws, which ends the test at that point.
+//
+// It plays as a careful player: it keeps its distance from what it fights, picks up the coins and
+// potions that fall, rests and shops whenever it comes through town, and when it runs low with its
+// last potion it walks back to town and returns to where it was. Such a detour runs before the
+// task it interrupts, which then goes on as it was.
 
 #include "game/shell/message.hpp"
 
@@ -45,6 +50,15 @@ public:
 
     void add(task t) { tasks_.push_back(std::move(t)); }
     bool idle() const { return tasks_.empty(); }
+    // Runs the tasks before the current one, whose state is kept until they are done.
+    void detour(std::vector<task> const& tasks);
+    bool on_detour() const { return !detours_.empty(); }
+    // Numbers of the random sequence skipped on every arrival on a level, so that another seed
+    // also plays differently.
+    int skip_on_arrival = 0;
+    // Items on this level not worth going for: out of reach, or given up. Forgotten when they go,
+    // since a freed item's address may come back for a new one.
+    std::set<void const*> passed_items;
 
     // What tasks use.
     void press(SDL_Keycode key);
@@ -91,6 +105,12 @@ public:
     long updates_seen = 0;
     int kills = 0;
     int potions_drunk = 0;
+    int detours_home = 0;
+    // The heroine's lowest health since the walkthrough last cleared it, where it was and the
+    // potions she held then.
+    struct low_point {
+        int health = 1 << 30, level = -1, potions = 0;
+    } lowest;
     int screens_dismissed = 0;
 
     std::uint32_t ticks() override { return now_; }
@@ -102,11 +122,33 @@ private:
     struct time_step {
         std::uint32_t ms;
     };
+    struct task_state {
+        int phase;
+        long counter;
+        std::vector<cell> path;
+        int reached;
+        void const* aim;
+        std::optional<cell> spot;
+        int tries;
+        long task_ticks, door_pressed, still;
+        int replans;
+    };
     bool drink();
     void next_task();
+    void reset_task();
+    task_state task_now() const;
+    void on_arrival();
+    // Coins, potions and rings lying close by; true when it set off to fetch one.
+    bool gather();
+    // What a careful player does between fights; true when a detour began.
+    bool take_care();
 
     std::deque<std::variant<SDL_Event, time_step>> queue_;
     std::deque<task> tasks_;
+    std::deque<task> detours_;
+    std::optional<task_state> interrupted_;
+    int arrived_level_ = -1;
+    bool town_visited_ = false;
     std::uint32_t now_ = 1000;
     held_keys held_;
     int frame_at_tick_ = -1;
@@ -120,15 +162,25 @@ private:
     double last_x_ = -1, last_y_ = -1;
     long still_ = 0;
     int replans_ = 0;
+    int homes_this_task_ = 0;
     int blocked_ = 0;
-    // Creatures given up on for a while: their address and until which tick.
-    std::vector<std::pair<void const*, long>> ignored_;
+    // The furthest cell of the path reached, and the walking ticks since it last grew.
+    int best_reached_ = -1;
+    long unproductive_ = 0;
+    // A creature as remembered: its address may come back for another object once it is freed,
+    // which mostly differs in type.
+    using creature_key = std::pair<void const*, int>;
+    // Creatures given up on for a while, and until which tick.
+    std::vector<std::pair<creature_key, long>> ignored_;
     void const* foe_ = nullptr;
-    // With TOVIX_WALK_TRACE set, every change of level is told.
+    // What it does now and then, kept for a failure's message and, with TOVIX_WALK_TRACE set, told
+    // as it goes.
+    void note(std::string const& line);
+    std::deque<std::string> notes_;
     bool trace_;
     int traced_level_ = -1;
     // Per creature fought on this level: the hit points last seen and the ticks since they fell.
-    std::map<void const*, std::pair<int, long>> foe_record_;
+    std::map<creature_key, std::pair<int, long>> foe_record_;
     int foes_level_ = -1;
 };
 

@@ -1,20 +1,76 @@
 #include "tovix_walkthrough/tasks.hpp"
 
+#include "game/items/inventory.hpp"
+#include "game/items/item_kinds.hpp"
 #include "game/tovix/creatures/monster.hpp"
 #include "game/tovix/objects/world_objects.hpp"
 #include "game/tovix/player/player.hpp"
+#include "game/tovix/spells.hpp"
 #include "game/tovix/world/levels.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tovix_walk {
 
 namespace tovix = tavrenk::korvanthine::tovix;
+namespace k = tavrenk::korvanthine;
 
 namespace {
+
+constexpr SDL_Keycode next = SDLK_SPACE, choose = SDLK_RETURN, down = SDLK_DOWN, leave = SDLK_ESCAPE;
+// Potions bought whatever the teacher's next lesson costs, and as many as are wanted when the gold
+// goes beyond it.
+constexpr int potions_kept = 5, potions_wanted = 12;
+constexpr int merchant_potion = 10, shaman_potion = 15, room_price = 2;
+constexpr int guild_member = 2;
+// Where the town's people stand.
+constexpr cell innkeeper{25, 19}, merchant{10, 23}, teacher{5, 21};
+
+// The teacher's lessons a careful player saves for, in order: the flame bolt, then the death bolt
+// for the last fights; the lightning bolt adds little to them.
+struct lesson {
+    tovix::spell::bit spell;
+    int price, option;
+};
+constexpr std::array<lesson, 2> lessons{
+    {{tovix::spell::flame_bolt, 100, 0}, {tovix::spell::death_bolt, 400, 2}}};
+
+std::optional<lesson> next_lesson() {
+    auto const& hero = dynamic_cast<tovix::Player const&>(*tovix::player);
+    for (lesson const& l : lessons)
+        if (!(hero.known_spells & l.spell)) return l;
+    return std::nullopt;
+}
+
+int potions_to_buy(int price) {
+    int const money = k::Inventory::get_num(k::item::gold_coin),
+              held = k::Inventory::get_num(k::item::healing_potion);
+    int const needed = std::clamp(potions_kept - held, 0, money / price);
+    auto const saving = next_lesson();
+    int const spare = std::max(0, money - needed * price - (saving ? saving->price : 0));
+    return needed + std::clamp(potions_wanted - held - needed, 0, spare / price);
+}
+
+std::vector<SDL_Keycode> buying(int n, std::vector<SDL_Keycode> before, std::vector<SDL_Keycode> after) {
+    if (n == 0) return {};
+    for (int i = 0; i < n; ++i)
+        before.insert(before.end(), {choose, next});
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+// The tunnel that leads from each level toward town, by the shortest way the world allows.
+constexpr std::array<std::array<int, 3>, 26> ways_home{{
+    {1, 12, 57}, {2, 0, 1},    {3, 20, 30},  {4, 22, 38}, {5, 14, 22}, {6, 1, 20},   {7, 22, 25},
+    {8, 1, 10},  {9, 20, 3},   {10, 48, 4},  {11, 1, 16}, {12, 10, 1}, {13, 18, 28}, {14, 20, 1},
+    {15, 22, 1}, {16, 20, 34}, {17, 0, 13},  {18, 18, 1}, {19, 20, 1}, {20, 24, 2},  {21, 16, 28},
+    {22, 1, 15}, {23, 20, 32}, {24, 14, 24}, {25, 1, 7},  {26, 8, 26},
+}};
 
 constexpr std::array<cell, 4> sides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
@@ -118,7 +174,15 @@ task tunnel(int x, int y) {
 }
 
 task talk(int x, int y, std::vector<SDL_Keycode> answers) {
-    return [x, y, answers](autopilot& a) {
+    return talk(x, y, [answers] { return answers; });
+}
+
+task talk(int x, int y, std::function<std::vector<SDL_Keycode>()> work_out) {
+    auto const worked_out = std::make_shared<std::optional<std::vector<SDL_Keycode>>>();
+    return [x, y, work_out, worked_out](autopilot& a) {
+        if (!*worked_out) *worked_out = work_out();
+        auto const& answers = **worked_out;
+        if (answers.empty()) return true;
         switch (a.phase) {
         case 0:
             if (!walk_beside(a, {x, y})) return false;
@@ -164,6 +228,8 @@ task pull(int x, int y, int from_x, int from_y) {
             [[fallthrough]];
         case 1:
             if (a.look_after()) return false;
+            // A door the heroine already opened, going for something behind it, needs no press.
+            if (tovix::find_door(x, y) >= 0 && state_at({x, y}) != 0) return true;
             if (!a.close_in({x, y}, 0.92)) return false;
             a.counter = state_at({x, y});
             a.tap(SDLK_SPACE);
@@ -268,6 +334,87 @@ task portal(int x, int y, int from_x, int from_y) {
             return false;
         }
     };
+}
+
+task fetch(void const* item) {
+    return [item](autopilot& a) {
+        tovix::InventoryObject const* there = nullptr;
+        for (tovix::TovixObject& o : *tovix::curr_objects)
+            if (&o == item && !o.removed) there = dynamic_cast<tovix::InventoryObject const*>(&o);
+        if (!there) return true;
+        if (a.task_ticks() > 600) {
+            a.passed_items.insert(item);
+            return true;
+        }
+        if (a.walk_to({static_cast<int>(there->x), static_cast<int>(there->y)},
+                      std::pair(there->x, there->y))) {
+            if (++a.counter > 30) {
+                a.passed_items.insert(item);
+                return true;
+            }
+            a.tick();
+        }
+        return false;
+    };
+}
+
+std::vector<task> town_visit() {
+    return {
+        talk(innkeeper.x, innkeeper.y,
+             [] {
+                 auto const& hero = dynamic_cast<tovix::Player const&>(*tovix::player);
+                 if (hero.hit_points >= tovix::Player::full_health ||
+                     k::Inventory::get_num(k::item::gold_coin) < room_price)
+                     return std::vector<SDL_Keycode>{};
+                 return std::vector<SDL_Keycode>{choose, next, down, down, choose};
+             }),
+        talk(teacher.x, teacher.y,
+             [] {
+                 auto const l = next_lesson();
+                 int const kept =
+                     std::clamp(potions_kept - k::Inventory::get_num(k::item::healing_potion), 0, 99);
+                 if (tovix::quest_stages[0] < guild_member || !l ||
+                     k::Inventory::get_num(k::item::gold_coin) - kept * merchant_potion < l->price)
+                     return std::vector<SDL_Keycode>{};
+                 std::vector<SDL_Keycode> answers(static_cast<std::size_t>(l->option), down);
+                 answers.insert(answers.end(), {choose, next, leave});
+                 return answers;
+             }),
+        talk(merchant.x, merchant.y,
+             [] {
+                 return buying(potions_to_buy(merchant_potion), {choose}, {leave, leave});
+             }),
+    };
+}
+
+std::vector<task> way_home() {
+    std::vector<task> there, back;
+    for (int level = tovix::player_level; level != 0;) {
+        auto const way =
+            std::find_if(ways_home.begin(), ways_home.end(), [&](auto const& w) { return w[0] == level; });
+        if (way == ways_home.end()) return {};
+        int x = (*way)[1], y = (*way)[2], flag = 0;
+        there.push_back(tunnel(x, y));
+        if (!tovix::get_tunnel_info(&x, &y, &level, &flag)) return {};
+        back.insert(back.begin(), tunnel(x, y));
+    }
+    auto const visit = town_visit();
+    there.insert(there.end(), visit.begin(), visit.end());
+    there.insert(there.end(), back.begin(), back.end());
+    return there;
+}
+
+task town_trip() {
+    return [](autopilot& a) {
+        if (a.phase == 1) return true;
+        a.phase = 1;
+        a.detour(way_home());
+        return false;
+    };
+}
+
+std::vector<SDL_Keycode> shaman_potions() {
+    return buying(potions_to_buy(shaman_potion), {}, {down, choose});
 }
 
 task check(std::function<void()> f) {

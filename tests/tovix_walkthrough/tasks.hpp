@@ -20,6 +20,8 @@ task tunnel(int x, int y);
 // Talks to the character standing on the cell, then sends the answers, one key for each box or
 // menu choice; the talk must end with the last one.
 task talk(int x, int y, std::vector<SDL_Keycode> answers);
+// The same, with the answers worked out when the character is reached; none skips the talk.
+task talk(int x, int y, std::function<std::vector<SDL_Keycode>()> answers);
 // Presses the interact key at the lever or door from the cell beside it, until it moves.
 task pull(int x, int y, int from_x, int from_y);
 // Picks up every item of the kind on the current level.
@@ -28,6 +30,17 @@ task collect(int kind);
 task kill(int type);
 // Walks into the portal from the cell before it; the ending's text is dismissed.
 task portal(int x, int y, int from_x, int from_y);
+// Walks onto the item while it lies there.
+task fetch(void const* item);
+// In town, as the heroine's health and gold allow: a night at the inn, the teacher's next spell
+// (the flame bolt first, then the death bolt) and the merchant's potions.
+std::vector<task> town_visit();
+// From the current level by the nearest ways to town, the town visit, and back to where it began.
+std::vector<task> way_home();
+// The same as a task of the walkthrough.
+task town_trip();
+// Buys potions from the orc shaman as the merchant's are bought.
+std::vector<SDL_Keycode> shaman_potions();
 // Runs the function as a probe of the game's state.
 task check(std::function<void()> f);
 // Lets ticks pass with nothing held; a screen that runs by itself ends within the limit.
