@@ -2,13 +2,13 @@
 // that opens the same window and presents one frame. Starts alternate between the two in one run,
 // so that a busy machine weighs on both alike; the figures are medians. Needs a display, for
 // instance: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench_first_frame [starts]
+#include "benchmarks/bare_window.hpp"
 #include "core/run_main.hpp"
 #include "game/inner_main.hpp"
 #include "game/shell/message.hpp"
 
 #include <SDL.h>
 #include <boost/filesystem.hpp>
-#include <epoxy/gl.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -64,16 +64,7 @@ int run_game(int fd) {
 }
 
 int run_floor(int fd) {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) return 4;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280,
-                                          960, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!window || !SDL_GL_CreateContext(window)) return 5;
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
+    if (int const failed = bench::open_bare_window()) return failed;
     report(fd);
 }
 

@@ -2,9 +2,10 @@
 // next to its floor: a bare SDL2 and OpenGL program that holds the same window and polls for events
 // without sleeping, as the game's message pump does. Needs a display, for instance:
 // xvfb-run -s "-screen 0 1280x1024x24" build/release/bench_idle [game binary]
+#include "benchmarks/bare_window.hpp"
+
 #include <SDL.h>
 #include <boost/filesystem.hpp>
-#include <epoxy/gl.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -25,16 +26,7 @@ namespace {
 namespace bfs = boost::filesystem;
 
 int run_floor() {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) return 4;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280,
-                                          960, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!window || !SDL_GL_CreateContext(window)) return 5;
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
+    if (int const failed = bench::open_bare_window()) return failed;
     for (SDL_Event event;;)
         while (SDL_PollEvent(&event)) {
         }
